@@ -1,0 +1,106 @@
+// calvora/frame/numenv.hpp: the numeric environment every calvora file computes in
+//
+// Values are doubles wherever they are stored, passed or returned; inside one
+// expression they are carried in the x87 extended format (64-bit significand,
+// 15-bit exponent), which is `long double` with GCC and Clang on x86.  Write an
+// expression in `ext` and narrow it with `store()` exactly where the value is
+// kept; nowhere else.
+//
+// Float-to-integer conversions go through the helpers below and never through
+// a C++ cast of a value that might be out of range (undefined behaviour):
+// out-of-range values and NaN convert to -2147483648, or to the bit pattern of
+// 2^63 for the 64-bit forms.  Signed wrap-around is done in unsigned arithmetic.
+#ifndef CALVORA_FRAME_NUMENV_HPP
+#define CALVORA_FRAME_NUMENV_HPP
+
+#include <bit>
+#include <cstdint>
+
+namespace calvora {
+
+using ext = long double;
+static_assert(sizeof(ext) >= 10, "the extended format needs an 80-bit long double");
+
+// Narrow an extended value to double: the one place where a value is "stored".
+constexpr double store(ext v) noexcept { return static_cast<double>(v); }
+
+// Bit views.
+inline std::uint64_t bits(double x) noexcept { return std::bit_cast<std::uint64_t>(x); }
+inline double from_bits(std::uint64_t u) noexcept { return std::bit_cast<double>(u); }
+inline bool is_nan(ext x) noexcept { return x != x; }
+inline bool is_finite(ext x) noexcept { return x - x == x - x; }   // false for NaN and +-inf
+
+#define CALVORA_LIKELY(x) __builtin_expect(!!(x), 1)
+#define CALVORA_UNLIKELY(x) __builtin_expect(!!(x), 0)
+
+// --- float-to-integer conversions ------------------------------------------
+inline constexpr std::int32_t kInt32Invalid = INT32_MIN;   // -2147483648
+inline constexpr std::int64_t kInt64Invalid = INT64_MIN;   // bit pattern of 2^63
+
+ext round_even(ext x) noexcept;   // to nearest, ties to even (2.5 -> 2, 3.5 -> 4)
+ext trunc_ext(ext x) noexcept;    // toward zero
+ext floor_ext(ext x) noexcept;    // toward minus infinity
+
+// The integral value v (already rounded) as an int32, or -2147483648 when it
+// lies outside the 32-bit range or is NaN.
+constexpr std::int32_t int32_from_integral(ext v) noexcept {
+    return (v >= -2147483648.0L && v <= 2147483647.0L) ? static_cast<std::int32_t>(v)
+                                                        : kInt32Invalid;
+}
+constexpr std::int64_t int64_from_integral(ext v) noexcept {
+    return (v >= -9223372036854775808.0L && v < 9223372036854775808.0L)
+               ? static_cast<std::int64_t>(v)
+               : kInt64Invalid;
+}
+
+inline std::int32_t to_int32_nearest(ext x) noexcept { return int32_from_integral(round_even(x)); }
+inline std::int32_t to_int32_trunc(ext x) noexcept { return int32_from_integral(trunc_ext(x)); }
+inline std::int32_t to_int32_floor(ext x) noexcept { return int32_from_integral(floor_ext(x)); }
+inline std::int64_t to_int64_nearest(ext x) noexcept { return int64_from_integral(round_even(x)); }
+inline std::int64_t to_int64_trunc(ext x) noexcept { return int64_from_integral(trunc_ext(x)); }
+inline std::int64_t to_int64_floor(ext x) noexcept { return int64_from_integral(floor_ext(x)); }
+
+// --- wrap-around integer arithmetic ------------------------------------------
+// Two's-complement results of the 32- and 64-bit operations, without signed overflow.
+constexpr std::int32_t wrap_add32(std::int32_t a, std::int32_t b) noexcept {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+constexpr std::int32_t wrap_sub32(std::int32_t a, std::int32_t b) noexcept {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+constexpr std::int32_t wrap_mul32(std::int32_t a, std::int32_t b) noexcept {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
+constexpr std::int64_t wrap_add64(std::int64_t a, std::int64_t b) noexcept {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+}
+constexpr std::int64_t wrap_sub64(std::int64_t a, std::int64_t b) noexcept {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
+}
+constexpr std::int64_t wrap_mul64(std::int64_t a, std::int64_t b) noexcept {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b));
+}
+
+// --- transcendental primitives, all in the extended format -------------------
+// x87 instructions where available (frame/x87/), the long double math library
+// elsewhere (frame/portable/), with the same method.
+namespace env {
+ext exp2(ext x) noexcept;        // 2^x: split into whole part and fraction; 2^(+-inf) is NaN
+ext exp(ext t) noexcept;         // e^t = 2^(t * log2 e); e^(+-inf) is NaN
+ext log2(ext x) noexcept;        // binary logarithm
+ext ln(ext x) noexcept;          // log2(x) * ln 2 (extended ln 2)
+ext sin(ext x) noexcept;
+ext cos(ext x) noexcept;
+ext tan(ext x) noexcept;
+ext atan2(ext y, ext x) noexcept;  // angle of the point (x, y), in (-pi, pi]
+ext sqrt(ext x) noexcept;
+}  // namespace env
+
+// --- the working precision ---------------------------------------------------
+// Decimal digits results are rounded to: floor(-ln(Epsilon()) / ln 10) + 1,
+// 16 with IEEE doubles.  Computed afresh at every use.
+std::int32_t WorkingDigits() noexcept;
+
+}  // namespace calvora
+
+#endif
