@@ -10,5 +10,15 @@
 #include "calvora/api.h"
 #include "calvora/frame.h"
 #include "calvora/arith.h"
+#include "calvora/elementary.h"
+#include "calvora/random.h"
+#include "calvora/machine.h"
+#include "calvora/radix.h"
+#include "calvora/numbertheory.h"
+#include "calvora/geometry.h"
+#include "calvora/statistics.h"
+#include "calvora/special.h"
+#include "calvora/distributions.h"
+#include "calvora/complex.h"
 
 #endif
