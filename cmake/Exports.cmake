@@ -55,3 +55,28 @@ function(apply_version_script target map)
   target_link_options(${target} PRIVATE "LINKER:--version-script=${map}" "LINKER:--no-undefined")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${map}")
 endfunction()
+
+# A module-definition file for the Windows linker: the names with their
+# ordinals, numbered from 1 in ascending byte order of the names (capitals,
+# then the underscore, then small letters).
+function(write_def_file path module)
+  set(text "LIBRARY ${module}\nEXPORTS\n")
+  set(ordinal 1)
+  foreach(n IN LISTS ARGN)
+    string(APPEND text "    ${n} @${ordinal}\n")
+    math(EXPR ordinal "${ordinal} + 1")
+  endforeach()
+  file(WRITE "${path}.tmp" "${text}")
+  file(COPY_FILE "${path}.tmp" "${path}" ONLY_IF_DIFFERENT)
+endfunction()
+
+# Make `target` export exactly the names: a version script on ELF platforms,
+# the module-definition file on Windows.
+function(export_exactly target base module)
+  write_def_file("${base}.def" "${module}" ${ARGN})
+  if(WIN32)
+    target_sources(${target} PRIVATE "${base}.def")
+  else()
+    apply_version_script(${target} "${base}.map")
+  endif()
+endfunction()
