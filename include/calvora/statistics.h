@@ -1,10 +1,66 @@
-/* calvora/statistics.h: single-sample and paired-sample statistics over arrays of doubles. */
+/* calvora/statistics.h: single-sample and paired-sample statistics over arrays of doubles.
+ *
+ * A sample is a pointer to n consecutive doubles and an unsigned 64-bit count n;
+ * a paired sample is one buffer of 2n doubles, x[0..n-1] then y[0..n-1].  Counts
+ * of any size are indexed in 64 bits.  Running sums and products are rounded to
+ * double after every step.  ArrSort, ArrMed, _ArrayModus and an accepted
+ * _ArrayQuantile sort the caller's array ascending in place (stable: equal values,
+ * -0.0 and +0.0 among them, keep their order; every NaN stays at its index and the
+ * stretches between NaNs are sorted separately, as a straight insertion sort would
+ * leave them).  Nothing here reports errors: degenerate input gives the IEEE value
+ * of the formula (NaN, an infinity, 0), as noted beside each export. */
 #ifndef CALVORA_STATISTICS_H
 #define CALVORA_STATISTICS_H
 
 #include "calvora/api.h"
 
 CALVORA_BEGIN_DECLS
+
+/* Largest element, the first of equal ones (a leading NaN wins); NaN for n = 0. */
+CALVORA_API double ArrMax(const double *values, uint64_t n);
+/* Smallest element, the first of equal ones (a leading NaN wins); NaN for n = 0. */
+CALVORA_API double ArrMin(const double *values, uint64_t n);
+/* Sorts values ascending in place (stable; NaNs keep their places) and returns values. */
+CALVORA_API double *ArrSort(double *values, uint64_t n);
+CALVORA_API double ArrSum(const double *values, uint64_t n);    /* sum; 0.0 for n = 0 */
+CALVORA_API double ArrProd(const double *values, uint64_t n);   /* product; 1.0 for n = 0 */
+CALVORA_API double ArrMean(const double *values, uint64_t n);   /* ArrSum / n; NaN for n = 0 */
+/* Median; sorts values.  Even n: mean of the two middle values.  NaN for n = 0. */
+CALVORA_API double ArrMed(double *values, uint64_t n);
+/* Two-pass sample variance, divisor n - 1 (unsigned: 0.0 for n = 0); NaN for n = 1. */
+CALVORA_API double ArrVar(const double *values, uint64_t n);
+CALVORA_API double ArrStd(const double *values, uint64_t n);    /* sqrt(ArrVar); 0.0 for n = 0, NaN for n = 1 */
+/* pow(ArrProd, 1/n): NaN for a negative product, 0 for a zero one, 1.0 for n = 0. */
+CALVORA_API double _ArrayGeoMean(const double *values, uint64_t n);
+/* n / sum of 1/x: 0 when an element is 0 (the sum is infinite); NaN for n = 0. */
+CALVORA_API double _ArrayHarMean(const double *values, uint64_t n);
+/* Mode, the smallest of the most frequent values; sorts values.  NaN for n = 0. */
+CALVORA_API double _ArrayModus(double *values, uint64_t n);
+/* Quantile of order p: r = p * n; the mean of the r-th and (r+1)-th smallest values when r
+ * is whole, else the ceil(r)-th smallest.  0.0 without sorting for p <= 0, p >= 1 or NaN p;
+ * otherwise sorts values (NaN for n = 0). */
+CALVORA_API double _ArrayQuantile(double *values, double p, uint64_t n);
+/* Excess kurtosis m4 / m2^2 - 3 from the population moments; NaN for n = 0 and n = 1. */
+CALVORA_API double _ArrayKurt(const double *values, uint64_t n);
+/* Half-width ArrStd * z / sqrt(n) of the normal confidence interval of the mean at level
+ * 1 - alpha, z the two-sided normal quantile.  alpha is not checked: 0 gives z = 1e+31 * sqrt 2,
+ * alpha < 0 or alpha > 2 gives z = 0 (ErfINV's guard values).  NaN for n = 0 and n = 1. */
+CALVORA_API double _ArrayConfidence(const double *values, double alpha, uint64_t n);
+
+/* Paired samples: values holds x[0..n-1] then y[0..n-1]; only these 2n doubles are read.
+ * x-bar is ArrMean(values, n).  n = 0 gives NaN throughout. */
+CALVORA_API double _ArraySumSqrDev(const double *values, uint64_t n);  /* Sxx - Sx * x-bar */
+CALVORA_API double _ArrayCovarn(const double *values, uint64_t n);     /* Sxy - Sy * x-bar */
+CALVORA_API double _ArrayCovar(const double *values, uint64_t n);      /* _ArrayCovarn / n */
+/* Pearson's r = Cxy / (sqrt(Px) sqrt(Py)), P = Sqq - Sq^2/n; NaN or infinite for a constant sample. */
+CALVORA_API double _ArrayKorrel(const double *values, uint64_t n);
+CALVORA_API double _ArrayKorrel2(const double *values, uint64_t n);    /* pow(_ArrayKorrel, 2) */
+/* Standard error of estimate sqrt((Py - Cxy^2 / Px) / (n - 2)); not finite for n = 2, NaN for n = 1. */
+CALVORA_API double _ArrayStdErr(const double *values, uint64_t n);
+/* Slope Cxy / Qx of the least-squares line of y on x; NaN or infinite for a constant x. */
+CALVORA_API double _ArraySlope(const double *values, uint64_t n);
+/* Intercept y-bar - x-bar * slope of the least-squares line; NaN or infinite for a constant x. */
+CALVORA_API double _ArrayIntSec(const double *values, uint64_t n);
 
 CALVORA_END_DECLS
 
