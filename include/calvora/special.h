@@ -1,10 +1,32 @@
-/* calvora/special.h: gamma, error function and beta families. */
+/* calvora/special.h: gamma, error function and beta families.
+ *
+ * GammaLn is the library's one source of gamma values.  No export here checks
+ * its arguments beyond the guards named beside it; floating-point exceptions
+ * never trap. */
 #ifndef CALVORA_SPECIAL_H
 #define CALVORA_SPECIAL_H
 
 #include "calvora/api.h"
 
 CALVORA_BEGIN_DECLS
+
+/* ln Gamma(x) for x > 0 (Lanczos, six terms); +inf at 0, NaN for every negative x. */
+CALVORA_API double GammaLn(double x);
+/* Gamma(x) = e^GammaLn(x), never negative; NaN at 0 and for negative x, +inf above about 171.62. */
+CALVORA_API double Gamma(double x);
+/* n!: exact running product up to 32, e^GammaLn(n + 1) above; 0.0 for n < 0, +inf from 171 on. */
+CALVORA_API double Fac(int32_t n);
+/* erf x; +-1 at +-inf (exactly +-1 beyond about 5.805), NaN for NaN. */
+CALVORA_API double Erf(double x);
+/* erfc x = 1 - erf x; 0 at +inf and 2 at -inf (exactly so beyond about 5.805), NaN for NaN. */
+CALVORA_API double Erfc(double x);
+/* x with erf x = y for -1 < y < 1; 1e+31 at y = 1, -1e+31 at y = -1, 0.0 for |y| > 1, NaN for NaN. */
+CALVORA_API double ErfINV(double y);
+/* B(a, b) = Gamma(a) Gamma(b) / Gamma(a + b) from GammaLn; NaN or +inf for non-positive shapes. */
+CALVORA_API double Beta(double a, double b);
+/* I_x(a, b), the regularized incomplete beta function (about 7 significant digits); for x
+ * outside [0, 1] or NaN writes the line "Exit" to stdout and returns 0.0. */
+CALVORA_API double BetaInc(double x, double a, double b);
 
 CALVORA_END_DECLS
 

@@ -1,0 +1,122 @@
+// calvora/special/gamma.cpp: GammaLn, Gamma, Fac and the regularized incomplete gamma function
+//
+// Method: ln Gamma by the six-term Lanczos series with shift 5.5; Gamma and the
+//   factorials above 32 as e^GammaLn; P(a, x) by its power series where x <= 1 or
+//   x < a, otherwise as 1 - Q(a, x) with Q by the modified Lentz evaluation of its
+//   continued fraction.  Running terms are doubles; each evaluation takes at most
+//   99 steps and uses its partial result unchanged at that limit.
+// Guards: GammaLn(0) = GammaLn(+inf) = +inf and NaN for every negative x;
+//   Gamma(0) is NaN (e^(+inf) is NaN in this library), Gamma(+inf) = +inf.  Fac(n) is 0.0 for n < 0.  P(a, 0) = 0, P(a, +inf) = 1.
+#include <cmath>
+#include <limits>
+
+#include "calvora/special.h"
+#include "frame/numenv.hpp"
+#include "special/logexp.hpp"
+#include "special/special.hpp"
+
+using calvora::ext;
+using calvora::store;
+namespace env = calvora::env;
+using calvora::special::ln;
+
+namespace {
+
+constexpr double kLanczosLead = 1.000000000190015;
+constexpr double kLanczos[6] = {76.18009172947146,     -86.50532032941678,
+                                24.01409824083091,     -1.231739572450155,
+                                0.001208650973866179, -5.395239384953e-06};
+constexpr double kSqrtTwoPi = 2.506628274631001;
+constexpr double kShift = 5.5;
+
+constexpr double kIncTolerance = 1e-14;
+constexpr double kIncTiny = 1e-290;
+constexpr int kIncSteps = 99;
+
+constexpr int kFacProductMax = 32;
+
+}  // namespace
+
+extern "C" {
+
+double GammaLn(double x) {
+    // by design: no reflection; every negative x is NaN (the series alone gives finite
+    // values for some x in (-5.5, 0), where ser / x happens to be positive).
+    if (x < 0) return std::numeric_limits<double>::quiet_NaN();
+    if (x == 0) x = 0;   // by design: -0 is read as 0 (ln Gamma = +inf), not as a negative number
+    // by design: ln Gamma(+inf) = +inf; the series would meet inf - inf in its second step.
+    if (x == std::numeric_limits<double>::infinity()) return x;
+    double tmp = store(static_cast<ext>(x) + kShift);
+    tmp = store((static_cast<ext>(x) + 0.5) * ln(tmp) - tmp);
+    double ser = kLanczosLead;
+    double y = x;
+    for (double c : kLanczos) {
+        y = store(static_cast<ext>(y) + 1);
+        ser = store(ser + c / static_cast<ext>(y));
+    }
+    return store(tmp + ln(kSqrtTwoPi * static_cast<ext>(ser) / x));
+}
+
+double Gamma(double x) {
+    // by design: Gamma(+inf) = +inf, where the library's e^(+inf) would be NaN.
+    if (x == std::numeric_limits<double>::infinity()) return x;
+    return store(env::exp(GammaLn(x)));
+}
+
+double Fac(int32_t n) {
+    if (n < 0) return 0.0;
+    if (n == 0) return 1.0;
+    if (n <= kFacProductMax) {
+        double f = 1;
+        for (int32_t j = 1; j <= n; ++j) f = store(static_cast<ext>(j) * f);
+        return f;
+    }
+    return store(env::exp(GammaLn(store(static_cast<ext>(n) + 1))));
+}
+
+}  // extern "C"
+
+namespace calvora {
+
+double GammaIncSeries(double a, double x) noexcept {
+    double sum = 1;
+    double term = 1;
+    for (int n = 1; n <= kIncSteps; ++n) {
+        term = store(term * (static_cast<ext>(x) / (static_cast<ext>(a) + n)));
+        sum = store(static_cast<ext>(sum) + term);
+        if (static_cast<ext>(term) / sum < kIncTolerance) break;
+    }
+    const double lg = GammaLn(store(static_cast<ext>(a) + 1));
+    return store(env::exp(static_cast<ext>(a) * ln(x) - x - lg + ln(sum)));
+}
+
+double GammaIncFraction(double a, double x) noexcept {
+    double f = store(static_cast<ext>(x) + 1 - a);
+    double c = f;
+    double d = 0;
+    for (int i = 1; i <= kIncSteps; ++i) {
+        const double ai = store(i * (static_cast<ext>(a) - i));
+        const double bi = store((2 * i + 1) + static_cast<ext>(x) - a);
+        d = store(static_cast<ext>(d) * ai + bi);
+        if (d < kIncTiny) d = kIncTiny;
+        c = store(ai / static_cast<ext>(c) + bi);
+        if (c < kIncTiny) c = kIncTiny;
+        d = store(1 / static_cast<ext>(d));
+        const double delta = store(static_cast<ext>(d) * c);
+        f = store(static_cast<ext>(f) * delta);
+        if (std::fabs(static_cast<ext>(delta) - 1) < kIncTolerance) break;
+    }
+    const double lg = GammaLn(a);
+    return store(env::exp(static_cast<ext>(a) * ln(x) - x - lg - ln(f)));
+}
+
+double GammaInc(double a, double x) noexcept {
+    // by design: the limits are returned as such.  At x = 0 the series' exponent is
+    // -inf, whose e^ is NaN in this library; at x = +inf the fraction meets inf - inf.
+    if (x == 0 && a > 0) return 0.0;
+    if (x == std::numeric_limits<double>::infinity() && a > 0 && is_finite(a)) return 1.0;
+    if (x <= 1 || x < a) return GammaIncSeries(a, x);
+    return store(1 - static_cast<ext>(GammaIncFraction(a, x)));
+}
+
+}  // namespace calvora

@@ -1,0 +1,293 @@
+// Gamma, error function and beta families: values, guards and the convergence of
+// the continued fractions.  Reference values marked "exact" were computed with
+// 40-digit arithmetic; the others are this library's own last bits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <iomanip>
+#include <limits>
+#include <string>
+
+#include "calvora/special.h"
+#include "frame/numenv.hpp"
+#include "special/special.hpp"
+
+namespace {
+
+using calvora::ext;
+using calvora::store;
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+// Equal as bit patterns, except that any NaN matches any NaN.
+::testing::AssertionResult SameDouble(double got, double want) {
+    if (std::isnan(got) && std::isnan(want)) return ::testing::AssertionSuccess();
+    if (std::memcmp(&got, &want, sizeof got) == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << std::hexfloat << "got " << got << ", want " << want
+                                         << std::defaultfloat << " (" << got << ")";
+}
+
+::testing::AssertionResult Near(double got, double want, double tol) {
+    if (std::fabs(got - want) <= tol) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << std::setprecision(17) << "got " << got << ", want "
+                                         << want << ", off by " << got - want;
+}
+
+::testing::AssertionResult RelNear(double got, double want, double rel) {
+    if (std::fabs(got - want) <= rel * std::fabs(want)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << std::setprecision(17) << "got " << got << ", want "
+                                         << want << ", relative error " << (got - want) / want;
+}
+
+// --- gamma family --------------------------------------------------------------
+
+TEST(GammaLn, LastBitsAndAccuracy) {
+    EXPECT_TRUE(SameDouble(GammaLn(1), 0.0));
+    EXPECT_TRUE(Near(GammaLn(2), 0.0, 1e-15));
+    // The Lanczos form is good to about 1e-13 relative; these are its known errors.
+    EXPECT_TRUE(Near(GammaLn(0.5) - 0.5723649429247001, 4e-14, 1e-14));
+    EXPECT_TRUE(Near(GammaLn(10) - 12.801827480081469, 5e-13, 1e-13));
+    EXPECT_TRUE(Near(GammaLn(100) - 359.13420536957540, 1e-10, 2e-11));
+}
+
+TEST(GammaLn, PolesAndNegativeArguments) {
+    EXPECT_TRUE(SameDouble(GammaLn(0), kInf));
+    EXPECT_TRUE(SameDouble(GammaLn(-0.0), kInf));
+    EXPECT_TRUE(SameDouble(GammaLn(kInf), kInf));
+    EXPECT_TRUE(std::isnan(GammaLn(kNaN)));
+    // Every negative argument is NaN, including those where the series alone would
+    // give a finite number (-5.25, -3.9375) or +inf (-5.5, -4).
+    for (double x : {-0.5, -2.0, -1e-300, -5.25, -3.9375, -5.5, -4.0, -170.5, -kInf})
+        EXPECT_TRUE(std::isnan(GammaLn(x))) << x;
+}
+
+TEST(Gamma, ValuesAndGuards) {
+    EXPECT_TRUE(Near(Gamma(5), 24, 1e-14 * 24));
+    EXPECT_TRUE(Near(Gamma(0.5), 1.7724538509055159, 1e-13));
+    EXPECT_TRUE(RelNear(Gamma(171.5), 9.4833675668247993e307, 3e-10));   // exact
+    EXPECT_TRUE(SameDouble(Gamma(kInf), kInf));
+    EXPECT_TRUE(SameDouble(Gamma(172), kInf));
+    EXPECT_TRUE(std::isnan(Gamma(0)));
+    EXPECT_TRUE(std::isnan(Gamma(-0.0)));
+    EXPECT_TRUE(std::isnan(Gamma(-1.5)));
+}
+
+TEST(Fac, RunningProductThenGammaLn) {
+    struct Row { int32_t n; double want; };
+    const Row exact[] = {
+        {-1, 0.0}, {-2147483647 - 1, 0.0}, {0, 1.0}, {1, 1.0}, {5, 120.0},
+        {20, 2432902008176640000.0}, {22, 1124000727777607680000.0},
+        {32, 2.631308369336935e+35},   // from 23! on each product rounds
+        {171, kInf}, {2147483647, kInf},
+    };
+    for (const Row &r : exact) EXPECT_TRUE(SameDouble(Fac(r.n), r.want)) << r.n;
+    // Above 32 the value comes from GammaLn and carries its error: not 33!.
+    EXPECT_TRUE(Near(Fac(33), 8.6833176191e+36, 1e26));
+    EXPECT_GT(std::fabs(Fac(33) - 8.683317618811886e+36), 1e25);
+    EXPECT_TRUE(RelNear(Fac(170), 7.257415615307999e306, 3e-10));
+}
+
+TEST(GammaInc, ValuesOfBothEvaluations) {
+    // Continued fraction, ended after one step because a_1 = 0.
+    EXPECT_TRUE(SameDouble(calvora::GammaInc(1, 2), 0.8646647167633873));
+    EXPECT_TRUE(SameDouble(calvora::GammaInc(2, 150), 1.0));
+    struct Row { double a, x, want; };   // exact values
+    const Row rows[] = {
+        {0.5, 0.25, 0.52049987781304653768},   // erf(0.5), series
+        {2, 1, 0.26424111765711535681},        // series
+        {5, 3, 0.18473675547622792},           // series
+        {0.01, 0.5, 0.99437324380603281585},   {0.01, 3, 0.99986702864342984452},
+        {3, 2.5, 0.456186884116670482},        {100, 100, 0.51329879827914866486},
+        {500, 520, 0.81530885090125639576},    {10, 30, 0.99999287824913718442},
+    };
+    for (const Row &r : rows) EXPECT_TRUE(Near(calvora::GammaInc(r.a, r.x), r.want, 1e-10)) << r.a << " " << r.x;
+    // Just below a large shape the series stops at its 99-term limit, still short of
+    // the sum: off in the seventh decimal.
+    EXPECT_TRUE(Near(calvora::GammaInc(500, 480), 0.18628197319032460066, 1e-6));
+}
+
+TEST(GammaInc, EndsOfTheRange) {
+    // P(a, 0) = 0 and P(a, inf) = 1, not the NaN of e^(-inf) or of inf - inf.
+    for (double a : {0.01, 0.5, 1.0, 7.0, 500.0}) {
+        EXPECT_TRUE(SameDouble(calvora::GammaInc(a, 0), 0.0)) << a;
+        EXPECT_TRUE(SameDouble(calvora::GammaInc(a, kInf), 1.0)) << a;
+    }
+    EXPECT_TRUE(std::isnan(calvora::GammaInc(kNaN, 1)));
+    EXPECT_TRUE(std::isnan(calvora::GammaInc(1, kNaN)));
+}
+
+// --- error function family -------------------------------------------------------
+
+TEST(Erf, RangesAndTheirBoundaries) {
+    struct Row { double x; bool complement; double want; double tol; };
+    const Row rows[] = {
+        {0, false, 0.0, 0},                   {0, true, 1.0, 0},
+        {1e-300, false, 1.1283791670955126e-300, 1e-313},
+        {0.46875, false, 0.49261347321793799, 1.7e-16},   // range 1, exact
+        {-0.46875, false, -0.49261347321793799, 1.7e-16},
+        {-0.46875, true, 1.492613473217938, 2.3e-16},
+        {0.5, false, 0.5204998778130465, 3e-16},         // range 2, exact
+        {1, false, 0.8427007929497149, 3e-16},
+        {4, false, 0.9999999845827421, 1.2e-16},
+        {-4, true, 1.999999984582742, 2.3e-16},
+        {5.8, true, 2.355589375156442e-16, 1e-30},       // range 3, not yet clamped
+    };
+    for (const Row &r : rows)
+        EXPECT_TRUE(Near(calvora::ErfCore(r.x, r.complement), r.want, r.tol)) << r.x << " " << r.complement;
+}
+
+TEST(Erf, ExactLimitsAndNonFiniteArguments) {
+    struct Row { double got, want; const char *what; };
+    const Row rows[] = {
+        {Erfc(5.9), 0.0, "Erfc(5.9)"},     {Erfc(-6), 2.0, "Erfc(-6)"},
+        {Erf(6), 1.0, "Erf(6)"},           {Erf(-6), -1.0, "Erf(-6)"},
+        {Erf(kInf), 1.0, "Erf(inf)"},      {Erf(-kInf), -1.0, "Erf(-inf)"},
+        {Erfc(kInf), 0.0, "Erfc(inf)"},    {Erfc(-kInf), 2.0, "Erfc(-inf)"},
+        {Erfc(1e300), 0.0, "Erfc(1e300)"}, {Erf(-1.7976931348623157e308), -1.0, "Erf(-max)"},
+        {Erf(kNaN), kNaN, "Erf(NaN)"},     {Erfc(kNaN), kNaN, "Erfc(NaN)"},
+    };
+    for (const Row &r : rows) EXPECT_TRUE(SameDouble(r.got, r.want)) << r.what;
+    EXPECT_GT(Erfc(5.8), 0.0);
+}
+
+TEST(ErfINV, StartsNewtonStepsAndEndValues) {
+    struct Row { double y, want, tol; };
+    const Row rows[] = {
+        {0, 0.0, 0},
+        {0.5, 0.47693627620446987338, 2e-16},     // exact
+        {0.7, 0.73286907795921685222, 3e-16},     // central start, exact
+        {-0.7, -0.73286907795921685222, 3e-16},
+        {0.9, 1.1630871536766740867, 3e-16},      // tail start, exact
+        {0.9999, 2.751063905712, 5e-13},          // erf is flat there: x to about 1e-13
+        {-0.9999, -2.751063905712, 5e-13},
+    };
+    for (const Row &r : rows) EXPECT_TRUE(Near(ErfINV(r.y), r.want, r.tol)) << r.y;
+    for (double y : {-0.99, -0.3, 0.1, 0.69, 0.71, 0.95}) EXPECT_TRUE(Near(Erf(ErfINV(y)), y, 3e-16)) << y;
+
+    struct Guard { double y, want; };
+    const Guard guards[] = {
+        {1, 1e+31}, {-1, -1e+31}, {1.5, 0.0}, {-1.0000001, 0.0}, {kInf, 0.0}, {-kInf, 0.0}, {kNaN, kNaN},
+    };
+    for (const Guard &g : guards) {
+        EXPECT_TRUE(SameDouble(ErfINV(g.y), g.want)) << g.y;
+        EXPECT_TRUE(SameDouble(calvora::ErfInvCore(g.y), g.want)) << g.y;
+    }
+}
+
+// --- beta family -------------------------------------------------------------------
+
+TEST(Beta, Values) {
+    EXPECT_TRUE(SameDouble(Beta(1, 1), 1.0000000000000004));
+    EXPECT_TRUE(Near(Beta(2, 3), 1.0 / 12, 1e-15));
+    EXPECT_TRUE(Near(Beta(0.5, 0.5), 3.14159265358979, 2e-12));
+    EXPECT_TRUE(std::isnan(Beta(-1, 2)));
+}
+
+// Runs BetaInc with stdout captured; returns what it printed.
+std::string PrintedBy(double x, double a, double b, double *result) {
+    ::testing::internal::CaptureStdout();
+    *result = BetaInc(x, a, b);
+    return ::testing::internal::GetCapturedStdout();
+}
+
+TEST(BetaInc, OutsideTheUnitIntervalPrintsExitOnce) {
+    for (double x : {-0.1, 1.5, -kInf, kNaN, -1e-300, 1.0000000000000002}) {
+        double r = -1;
+        EXPECT_EQ(PrintedBy(x, 2, 3, &r), std::string("Exit\r\n")) << x;
+        EXPECT_TRUE(SameDouble(r, 0.0)) << x;
+    }
+    for (double x : {0.0, 0.3, 1.0}) {
+        double r = -1;
+        EXPECT_EQ(PrintedBy(x, 2, 3, &r), std::string()) << x;
+    }
+}
+
+TEST(BetaInc, Values) {
+    EXPECT_TRUE(SameDouble(BetaInc(0, 2, 3), 0.0));
+    EXPECT_TRUE(SameDouble(BetaInc(1, 2, 3), 1.0));
+    // The fraction stops at the tolerance 3e-7: not 0.5.
+    EXPECT_TRUE(Near(BetaInc(0.5, 0.5, 0.5), 0.50000001800735, 1e-14));
+    EXPECT_TRUE(Near(BetaInc(0.49, 100, 100), 0.388773281337, 1e-12));
+    struct Row { double x, a, b, want; };   // exact values
+    const Row rows[] = {
+        {0.3, 2, 3, 0.3483},        {0.7, 2, 3, 0.9163},
+        {0.49, 100, 100, 0.3887733080667462242},
+        {0.2, 0.5, 5, 0.85507239459591959242},
+        {0.9, 200, 20, 0.30193425571707729542},
+    };
+    for (const Row &r : rows) EXPECT_TRUE(RelNear(BetaInc(r.x, r.a, r.b), r.want, 1e-7)) << r.x;
+}
+
+// The continued fraction with exactly 100 steps and 0.0 without convergence, as
+// first published; BetaFraction must give its bits wherever it converges.
+double LiteralFraction(double a, double b, double x) {
+    const double qab = store(static_cast<ext>(a) + b);
+    const double qap = store(static_cast<ext>(a) + 1);
+    const double qam = store(static_cast<ext>(a) - 1);
+    auto floor_tiny = [](double v) { return std::fabs(v) < 1e-30 ? 1e-30 : v; };
+    double c = 1;
+    double d = floor_tiny(store(1 - static_cast<ext>(qab) * x / qap));
+    d = store(1 / static_cast<ext>(d));
+    double h = d;
+    for (int m = 1; m <= 100; ++m) {
+        const ext em = m;
+        const double m2 = 2 * m;
+        double aa = store(em * (b - em) * x / ((static_cast<ext>(qam) + m2) * (static_cast<ext>(a) + m2)));
+        d = floor_tiny(store(1 + static_cast<ext>(aa) * d));
+        c = floor_tiny(store(1 + static_cast<ext>(aa) / c));
+        d = store(1 / static_cast<ext>(d));
+        h = store(static_cast<ext>(h) * d * c);
+        aa = store(-(static_cast<ext>(a) + em) * (static_cast<ext>(qab) + em) * x /
+                   ((static_cast<ext>(a) + m2) * (static_cast<ext>(qap) + m2)));
+        d = floor_tiny(store(1 + static_cast<ext>(aa) * d));
+        c = floor_tiny(store(1 + static_cast<ext>(aa) / c));
+        d = store(1 / static_cast<ext>(d));
+        const double delta = store(static_cast<ext>(d) * c);
+        h = store(static_cast<ext>(h) * delta);
+        if (std::fabs(static_cast<ext>(delta) - 1) < 3e-7) return h;
+    }
+    return 0.0;
+}
+
+TEST(BetaFraction, SameBitsWhereverTheFirst100StepsSuffice) {
+    const double shapes[] = {0.05, 0.5, 1, 2.5, 7, 30, 150, 1000, 20000};
+    int compared = 0;
+    for (double a : shapes)
+        for (double b : shapes)
+            for (int i = 1; i < 40; ++i) {
+                const double x = i / 40.0;
+                const double want = LiteralFraction(a, b, x);
+                if (want == 0.0) continue;
+                ++compared;
+                ASSERT_TRUE(SameDouble(calvora::BetaFraction(a, b, x), want)) << a << " " << b << " " << x;
+            }
+    EXPECT_GT(compared, 2000);
+}
+
+TEST(BetaFraction, KeepsGoingPastOneHundredSteps) {
+    // Near the switch point with shapes of 1e5 and more the fraction needs more than
+    // 100 steps; giving up there made BetaInc answer 0 (or 1 on the other side).
+    struct Row { double x, a, b, want; };   // exact values
+    const Row rows[] = {
+        {0.4996837722, 1e5, 1e5, 0.38864881841962749003},
+        {0.4999, 1e6, 1e6, 0.38864871786232204188},
+    };
+    for (const Row &r : rows) {
+        ASSERT_EQ(LiteralFraction(r.a, r.b, r.x), 0.0);
+        EXPECT_TRUE(RelNear(BetaInc(r.x, r.a, r.b), r.want, 1e-6)) << r.a;
+        EXPECT_TRUE(RelNear(BetaInc(1 - r.x, r.b, r.a), 1 - r.want, 1e-6)) << r.a;   // upper side
+    }
+}
+
+TEST(BetaFraction, NonFiniteShapesEndAtOnce) {
+    for (double s : {kNaN, kInf, -kInf}) {
+        EXPECT_TRUE(std::isnan(BetaInc(0.5, s, 2))) << s;
+        EXPECT_TRUE(std::isnan(BetaInc(0.5, 2, s))) << s;
+    }
+    EXPECT_FALSE(std::isfinite(BetaInc(0.5, 0, 2)));
+    EXPECT_TRUE(std::isnan(BetaInc(0.5, -1, 2)));
+}
+
+}  // namespace

@@ -1,0 +1,348 @@
+// tools/accuracy/special/special_accuracy.cpp: measured accuracy of the special functions
+//
+// Compares GammaLn, Erf, Erfc, ErfINV, GammaInc and BetaInc with references
+// computed by MPFR at 256 bits (the incomplete beta function and the inverse
+// error function, which MPFR lacks, by a high-precision continued fraction and
+// by Newton's method on mpfr_erf) over fixed grids, and prints one table row
+// per function and domain: the largest error in units of the last place of the
+// reference (as a double), relative and absolute, and where it occurred.
+//
+//   special-accuracy            the whole table (about a minute)
+//   special-accuracy --quick    every grid thinned tenfold
+#include <mpfr.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "calvora/special.h"
+#include "special/special.hpp"
+
+namespace {
+
+constexpr mpfr_prec_t kPrec = 256;
+
+// One high-precision number with automatic clean-up.
+struct Big {
+    mpfr_t v;
+    Big() { mpfr_init2(v, kPrec); }
+    explicit Big(double d) { mpfr_init2(v, kPrec); mpfr_set_d(v, d, MPFR_RNDN); }
+    ~Big() { mpfr_clear(v); }
+    Big(const Big &) = delete;
+    Big &operator=(const Big &) = delete;
+};
+
+double ulp_of(double r) {
+    if (r == 0 || !std::isfinite(r)) return std::ldexp(1.0, -1074);
+    const int e = std::ilogb(r);
+    return std::ldexp(1.0, std::max(e - 52, -1074));
+}
+
+struct Row {
+    std::string name, domain;
+    long samples = 0, nonfinite = 0;
+    double max_ulps = 0, max_rel = 0, max_abs = 0;
+    std::string at_ulps, at_abs;
+};
+
+Row row(const char *name, const char *domain) {
+    Row r;
+    r.name = name;
+    r.domain = domain;
+    return r;
+}
+
+// Records got against the reference ref; `where` names the arguments.
+void record(Row &row, double got, const mpfr_t ref, const std::string &where) {
+    ++row.samples;
+    const double r = mpfr_get_d(ref, MPFR_RNDN);
+    if (!std::isfinite(got)) {
+        if (got != r) ++row.nonfinite;
+        return;
+    }
+    Big diff;
+    mpfr_sub_d(diff.v, ref, got, MPFR_RNDN);
+    mpfr_abs(diff.v, diff.v, MPFR_RNDN);
+    const double abs_err = mpfr_get_d(diff.v, MPFR_RNDN);
+    if (r != 0) {   // at an exact zero only the absolute error means something
+        const double ulps = abs_err / ulp_of(r);
+        const double rel = abs_err / std::fabs(r);
+        if (ulps > row.max_ulps) { row.max_ulps = ulps; row.at_ulps = where; }
+        if (rel > row.max_rel) row.max_rel = rel;
+    }
+    if (abs_err > row.max_abs) { row.max_abs = abs_err; row.at_abs = where; }
+}
+
+std::string args(std::initializer_list<double> xs) {
+    std::string s;
+    char buf[40];
+    for (double x : xs) {
+        std::snprintf(buf, sizeof buf, "%s%.6g", s.empty() ? "" : ",", x);
+        s += buf;
+    }
+    return s;
+}
+
+// erf^-1(y) for |y| < 1: Newton's method on mpfr_erf from a double start.
+void ref_erfinv(mpfr_t x, double y, double start) {
+    Big fx, d, t, yy(y), two_over_sqrt_pi;
+    mpfr_const_pi(two_over_sqrt_pi.v, MPFR_RNDN);
+    mpfr_rec_sqrt(two_over_sqrt_pi.v, two_over_sqrt_pi.v, MPFR_RNDN);
+    mpfr_mul_2ui(two_over_sqrt_pi.v, two_over_sqrt_pi.v, 1, MPFR_RNDN);
+    mpfr_set_d(x, std::isfinite(start) && start != 0 ? start : y, MPFR_RNDN);
+    for (int i = 0; i < 60; ++i) {
+        mpfr_erf(fx.v, x, MPFR_RNDN);
+        mpfr_sub(fx.v, fx.v, yy.v, MPFR_RNDN);
+        mpfr_sqr(t.v, x, MPFR_RNDN);
+        mpfr_neg(t.v, t.v, MPFR_RNDN);
+        mpfr_exp(t.v, t.v, MPFR_RNDN);
+        mpfr_mul(t.v, t.v, two_over_sqrt_pi.v, MPFR_RNDN);
+        mpfr_div(d.v, fx.v, t.v, MPFR_RNDN);
+        mpfr_sub(x, x, d.v, MPFR_RNDN);
+        if (mpfr_zero_p(d.v) || mpfr_get_exp(d.v) < mpfr_get_exp(x) - static_cast<long>(kPrec) + 8) break;
+    }
+}
+
+// P(a, x) = 1 - Gamma(a, x) / Gamma(a), or the series where the difference cancels.
+void ref_gammainc(mpfr_t p, double a, double x) {
+    Big aa(a), xx(x), g, q;
+    mpfr_gamma(g.v, aa.v, MPFR_RNDN);
+    if (x < a + 1) {   // series: x^a e^-x / Gamma(a + 1) * sum x^n / ((a+1)...(a+n))
+        Big term, sum, t, lg;
+        mpfr_set_ui(term.v, 1, MPFR_RNDN);
+        mpfr_set_ui(sum.v, 1, MPFR_RNDN);
+        for (long n = 1; n < 200000; ++n) {
+            mpfr_add_ui(t.v, aa.v, n, MPFR_RNDN);
+            mpfr_div(t.v, xx.v, t.v, MPFR_RNDN);
+            mpfr_mul(term.v, term.v, t.v, MPFR_RNDN);
+            mpfr_add(sum.v, sum.v, term.v, MPFR_RNDN);
+            if (mpfr_get_exp(term.v) < mpfr_get_exp(sum.v) - static_cast<long>(kPrec) - 4) break;
+        }
+        // ln P = a ln x - x - lnGamma(a + 1) + ln sum
+        Big lx, la1, a1;
+        mpfr_log(lx.v, xx.v, MPFR_RNDN);
+        mpfr_mul(lx.v, lx.v, aa.v, MPFR_RNDN);
+        mpfr_sub(lx.v, lx.v, xx.v, MPFR_RNDN);
+        mpfr_add_ui(a1.v, aa.v, 1, MPFR_RNDN);
+        mpfr_lngamma(la1.v, a1.v, MPFR_RNDN);
+        mpfr_sub(lx.v, lx.v, la1.v, MPFR_RNDN);
+        mpfr_log(t.v, sum.v, MPFR_RNDN);
+        mpfr_add(lx.v, lx.v, t.v, MPFR_RNDN);
+        mpfr_exp(p, lx.v, MPFR_RNDN);
+        return;
+    }
+    mpfr_gamma_inc(q.v, aa.v, xx.v, MPFR_RNDN);
+    mpfr_div(q.v, q.v, g.v, MPFR_RNDN);
+    mpfr_ui_sub(p, 1, q.v, MPFR_RNDN);
+}
+
+// I_x(a, b) by the continued fraction at high precision, taken on the side where
+// it converges fast, to a tolerance far below double precision.
+void ref_betainc(mpfr_t out, double x, double a, double b) {
+    const bool swap = !(x < (a + 1) / (a + b + 2));
+    Big xx(swap ? 1 - x : x), aa(swap ? b : a), bb(swap ? a : b);
+    if (swap) {   // 1 - x exactly: use the high-precision difference
+        Big one(1.0), x0(x);
+        mpfr_sub(xx.v, one.v, x0.v, MPFR_RNDN);
+    }
+    Big qab, qap, qam, c, d, h, aa_m, t, u, tiny;
+    mpfr_set_d(tiny.v, 1e-300, MPFR_RNDN);
+    mpfr_add(qab.v, aa.v, bb.v, MPFR_RNDN);
+    mpfr_add_ui(qap.v, aa.v, 1, MPFR_RNDN);
+    mpfr_sub_ui(qam.v, aa.v, 1, MPFR_RNDN);
+    mpfr_set_ui(c.v, 1, MPFR_RNDN);
+    mpfr_mul(t.v, qab.v, xx.v, MPFR_RNDN);
+    mpfr_div(t.v, t.v, qap.v, MPFR_RNDN);
+    mpfr_ui_sub(d.v, 1, t.v, MPFR_RNDN);
+    mpfr_ui_div(d.v, 1, d.v, MPFR_RNDN);
+    mpfr_set(h.v, d.v, MPFR_RNDN);
+    auto step = [&](mpfr_t coef, bool last) {
+        mpfr_mul(d.v, coef, d.v, MPFR_RNDN);
+        mpfr_add_ui(d.v, d.v, 1, MPFR_RNDN);
+        if (mpfr_cmpabs(d.v, tiny.v) < 0) mpfr_set(d.v, tiny.v, MPFR_RNDN);
+        mpfr_div(c.v, coef, c.v, MPFR_RNDN);
+        mpfr_add_ui(c.v, c.v, 1, MPFR_RNDN);
+        if (mpfr_cmpabs(c.v, tiny.v) < 0) mpfr_set(c.v, tiny.v, MPFR_RNDN);
+        mpfr_ui_div(d.v, 1, d.v, MPFR_RNDN);
+        mpfr_mul(t.v, d.v, c.v, MPFR_RNDN);
+        mpfr_mul(h.v, h.v, t.v, MPFR_RNDN);
+        if (!last) return false;
+        mpfr_sub_ui(t.v, t.v, 1, MPFR_RNDN);
+        return mpfr_zero_p(t.v) || mpfr_get_exp(t.v) < -static_cast<long>(kPrec) + 8;
+    };
+    for (long m = 1; m < 1000000; ++m) {
+        // d(2m) = m (b - m) x / ((a + 2m - 1)(a + 2m))
+        mpfr_sub_ui(t.v, bb.v, m, MPFR_RNDN);
+        mpfr_mul_ui(t.v, t.v, m, MPFR_RNDN);
+        mpfr_mul(t.v, t.v, xx.v, MPFR_RNDN);
+        mpfr_add_ui(u.v, qam.v, 2 * m, MPFR_RNDN);
+        mpfr_div(t.v, t.v, u.v, MPFR_RNDN);
+        mpfr_add_ui(u.v, aa.v, 2 * m, MPFR_RNDN);
+        mpfr_div(aa_m.v, t.v, u.v, MPFR_RNDN);
+        step(aa_m.v, false);
+        // d(2m+1) = -(a + m)(a + b + m) x / ((a + 2m)(a + 2m + 1))
+        mpfr_add_ui(t.v, aa.v, m, MPFR_RNDN);
+        mpfr_add_ui(u.v, qab.v, m, MPFR_RNDN);
+        mpfr_mul(t.v, t.v, u.v, MPFR_RNDN);
+        mpfr_mul(t.v, t.v, xx.v, MPFR_RNDN);
+        mpfr_neg(t.v, t.v, MPFR_RNDN);
+        mpfr_add_ui(u.v, aa.v, 2 * m, MPFR_RNDN);
+        mpfr_div(t.v, t.v, u.v, MPFR_RNDN);
+        mpfr_add_ui(u.v, qap.v, 2 * m, MPFR_RNDN);
+        mpfr_div(aa_m.v, t.v, u.v, MPFR_RNDN);
+        if (step(aa_m.v, true)) break;
+    }
+    // prefactor x^a (1 - x)^b / (a B(a, b))
+    Big lg, l1, l2, lx, ly, one_minus;
+    mpfr_lngamma(lg.v, qab.v, MPFR_RNDN);
+    mpfr_lngamma(l1.v, aa.v, MPFR_RNDN);
+    mpfr_lngamma(l2.v, bb.v, MPFR_RNDN);
+    mpfr_sub(lg.v, lg.v, l1.v, MPFR_RNDN);
+    mpfr_sub(lg.v, lg.v, l2.v, MPFR_RNDN);
+    mpfr_log(lx.v, xx.v, MPFR_RNDN);
+    mpfr_mul(lx.v, lx.v, aa.v, MPFR_RNDN);
+    mpfr_ui_sub(one_minus.v, 1, xx.v, MPFR_RNDN);
+    mpfr_log(ly.v, one_minus.v, MPFR_RNDN);
+    mpfr_mul(ly.v, ly.v, bb.v, MPFR_RNDN);
+    mpfr_add(lg.v, lg.v, lx.v, MPFR_RNDN);
+    mpfr_add(lg.v, lg.v, ly.v, MPFR_RNDN);
+    mpfr_exp(lg.v, lg.v, MPFR_RNDN);
+    mpfr_mul(lg.v, lg.v, h.v, MPFR_RNDN);
+    mpfr_div(out, lg.v, aa.v, MPFR_RNDN);
+    if (swap) mpfr_ui_sub(out, 1, out, MPFR_RNDN);
+}
+
+void print(const std::vector<Row> &rows) {
+    std::printf("| %-9s | %-38s | %7s | %10s | %9s | %9s | %-26s | %-26s |\n", "function", "domain",
+                "samples", "max ulps", "max rel", "max abs", "worst ulps at", "worst abs at");
+    std::printf("|-----------|----------------------------------------|---------|------------|-----------|-----------|----------------------------|----------------------------|\n");
+    for (const Row &r : rows) {
+        std::printf("| %-9s | %-38s | %7ld | %10.3g | %9.2e | %9.2e | %-26s | %-26s |\n", r.name.c_str(),
+                    r.domain.c_str(), r.samples, r.max_ulps, r.max_rel, r.max_abs, r.at_ulps.c_str(),
+                    r.at_abs.c_str());
+        if (r.nonfinite) std::printf("|           |   %ld non-finite results where the reference is finite\n", r.nonfinite);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    const int thin = (argc > 1 && std::strcmp(argv[1], "--quick") == 0) ? 10 : 1;
+    std::vector<Row> rows;
+    Big ref;
+
+    // GammaLn over (0, 200], split where its zeros at 1 and 2 make relative error meaningless.
+    {
+        Row small = row("GammaLn", "(0, 0.5]");
+        Row mid = row("GammaLn", "(0.5, 3] (zeros at 1, 2)");
+        Row big = row("GammaLn", "(3, 200]");
+        const long n = 200000 / thin;
+        for (long i = 1; i <= n; ++i) {
+            const double x = 200.0 * i / n;
+            Big xx(x);
+            mpfr_lngamma(ref.v, xx.v, MPFR_RNDN);
+            record(x <= 0.5 ? small : x <= 3 ? mid : big, GammaLn(x), ref.v, args({x}));
+        }
+        for (int k = 1; k <= 1000; k += thin) {   // down to 2^-1000
+            const double x = std::ldexp(1.0, -k);
+            Big xx(x);
+            mpfr_lngamma(ref.v, xx.v, MPFR_RNDN);
+            record(small, GammaLn(x), ref.v, args({x}));
+        }
+        rows.push_back(small), rows.push_back(mid), rows.push_back(big);
+    }
+
+    // Erf and Erfc over [-6, 6]; erfc's zero clamp beyond 5.805 has its own row.
+    {
+        Row erf1 = row("Erf", "|x| <= 0.46875");
+        Row erf2 = row("Erf", "0.46875 < |x| <= 4");
+        Row erf3 = row("Erf", "4 < |x| <= 6");
+        Row erfc_neg = row("Erfc", "[-6, 0)");
+        Row erfc_pos = row("Erfc", "[0, 5.8]");
+        Row erfc_clamp = row("Erfc", "(5.8, 6] (set to 0 below 2.2e-16)");
+        const long n = 240000 / thin;
+        for (long i = 0; i <= n; ++i) {
+            const double x = -6.0 + 12.0 * i / n;
+            Big xx(x);
+            mpfr_erf(ref.v, xx.v, MPFR_RNDN);
+            const double y = std::fabs(x);
+            record(y <= 0.46875 ? erf1 : y <= 4 ? erf2 : erf3, Erf(x), ref.v, args({x}));
+            mpfr_erfc(ref.v, xx.v, MPFR_RNDN);
+            record(x < 0 ? erfc_neg : x <= 5.8 ? erfc_pos : erfc_clamp, Erfc(x), ref.v, args({x}));
+        }
+        rows.push_back(erf1), rows.push_back(erf2), rows.push_back(erf3);
+        rows.push_back(erfc_neg), rows.push_back(erfc_pos), rows.push_back(erfc_clamp);
+    }
+
+    // ErfINV over (-1, 1): a uniform grid and the approach to +-1.
+    {
+        Row central = row("ErfINV", "|y| <= 0.7");
+        Row tail = row("ErfINV", "0.7 < |y| <= 0.999");
+        Row edge = row("ErfINV", "0.999 < |y| < 1");
+        auto one = [&](double y) {
+            const double got = ErfINV(y);
+            ref_erfinv(ref.v, y, got);
+            const double ay = std::fabs(y);
+            record(ay <= 0.7 ? central : ay <= 0.999 ? tail : edge, got, ref.v, args({y}));
+        };
+        const long n = 100000 / thin;
+        for (long i = 1; i < n; ++i) one(-1.0 + 2.0 * i / n);
+        for (int k = 10; k <= 53; ++k) { one(1 - std::ldexp(1.0, -k)); one(-1 + std::ldexp(1.0, -k)); }
+        rows.push_back(central), rows.push_back(tail), rows.push_back(edge);
+    }
+
+    // GammaInc over shapes 0.01 .. 500, x from a/100 to 10 a and beyond.
+    {
+        Row bands[] = {row("GammaInc", "a in [0.01, 1)"), row("GammaInc", "a in [1, 10)"),
+                       row("GammaInc", "a in [10, 100)"), row("GammaInc", "a in [100, 500], x < 0.9 a or x >= a"),
+                       row("GammaInc", "a in [100, 500], 0.9 a <= x < a")};
+        const int na = 120 / (thin > 1 ? 4 : 1), nx = 80 / (thin > 1 ? 4 : 1);
+        for (int i = 0; i <= na; ++i) {
+            const double a = 0.01 * std::pow(50000.0, static_cast<double>(i) / na);
+            for (int j = 0; j <= nx; ++j) {
+                const double x = a * std::pow(1000.0, static_cast<double>(j) / nx - 2.0 / 3.0);
+                ref_gammainc(ref.v, a, x);
+                int band = a < 1 ? 0 : a < 10 ? 1 : a < 100 ? 2 : 3;
+                if (band == 3 && x >= 0.9 * a && x < a) band = 4;
+                record(bands[band], calvora::GammaInc(a, x), ref.v, args({a, x}));
+            }
+            for (double f : {0.9, 0.93, 0.95, 0.97, 0.98, 0.99, 0.995, 0.999}) {   // just below the shape
+                const double x = a * f;
+                ref_gammainc(ref.v, a, x);
+                int band = a < 1 ? 0 : a < 10 ? 1 : a < 100 ? 2 : 4;
+                record(bands[band], calvora::GammaInc(a, x), ref.v, args({a, x}));
+            }
+        }
+        for (const Row &r : bands) rows.push_back(r);
+    }
+
+    // BetaInc over shapes 0.5 .. 200 and x in (0, 1).
+    {
+        Row bands[] = {row("BetaInc", "a, b in [0.5, 10)"), row("BetaInc", "max(a, b) in [10, 50)"),
+                       row("BetaInc", "max(a, b) in [50, 200]")};
+        const int ns = thin > 1 ? 8 : 24, nx = thin > 1 ? 19 : 49;
+        for (int i = 0; i <= ns; ++i)
+            for (int j = 0; j <= ns; ++j) {
+                const double a = 0.5 * std::pow(400.0, static_cast<double>(i) / ns);
+                const double b = 0.5 * std::pow(400.0, static_cast<double>(j) / ns);
+                const double m = std::fmax(a, b);
+                Row &row = bands[m < 10 ? 0 : m < 50 ? 1 : 2];
+                for (int k = 1; k <= nx; ++k) {
+                    // x spread over (0, 1) and clustered around the mean, where the mass lies
+                    const double mean = a / (a + b);
+                    const double u = static_cast<double>(k) / (nx + 1);
+                    const double x = (k % 2) ? u : std::fmin(std::fmax(mean + (u - 0.5) * 6 * std::sqrt(mean * (1 - mean) / (a + b + 1)), 1e-6), 1 - 1e-6);
+                    ref_betainc(ref.v, x, a, b);
+                    record(row, BetaInc(x, a, b), ref.v, args({x, a, b}));
+                }
+            }
+        for (const Row &r : bands) rows.push_back(r);
+    }
+
+    std::printf("Reference: MPFR %s at %ld bits.\n\n", mpfr_get_version(), static_cast<long>(kPrec));
+    print(rows);
+    return 0;
+}
