@@ -1,0 +1,59 @@
+// calvora/elementary/circular.cpp: Rad, Deg, Sin, Cos, Tan, Cot, ASin, ACos, ATan, ACot
+// Method: one expression each in the extended format on the frame's primitives;
+//         the inverses are arctangents of a quotient, angle of the point (v, u).
+// Guards: none; domain errors give the IEEE value of the formula (ASin(2) is NaN).
+//         ACot of large |x| is the angle of (x, 1) itself (0 and pi at +-inf).
+#include "calvora/elementary.h"
+#include "frame/numenv.hpp"
+
+using calvora::ext;
+using calvora::store;
+namespace env = calvora::env;
+
+namespace {
+
+constexpr double kDegToRad = 0.0174532925199433;
+constexpr double kRadToDeg = 57.29577951308232;
+// ACot takes atan2(1, x) where 1 - y^2 has lost too much: the formula is within
+// 1 ulp up to x = 32, and down to x = -4096 where the angle is near pi.
+constexpr double kACotDirectPos = 32;
+constexpr double kACotDirectNeg = -4096;
+
+}  // namespace
+
+extern "C" {
+
+double Rad(double x) { return store(static_cast<ext>(x) * kDegToRad); }
+
+double Deg(double x) { return store(static_cast<ext>(x) * kRadToDeg); }
+
+double Sin(double x) { return store(env::sin(x)); }
+
+double Cos(double x) { return store(env::cos(x)); }
+
+double Tan(double x) { return store(env::tan(x)); }
+
+double Cot(double x) { return store(1 / env::tan(x)); }
+
+double ASin(double x) {
+    const ext v = x;
+    return store(env::atan2(v, env::sqrt(1 - v * v)));
+}
+
+double ACos(double x) {
+    const ext v = x;
+    return store(env::atan2(env::sqrt(1 - v * v), v));
+}
+
+double ATan(double x) { return store(env::atan2(x, 1.0L)); }
+
+double ACot(double x) {
+    const ext v = x;
+    // note: y = x / sqrt(x^2 + 1) rounds to +-1 for large |x| (ACot(1e10) would be 0);
+    // sqrt(1 - y^2) / y is 1 / x, so the angle of the point (x, 1) is the same one.
+    if (x > kACotDirectPos || x < kACotDirectNeg) return store(env::atan2(1.0L, v));
+    const ext y = v / env::sqrt(v * v + 1);
+    return store(env::atan2(env::sqrt(1 - y * y), y));
+}
+
+}  // extern "C"

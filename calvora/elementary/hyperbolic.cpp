@@ -1,0 +1,115 @@
+// calvora/elementary/hyperbolic.cpp: Sinh, Cosh, Tanh, Coth, ASinh, ACosh, ATanh, ACoth
+// Method: one expression each in the extended format, exponentials as 2^(x log2 e)
+//         and logarithms as log2 times ln 2 on the frame's primitives.  Where that
+//         expression cancels (small arguments, ASinh of negative x, ACosh near 1,
+//         ACoth of large x) a short series or the odd symmetry takes over; the
+//         switch-over points are where the formula stops being within 1 ulp.
+// Guards: ATanh gives 0.0 for |x| > 1; ACoth gives 0.0 for |x| <= 1 and NaN.
+//         An infinite argument of Sinh, Cosh, Tanh, Coth is NaN, as e^(+-inf) is.
+#include "calvora/elementary.h"
+#include "frame/numenv.hpp"
+
+using calvora::ext;
+using calvora::store;
+namespace env = calvora::env;
+
+namespace {
+
+constexpr double kSinhSeries = 0x1p-12;   // |x| below: x + x^3/6 + ...
+constexpr double kSmallSeries = 0x1p-11;  // Tanh, Coth, ASinh, ATanh, ACosh - 1 below: series
+constexpr double kASinhOdd = -64;         // x below: -ASinh(-x)
+constexpr double kACothSeriesPos = 0x1p13;    // x above: series in 1/x
+constexpr double kACothSeriesNeg = -0x1p14;   // x below: series in 1/x
+
+ext Abs(ext v) noexcept { return v < 0 ? -v : v; }
+
+// The value of a quotient of two exponentials whose both parts overflowed the
+// extended range: the sign of x times 1.
+double OverflowedRatio(double x, ext r) noexcept {
+    if (calvora::is_nan(r) && calvora::is_finite(x)) return x < 0 ? -1.0 : 1.0;
+    return store(r);
+}
+
+ext ASinhFormula(ext v) noexcept { return env::ln(v + env::sqrt(v * v + 1)); }
+
+// atanh(u) = u + u^3/3 + u^5/5 + u^7/7 + ... for small u.
+ext ATanhSeries(ext u) noexcept {
+    const ext u2 = u * u;
+    return u + u * u2 * (1.0L / 3 + u2 * (1.0L / 5 + u2 * (1.0L / 7)));
+}
+
+}  // namespace
+
+extern "C" {
+
+double Sinh(double x) {
+    const ext v = x;
+    // note: e^x - e^-x cancels for small x (Sinh(1e-20) would be 0).
+    if (Abs(v) < kSinhSeries && x != 0) {
+        const ext v2 = v * v;
+        return store(v + v * v2 * (1.0L / 6 + v2 * (1.0L / 120 + v2 * (1.0L / 5040))));
+    }
+    return store((env::exp(v) - env::exp(-v)) / 2);
+}
+
+double Cosh(double x) { return store((env::exp(x) + env::exp(-static_cast<ext>(x))) / 2); }
+
+double Tanh(double x) {
+    const ext v = x;
+    if (Abs(v) < kSmallSeries && x != 0) {
+        const ext v2 = v * v;
+        return store(v - v * v2 * (1.0L / 3 - v2 * (2.0L / 15 - v2 * (17.0L / 315))));
+    }
+    const ext p = env::exp(v), q = env::exp(-v);
+    // note: beyond |x| ~ 11356 both exponentials leave the extended range (inf / inf).
+    return OverflowedRatio(x, (p - q) / (p + q));
+}
+
+double Coth(double x) {
+    const ext v = x;
+    if (Abs(v) < kSmallSeries && x != 0) {
+        const ext v2 = v * v;
+        return store(1 / v + v * (1.0L / 3 - v2 * (1.0L / 45 - v2 * (2.0L / 945))));
+    }
+    const ext p = env::exp(v), q = env::exp(-v);
+    return OverflowedRatio(x, (p + q) / (p - q));
+}
+
+double ASinh(double x) {
+    const ext v = x;
+    if (Abs(v) < kSmallSeries && x != 0) {
+        const ext v2 = v * v;
+        return store(v - v * v2 * (1.0L / 6 - v2 * (3.0L / 40 - v2 * (5.0L / 112))));
+    }
+    // note: x + sqrt(x^2 + 1) cancels for negative x (-inf from about -1e9); ASinh is odd.
+    if (x < kASinhOdd) return store(-ASinhFormula(-v));
+    return store(ASinhFormula(v));
+}
+
+double ACosh(double x) {
+    const ext v = x;
+    const ext d = v - 1;
+    // note: ln of 1 + sqrt(2d) loses the low bits of d; acosh(1 + d) = sqrt(2d) (1 - d/12 + ...).
+    if (d > 0 && d < kSmallSeries) {
+        return store(env::sqrt(2 * d) *
+                     (1 - d * (1.0L / 12 - d * (3.0L / 160 - d * (5.0L / 896 - d * (35.0L / 18432))))));
+    }
+    return store(env::ln(v + env::sqrt(v * v - 1)));
+}
+
+double ATanh(double x) {
+    if (x > 1 || x < -1) return 0.0;
+    const ext v = x;
+    if (Abs(v) < kSmallSeries && x != 0) return store(ATanhSeries(v));
+    return store(env::ln((1 + v) / (1 - v)) / 2);
+}
+
+double ACoth(double x) {
+    if (!(x > 1 || x < -1)) return 0.0;
+    const ext v = x;
+    // note: (x + 1) / (x - 1) rounds towards 1 for large |x|; acoth(x) = atanh(1 / x).
+    if (x > kACothSeriesPos || x < kACothSeriesNeg) return store(ATanhSeries(1 / v));
+    return store(env::ln((v + 1) / (v - 1)) / 2);
+}
+
+}  // extern "C"

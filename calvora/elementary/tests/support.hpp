@@ -1,0 +1,83 @@
+// Shared by the elementary tests: bit comparisons, ulp distances, argument grids,
+// and the one-expression formulas as a reference model of the exports.
+#ifndef CALVORA_ELEMENTARY_TESTS_SUPPORT_HPP
+#define CALVORA_ELEMENTARY_TESTS_SUPPORT_HPP
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "frame/numenv.hpp"
+
+namespace eltest {
+
+using calvora::ext;
+namespace env = calvora::env;
+
+inline const double kNaN = std::numeric_limits<double>::quiet_NaN();
+inline const double kInf = std::numeric_limits<double>::infinity();
+
+// Equal as bit patterns, except that any NaN matches any NaN.
+inline ::testing::AssertionResult Same(double got, double want) {
+    if (std::isnan(got) && std::isnan(want)) return ::testing::AssertionSuccess();
+    if (std::memcmp(&got, &want, sizeof got) == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << std::hexfloat << "got " << got << ", want " << want
+                                         << std::defaultfloat << " (" << got << " vs " << want << ")";
+}
+
+// Doubles between a and b (finite, same sign or zero).
+inline std::int64_t UlpsApart(double a, double b) {
+    auto ord = [](double x) {
+        std::int64_t i;
+        std::memcpy(&i, &x, sizeof i);
+        return i < 0 ? INT64_MIN - i : i;
+    };
+    const std::int64_t d = ord(a) - ord(b);
+    return d < 0 ? -d : d;
+}
+
+// n arguments log-uniform in [lo, hi] (0 < lo < hi), times sign.
+inline std::vector<double> LogGrid(double lo, double hi, int n, double sign = 1, unsigned seed = 1) {
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> u(std::log(lo), std::log(hi));
+    std::vector<double> xs;
+    for (int i = 0; i < n; ++i) xs.push_back(sign * std::exp(u(rng)));
+    return xs;
+}
+
+// The formulas exactly as written, one extended expression stored once.
+namespace literal {
+inline double ACot(double x) {
+    const ext v = x, y = v / env::sqrt(v * v + 1);
+    return static_cast<double>(env::atan2(env::sqrt(1 - y * y), y));
+}
+inline double ASinh(double x) { const ext v = x; return static_cast<double>(env::ln(v + env::sqrt(v * v + 1))); }
+inline double ACosh(double x) { const ext v = x; return static_cast<double>(env::ln(v + env::sqrt(v * v - 1))); }
+inline double Sinh(double x) { return static_cast<double>((env::exp(x) - env::exp(-static_cast<ext>(x))) / 2); }
+inline double Tanh(double x) {
+    const ext p = env::exp(x), q = env::exp(-static_cast<ext>(x));
+    return static_cast<double>((p - q) / (p + q));
+}
+inline double Coth(double x) {
+    const ext p = env::exp(x), q = env::exp(-static_cast<ext>(x));
+    return static_cast<double>((p + q) / (p - q));
+}
+inline double ATanh(double x) { const ext v = x; return static_cast<double>(env::ln((1 + v) / (1 - v)) / 2); }
+inline double ACoth(double x) { const ext v = x; return static_cast<double>(env::ln((v + 1) / (v - 1)) / 2); }
+// The exponent split with the math library's power of two.
+inline double FrExp(double x, std::int32_t *e) {
+    const double s = x < 0 ? -1.0 : 1.0, a = std::fabs(x);
+    *e = 0;
+    if (a >= 1 || a < 0.5) *e = calvora::to_int32_floor(static_cast<double>(env::ln(a) / 0.6931471805599453 + 1));
+    return static_cast<double>(static_cast<ext>(s) * a / std::pow(2.0, *e));
+}
+}  // namespace literal
+
+}  // namespace eltest
+
+#endif
