@@ -24,6 +24,9 @@ foreach(lib calvora norvale)
     COMPATIBILITY SameMajorVersion)
   install(FILES "${PROJECT_BINARY_DIR}/${lib}-config.cmake" "${PROJECT_BINARY_DIR}/${lib}-config-version.cmake"
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/${lib} COMPONENT dev)
+  # The .pc files find the prefix from where they lie, so that the install relocates.
+  file(RELATIVE_PATH PC_TO_PREFIX "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
+  string(REGEX REPLACE "/$" "" PC_TO_PREFIX "${PC_TO_PREFIX}")
   configure_file("${PROJECT_SOURCE_DIR}/cmake/templates/${lib}.pc.in" "${PROJECT_BINARY_DIR}/${lib}.pc" @ONLY)
   install(FILES "${PROJECT_BINARY_DIR}/${lib}.pc" DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 endforeach()

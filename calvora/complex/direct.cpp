@@ -1,0 +1,112 @@
+// calvora/complex/direct.cpp: CSin, CCos, CTan, CCot, CSinh, CCosh, CTanh, CCoth
+// Method: the real-part/imaginary-part identities, with sin and cos in the
+//         extended format and the real Sinh and Cosh on double arguments:
+//           sin z  = sin x cosh y + i cos x sinh y
+//           tan z  = (sin 2x + i sinh 2y) / (cosh 2y + cos 2x)
+//           cot z  = (sin 2x - i sinh 2y) / (cosh 2y - cos 2x)
+//         and likewise for the hyperbolic functions with x and y exchanged.
+// Guards: none; zero denominators give the IEEE quotient.
+#include <cmath>
+
+#include "calvora/elementary.h"
+#include "complex/complex_ops.hpp"
+
+using calvora::ext;
+using calvora::store;
+using calvora::cplx::part;
+using calvora::cplx::put;
+namespace env = calvora::env;
+
+namespace {
+
+// trig * hyp, where hyp is a real Sinh or Cosh.
+ext times(ext trig, double hyp) {
+    // by design: an exact zero factor (sin 0) keeps the product zero when the
+    // hyperbolic factor overflowed for a finite argument, so sinh(800 + 0i) has
+    // imaginary part 0, not 0 * inf = NaN.
+    if (trig == 0 && std::isinf(hyp)) return std::copysign(0.0L, trig) * std::copysign(1.0L, hyp);
+    return trig * hyp;
+}
+
+// The two quotients of the tangent family, with d = Cosh(2h) + sign * cos 2t:
+//   hyp_q = Sinh(2h) / d,   trig_q = sin 2t / d.
+struct Quotients {
+    ext hyp_q;
+    ext trig_q;
+};
+
+Quotients tangent_quotients(double h, double t, int sign) {
+    const double h2 = 2 * h;   // Sinh and Cosh take a double argument
+    const ext s = env::sin(2 * static_cast<ext>(t));
+    const ext c = env::cos(2 * static_cast<ext>(t));
+    const double sh = Sinh(h2), ch = Cosh(h2);
+    if (std::isfinite(h) && !std::isfinite(ch)) {
+        // by design: beyond |2h| of about 710.5 Sinh and Cosh both overflow and
+        // their quotient would be inf / inf = NaN; the quotient is +-1 there to
+        // far better than a double resolves (it already is 1.0 well below the
+        // overflow), and the other quotient, of a bounded numerator, is 0.
+        const ext unit = (h > 0 ? 1.0L : -1.0L);
+        if (calvora::is_nan(c)) return {c, c};
+        return {unit, s * 0.0L};
+    }
+    const ext d = ch + sign * c;
+    return {sh / d, s / d};
+}
+
+}  // namespace
+
+extern "C" {
+
+void CSin(const Complex *z, Complex *result) {
+    const double x = z->re, y = z->im;
+    const std::int32_t d = calvora::WorkingDigits();
+    put(result, part(times(env::sin(x), Cosh(y)), d), part(times(env::cos(x), Sinh(y)), d));
+}
+
+void CCos(const Complex *z, Complex *result) {
+    const double x = z->re, y = z->im;
+    const std::int32_t d = calvora::WorkingDigits();
+    put(result, part(times(env::cos(x), Cosh(y)), d), part(times(-env::sin(x), Sinh(y)), d));
+}
+
+void CTan(const Complex *z, Complex *result) {
+    const double x = z->re, y = z->im;
+    const std::int32_t d = calvora::WorkingDigits();
+    const Quotients q = tangent_quotients(y, x, +1);
+    put(result, part(q.trig_q, d), part(q.hyp_q, d));
+}
+
+void CCot(const Complex *z, Complex *result) {
+    const double x = z->re, y = z->im;
+    const std::int32_t d = calvora::WorkingDigits();
+    const Quotients q = tangent_quotients(y, x, -1);
+    put(result, part(q.trig_q, d), part(-q.hyp_q, d));
+}
+
+void CSinh(const Complex *z, Complex *result) {
+    const double x = z->re, y = z->im;
+    const std::int32_t d = calvora::WorkingDigits();
+    put(result, part(times(env::cos(y), Sinh(x)), d), part(times(env::sin(y), Cosh(x)), d));
+}
+
+void CCosh(const Complex *z, Complex *result) {
+    const double x = z->re, y = z->im;
+    const std::int32_t d = calvora::WorkingDigits();
+    put(result, part(times(env::cos(y), Cosh(x)), d), part(times(env::sin(y), Sinh(x)), d));
+}
+
+void CTanh(const Complex *z, Complex *result) {
+    const double x = z->re, y = z->im;
+    const std::int32_t d = calvora::WorkingDigits();
+    const Quotients q = tangent_quotients(x, y, +1);
+    put(result, part(q.hyp_q, d), part(q.trig_q, d));
+}
+
+void CCoth(const Complex *z, Complex *result) {
+    const double x = z->re, y = z->im;
+    const std::int32_t d = calvora::WorkingDigits();
+    const Quotients q = tangent_quotients(x, y, -1);
+    put(result, part(q.hyp_q, d), part(-q.trig_q, d));
+}
+
+}  // extern "C"
