@@ -1,0 +1,145 @@
+// calvora/distributions/continuous/beta_dist.cpp: BetaPDF, BetaCDF, BetaINV, BetaMEAN, BetaVAR
+//
+// The beta distribution with shapes a and b (not the special functions Beta and BetaInc).
+// Method: density from Beta(a, b); cumulative function BetaInc; the inverse starts
+//   from a power-law or mean estimate, refines it by a coarse bisection
+//   (BetaStart) and then by at most 128 Newton steps with a second-order (Halley)
+//   correction, and accepts the result when the last residual is within
+//   p * 1.490116119384765e-08.
+// Guards: density and moments give 0.0 for a <= 0, b <= 0 or x outside [0, 1];
+//   the density gives 1e+31 in place of an infinite value at the ends.  BetaCDF
+//   has BetaInc's own: "Exit" on stdout and 0.0 for x outside [0, 1].  BetaINV
+//   gives 0 at p = 0, 1 at p = 1 and -1.0 when the search fails (every p outside
+//   [0, 1] among them).
+#include <cmath>
+
+#include "calvora/distributions/continuous.h"
+#include "calvora/special.h"
+#include "distributions/continuous/continuous.hpp"
+#include "distributions/guards.hpp"
+
+namespace dist = calvora::dist;
+namespace env = calvora::env;
+using calvora::bits;
+using calvora::ext;
+using calvora::store;
+
+namespace {
+
+constexpr double kInfiniteDensity = 1e+31;
+constexpr double kStartWidth = 0.01;          // BetaStart: bracket width
+constexpr double kStartDistance = 0.01;       // BetaStart: distance of BetaInc from p
+constexpr double kLowStart = 0.1;             // below: power-law start
+constexpr int kNewtonSteps = 128;
+constexpr double kStopRatio = 1e-16;
+constexpr double kAccept = 1.490116119384765e-08;   // just below 2^-26
+constexpr double kFailed = -1.0;
+
+bool rejected(double x, double a, double b) { return a <= 0 || b <= 0 || x < 0 || x > 1; }
+
+}  // namespace
+
+namespace calvora::dist {
+
+double BetaDensity(double x, double a, double b) noexcept {
+    const double first = std::pow(x, store(static_cast<ext>(a) - 1));
+    const double product = store(first * static_cast<ext>(std::pow(store(1 - static_cast<ext>(x)),
+                                                                    store(static_cast<ext>(b) - 1))));
+    return store(product / static_cast<ext>(Beta(a, b)));
+}
+
+double BetaStart(double x, double p, double a, double b, double wx, double wp) noexcept {
+    double lo = 0, hi = 1;
+    for (;;) {
+        if (std::fabs(static_cast<ext>(hi) - lo) <= wx) return x;
+        const double f = BetaInc(x, a, b);
+        if (std::fabs(static_cast<ext>(f) - p) < wp) return x;
+        const std::uint64_t lo0 = bits(lo), hi0 = bits(hi), x0 = bits(x);
+        if (f < p) lo = x; else if (f > p) hi = x;
+        x = store((static_cast<ext>(lo) + hi) / 2);
+        // by design: a point whose BetaInc is neither below nor above p (a NaN) moves
+        //   neither end; once the midpoint is the point itself the search would repeat
+        //   it forever, so it ends there with that point.
+        if (bits(lo) == lo0 && bits(hi) == hi0 && bits(x) == x0) return x;
+    }
+}
+
+}  // namespace calvora::dist
+
+extern "C" {
+
+double BetaPDF(double x, double a, double b) {
+    if (rejected(x, a, b)) return dist::kRejected;
+    if ((x == 0 && a < 1) || (x == 1 && b < 1)) return kInfiniteDensity;
+    if (x == 0 || x == 1) return dist::kRejected;
+    return dist::BetaDensity(x, a, b);
+}
+
+double BetaCDF(double x, double a, double b) { return BetaInc(x, a, b); }
+
+double BetaINV(double p, double a, double b) {
+    if (p == 0) return 0.0;
+    if (p == 1) return 1.0;
+    const double mean = store(a / (static_cast<ext>(a) + b));
+    double x0 = mean;
+    if (0 < p && p < 0.5 && a > 0 && b > 0) {
+        if (p < kLowStart) {
+            const ext t = static_cast<ext>(dist::ln(a)) + GammaLn(a) + GammaLn(b) -
+                          GammaLn(store(static_cast<ext>(a) + b)) + dist::ln(p);
+            x0 = store(env::exp(t / a));
+        }
+        if (x0 > mean) x0 = mean;
+    }
+    double x = dist::BetaStart(x0, p, a, b, kStartWidth, kStartDistance);
+
+    // xs[i] is the point of evaluation i (x after i updates), errs[i] its residual.
+    double xs[kNewtonSteps + 1], errs[kNewtonSteps + 1];
+    double err = 0;
+    for (int it = 0;;) {
+        err = store(p - static_cast<ext>(BetaInc(x, a, b)));
+        const double f = dist::BetaDensity(x, a, b);
+        xs[it] = x;
+        errs[it] = err;
+        const int i = it;
+        ++it;
+        if (err == 0 || it > kNewtonSteps) break;
+        const ext t = std::fabs(err / static_cast<ext>(x)) * 2;
+        const double dx = store(t <= f ? err / static_cast<ext>(f) : err / t);
+        const double h = store(-((static_cast<ext>(a) - 1) / x - (static_cast<ext>(b) - 1) / (1 - static_cast<ext>(x))) *
+                               dx * dx / 2);
+        const double s = std::fabs(h) < std::fabs(dx)
+                             ? store(static_cast<ext>(dx) + h)
+                             : store(2 * static_cast<ext>(dx) * std::fabs(dx / static_cast<ext>(h)));
+        const ext moved = static_cast<ext>(x) + s;
+        x = (0 < moved && moved < 1) ? store(moved) : store(env::sqrt(x) * env::sqrt(mean));
+        if (!(std::fabs(dx) > kStopRatio * static_cast<ext>(x))) break;
+        // note: x depends on the previous x alone, so a point met before starts a cycle
+        //   (typically two neighbouring doubles, the residual changing sign) that runs
+        //   on unchanged to the step limit; the loop ends here with the point and the
+        //   residual that the last evaluation would have.
+        int j = 0;
+        while (j <= i && bits(xs[j]) != bits(x)) ++j;
+        if (j <= i) {
+            const int period = i + 1 - j;
+            const int last = j + (kNewtonSteps - j) % period;
+            x = xs[last];
+            err = errs[last];
+            break;
+        }
+    }
+    if (std::fabs(err) <= p * static_cast<ext>(kAccept)) return Round(x, calvora::WorkingDigits());
+    return kFailed;
+}
+
+double BetaMEAN(double x, double a, double b) {
+    if (rejected(x, a, b)) return dist::kRejected;
+    return store(a / (static_cast<ext>(a) + b));
+}
+
+double BetaVAR(double x, double a, double b) {
+    if (rejected(x, a, b)) return dist::kRejected;
+    const double sum = store(static_cast<ext>(a) + b);
+    return store(static_cast<ext>(a) * b / (std::pow(sum, 2) * (static_cast<ext>(a) + b + 1)));
+}
+
+}  // extern "C"

@@ -1,0 +1,150 @@
+// calvora/distributions/continuous/gamma_dist.cpp: the gamma (Gam) and chi-square (Chi) distributions
+//
+// Arguments: gamma (x, shape a, scale b), the variate divided by b; chi-square
+//   (x, n), n degrees of freedom, the gamma distribution with shape n/2, scale 2.
+// Method: density from GammaLn, cumulative function the incomplete gamma function
+//   P(a, x / b).  GamINV scans the variates 0, 0.1, ..., 100 for the first whose
+//   probability exceeds p, then bisects the last two grid steps (at most 1001
+//   evaluations, tolerance 2.22044604925031e-16 on the probability).  ChiCDF and
+//   ChiINV work with the upper tail.
+// Guards: 0.0 for x < 0; the inverses give 0.0 unless 0 <= p <= 1.  Shapes,
+//   scales and degrees of freedom are not tested.
+#include <cmath>
+
+#include "calvora/distributions/continuous.h"
+#include "calvora/special.h"
+#include "distributions/continuous/continuous.hpp"
+#include "distributions/guards.hpp"
+#include "special/special.hpp"
+
+namespace dist = calvora::dist;
+using calvora::bits;
+using calvora::ext;
+using calvora::store;
+
+namespace {
+
+constexpr int kGridEnd = 1000;      // grid indices 0 .. 1000, step 0.1
+constexpr double kGridTop = 100;    // the variate at the last grid index
+
+double GridPoint(int k) { return store(static_cast<ext>(k) / 10); }
+
+double ChiShape(std::int32_t n) { return store(static_cast<ext>(n) / 2); }
+
+}  // namespace
+
+namespace calvora::dist {
+
+double GamBisection(double p, double a, double b, double lo, double hi) noexcept {
+    double mid = 0;
+    for (int it = 1;; ++it) {
+        mid = store((static_cast<ext>(lo) + hi) / 2);
+        const double c = GammaInc(a, store(mid / static_cast<ext>(b)));
+        const std::uint64_t lo0 = bits(lo), hi0 = bits(hi);
+        if (c > p) hi = mid; else lo = mid;
+        // A NaN difference ends the search at once.
+        if (!(std::fabs(static_cast<ext>(c) - p) >= kGamTolerance) || it > kGamSteps) break;
+        // note: unchanged ends give the same midpoint and probability until the step
+        //   limit, so the search ends here with the midpoint it would end with.
+        if (bits(lo) == lo0 && bits(hi) == hi0) break;
+    }
+    return Round(mid, WorkingDigits());
+}
+
+}  // namespace calvora::dist
+
+extern "C" {
+
+double GamPDF(double x, double a, double b) {
+    if (x < 0) return dist::kRejected;
+    // by design: the limit 0 at x = +inf (the exponent is inf - inf there).
+    if (x == dist::kInf && a == a && b > 0) return 0.0;
+    // by design: at x = 0 the density takes its limit: 0 for a > 1, 1/b for a = 1,
+    //   +inf for a < 1 (the term (a - 1) ln x is dropped for a = 1, and e^(+-inf)
+    //   is its limit).
+    const ext shape_term = (x == 0 && a == 1) ? 0.0L : (static_cast<ext>(a) - 1) * dist::ln(x);
+    const ext t = shape_term - x / static_cast<ext>(b) - a * static_cast<ext>(dist::ln(b)) - GammaLn(a);
+    return store(dist::exp_lim(t));
+}
+
+double GamCDF(double x, double a, double b) {
+    if (x < 0) return dist::kRejected;
+    return calvora::GammaInc(a, store(x / static_cast<ext>(b)));
+}
+
+double GamINV(double p, double a, double b) {
+    if (dist::probability_rejected(p)) return dist::kRejected;
+    // by design: a NaN probability has no quantile (the scan would end on 0.0).
+    if (p != p) return dist::kNaN;
+    // by design: the quantile of probability 1 is +inf (the scan would end on 0.0).
+    if (p == 1) return dist::kInf;
+
+    double lo = 0, hi = 0;
+    bool bracketed = false;
+    double prev = calvora::GammaInc(a, store(0 / static_cast<ext>(b)));
+    for (int k = 0; k <= kGridEnd; ++k) {
+        const double c = calvora::GammaInc(a, store(GridPoint(k) / static_cast<ext>(b)));
+        if (c > p) {
+            hi = GridPoint(k);
+            bracketed = true;
+            break;
+        }
+        if (prev < p) lo = store((static_cast<ext>(k) - 1) / 10);
+        prev = c;
+    }
+    if (!bracketed) {
+        // by design: a quantile above the grid is searched for upwards, doubling the
+        //   upper end from 100 until its probability exceeds p, then bisected by the
+        //   same rule and tolerance (the grid alone would end the search on 0.0).
+        double below = kGridTop;
+        for (double up = 2 * kGridTop; up <= std::numeric_limits<double>::max(); up *= 2) {
+            if (calvora::GammaInc(a, store(up / static_cast<ext>(b))) > p) {
+                lo = below;
+                hi = up;
+                bracketed = true;
+                break;
+            }
+            below = up;
+        }
+        // No finite upper end (parameters for which the probability never exceeds p):
+        // the grid's own bracket stays.
+    }
+    return dist::GamBisection(p, a, b, lo, hi);
+}
+
+double GamMEAN(double x, double a, double b) {
+    if (x < 0) return dist::kRejected;
+    return store(static_cast<ext>(a) * b);
+}
+
+double GamVAR(double x, double a, double b) {
+    if (x < 0) return dist::kRejected;
+    return store(static_cast<ext>(a) * b * b);
+}
+
+double ChiPDF(double x, int32_t n) {
+    if (x < 0) return dist::kRejected;
+    return GamPDF(x, ChiShape(n), 2);
+}
+
+double ChiCDF(double x, int32_t n) {
+    if (x < 0) return dist::kRejected;
+    return store(1 - static_cast<ext>(GamCDF(x, ChiShape(n), 2)));
+}
+
+double ChiINV(double p, int32_t n) {
+    if (dist::probability_rejected(p)) return dist::kRejected;
+    return GamINV(store(1 - static_cast<ext>(p)), ChiShape(n), 2);
+}
+
+double ChiMEAN(double x, int32_t n) {
+    if (x < 0) return dist::kRejected;
+    return n;
+}
+
+double ChiVAR(double x, int32_t n) {
+    if (x < 0) return dist::kRejected;
+    return calvora::wrap_mul32(2, n);   // doubled as a 32-bit integer, wrapping
+}
+
+}  // extern "C"

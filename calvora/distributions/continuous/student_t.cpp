@@ -1,0 +1,104 @@
+// calvora/distributions/continuous/student_t.cpp: TPDF, TCDF, TINV, TMEAN, TVAR
+//
+// Arguments (x, n), n degrees of freedom as a 32-bit integer; n / 2 and (n + 1) / 2
+//   are formed from the integers n and n + 1 (which wraps at the top of the range).
+// Method: density from GammaLn; cumulative function BetaInc(t, n/2, n/2) with
+//   t = (x + sqrt(x^2 + n)) / (2 sqrt(x^2 + n)); the inverse in closed form for
+//   n = 1, 2, 4 and otherwise by the bisection shared with FINV over
+//   +-1.44115188075856e+17, rounded to 16 decimals.
+// Guards: TINV gives 0.0 for n < 1 and has no guard on p; TVAR gives 0.0 for
+//   n <= 2; TMEAN is 0.0.  Nothing else is tested.
+#include <cmath>
+
+#include "calvora/distributions/continuous.h"
+#include "calvora/special.h"
+#include "distributions/continuous/continuous.hpp"
+#include "distributions/guards.hpp"
+
+namespace dist = calvora::dist;
+namespace env = calvora::env;
+using calvora::ext;
+using calvora::store;
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kThird = 0.3333333333333333;
+
+double Half(std::int32_t n) { return store(static_cast<ext>(n) / 2); }
+double HalfNext(std::int32_t n) { return store(static_cast<ext>(calvora::wrap_add32(n, 1)) / 2); }
+
+// BetaInc at t = (x + r) / (2 r), r = sqrt(xx + n).
+double TCumulative(double x, double xx, std::int32_t n) {
+    double t;
+    if (x == dist::kInf) {
+        t = 1;   // by design: the limits at +-inf (the quotient is inf / inf there)
+    } else if (x == -dist::kInf) {
+        t = 0;
+    } else {
+        const ext r = env::sqrt(static_cast<ext>(xx) + n);
+        t = store((x + r) / (2 * r));
+        // by design: far below 0 the rounded root can fall a little short of |x|, and t
+        //   comes out a few 1e-20 below 0.  BetaInc would write "Exit" and give 0.0,
+        //   which BetaInc(0) gives as well, without the console line.
+        if (n >= 1 && t < 0) t = 0;
+    }
+    return BetaInc(t, Half(n), Half(n));
+}
+
+}  // namespace
+
+namespace calvora::dist {
+
+double TSearchCdf(double m, std::int32_t n) noexcept { return TCumulative(m, std::pow(m, 2), n); }
+
+}  // namespace calvora::dist
+
+extern "C" {
+
+double TPDF(double x, int32_t n) {
+    const ext t = static_cast<ext>(GammaLn(HalfNext(n))) - GammaLn(Half(n)) -
+                  0.5L * dist::ln(static_cast<ext>(n) * kPi) -
+                  static_cast<ext>(HalfNext(n)) * dist::ln(1 + static_cast<ext>(x) * x / n);
+    return store(dist::exp_lim(t));   // note: the limit 0 at x = +-inf
+}
+
+double TCDF(double x, int32_t n) {
+    if (x == dist::kInf || x == -dist::kInf) return TCumulative(x, 0, n);
+    // x * x at full internal precision: it cannot overflow there.
+    const ext r = env::sqrt(static_cast<ext>(x) * x + n);
+    double t = store((x + r) / (2 * r));
+    if (n >= 1 && t < 0) t = 0;   // by design: as in the search, no "Exit" for a rounding
+    return BetaInc(t, Half(n), Half(n));
+}
+
+double TINV(double p, int32_t n) {
+    if (n == 1) return store(env::tan(kPi * (static_cast<ext>(p) - 0.5)));
+    if (n < 1) return dist::kRejected;
+    const double alpha = store(4 * static_cast<ext>(p) * (1 - static_cast<ext>(p)));
+    if (n == 2) return store((static_cast<ext>(p) - 0.5) * 2 * env::sqrt(2 / static_cast<ext>(alpha)));
+    if (n == 4) {
+        const ext root = env::sqrt(static_cast<ext>(alpha));
+        const double q = store(env::cos(env::atan2(env::sqrt(1 - static_cast<ext>(alpha)), root) * kThird) / root);
+        const ext d = static_cast<ext>(p) - 0.5;
+        const int s = d > 0 ? 1 : (d < 0 ? -1 : 0);
+        return store(2 * s * env::sqrt(static_cast<ext>(q) - 1));
+    }
+    // by design: a NaN probability has no quantile (the bisection would end on the bracket end).
+    if (p != p) return dist::kNaN;
+    // by design: probability 0 gives the lower end of the bracket, as probability 1 gives
+    //   the upper one (the first midpoint, 0, has probability 1/2 and the second, far
+    //   below, probability 0 = p, which would end the search on the upper end 0).
+    if (p == 0) return Round(-dist::kBracketEnd, calvora::WorkingDigits());
+    return dist::SharedBisection(p, -dist::kBracketEnd, dist::kBracketEnd,
+                                 [n](double m) { return dist::TSearchCdf(m, n); });
+}
+
+double TMEAN(double, int32_t) { return 0.0; }
+
+double TVAR(double, int32_t n) {
+    if (!(n > 2)) return dist::kRejected;
+    return store(static_cast<ext>(n) / (static_cast<ext>(n) - 2));
+}
+
+}  // extern "C"

@@ -1,0 +1,78 @@
+// calvora/distributions/continuous/triangular.cpp: TriPDF, TriCDF, TriINV, TriMEAN, TriVAR
+//
+// Arguments (x, a, b, c): minimum a, maximum b, mode c.
+// Method: closed formulas on the rising side [a, c] and the falling side [c, b];
+//   the rising side is tried first, so x = c (or p = (c - a) / (b - a)) takes it.
+// Guards: every function gives 0.0 unless a <= c <= b; density and cumulative
+//   function give 0.0 outside [a, b], the inverse outside 0 <= p <= 1.
+#include <cmath>
+
+#include "calvora/distributions/continuous.h"
+#include "distributions/continuous/continuous.hpp"
+#include "distributions/guards.hpp"
+
+namespace dist = calvora::dist;
+namespace env = calvora::env;
+using calvora::ext;
+using calvora::store;
+
+namespace {
+
+bool mode_ok(double a, double b, double c) { return a <= c && c <= b; }
+
+// The rising side [a, c] holds x; when a = c it is the single point a, where the
+// falling side's formula holds as well.
+// by design: with the mode at the minimum the rising formula would be 0/0 at x = a,
+//   so that point takes the falling side (density 2 / (b - a), cumulative 0).
+bool rising(double x, double a, double c) { return a <= x && x <= c && a != c; }
+
+}  // namespace
+
+extern "C" {
+
+double TriPDF(double x, double a, double b, double c) {
+    if (!mode_ok(a, b, c)) return dist::kRejected;
+    if (rising(x, a, c))
+        return store(2 * (static_cast<ext>(x) - a) / ((static_cast<ext>(b) - a) * (static_cast<ext>(c) - a)));
+    if (c <= x && x <= b)
+        return store(2 * (static_cast<ext>(b) - x) / ((static_cast<ext>(b) - a) * (static_cast<ext>(b) - c)));
+    return dist::kRejected;
+}
+
+double TriCDF(double x, double a, double b, double c) {
+    if (!mode_ok(a, b, c)) return dist::kRejected;
+    if (rising(x, a, c))
+        return store(std::pow(store(static_cast<ext>(x) - a), 2) /
+                     ((static_cast<ext>(b) - a) * (static_cast<ext>(c) - a)));
+    // by design: 0.0 above the support too: rejected input gives 0.
+    if (c <= x && x <= b)
+        return store(1 - std::pow(store(static_cast<ext>(b) - x), 2) /
+                             ((static_cast<ext>(b) - a) * (static_cast<ext>(b) - c)));
+    return dist::kRejected;
+}
+
+double TriINV(double p, double a, double b, double c) {
+    if (!mode_ok(a, b, c)) return dist::kRejected;
+    const double l = store((static_cast<ext>(c) - a) / (static_cast<ext>(b) - a));
+    if (0 <= p && p <= l)
+        return store(a + env::sqrt((static_cast<ext>(b) - a) * p * (static_cast<ext>(c) - a)));
+    if (l <= p && p <= 1)
+        return store(b - env::sqrt((static_cast<ext>(b) - a) * (static_cast<ext>(b) - c)) *
+                             env::sqrt(1 - static_cast<ext>(p)));
+    return dist::kRejected;
+}
+
+double TriMEAN(double, double a, double b, double c) {
+    if (!mode_ok(a, b, c)) return dist::kRejected;
+    return store((c + (static_cast<ext>(a) + b)) / 3);
+}
+
+double TriVAR(double, double a, double b, double c) {
+    if (!mode_ok(a, b, c)) return dist::kRejected;
+    const double ac = std::pow(store(static_cast<ext>(a) - c), 2);
+    const double bc = std::pow(store(static_cast<ext>(b) - c), 2);
+    const double ab = std::pow(store(static_cast<ext>(a) - b), 2);
+    return store((ac + (static_cast<ext>(bc) + ab)) / 36);
+}
+
+}  // extern "C"
