@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -49,6 +50,40 @@ TEST(Exports, NorvaleResolvesExactlyItsExportList) { CheckLibrary(NORVALE_LIB, N
 TEST(Exports, ListIsInByteOrder) {
     const std::vector<std::string> names = ReadList(CALVORA_EXPORTS);
     for (size_t i = 1; i < names.size(); ++i) EXPECT_LT(names[i - 1], names[i]);
+}
+
+TEST(Exports, TablesAreComplete) {
+    EXPECT_EQ(ReadList(CALVORA_EXPORTS).size(), 235u);
+    EXPECT_EQ(ReadList(NORVALE_EXPORTS).size(), 4u);
+}
+
+// Ordinals of the Windows module-definition files: ascending byte order of the
+// names, capitals first, then the underscore, then small letters.
+TEST(Exports, OrdinalsFollowTheByteOrderOfTheNames) {
+    auto ordinals = [](const char *def) {
+        std::ifstream in(def);
+        std::vector<std::pair<std::string, int>> out;
+        std::string name, at;
+        for (std::string line; std::getline(in, line);) {
+            const auto pos = line.find(" @");
+            if (pos == std::string::npos) continue;
+            name = line.substr(0, pos);
+            name.erase(0, name.find_first_not_of(' '));
+            out.emplace_back(name, std::stoi(line.substr(pos + 2)));
+        }
+        return out;
+    };
+    const auto cv = ordinals(CALVORA_DEF);
+    const std::pair<std::string, int> cv_want[] = {
+        {"ACos", 1},     {"ACosh", 2},  {"ACot", 3},   {"ACoth", 4}, {"Abs", 9},
+        {"Add", 10},     {"Epsilon", 88}, {"_AngSup", 193}, {"ggT", 231},
+        {"kgV", 232},    {"nCr", 233},  {"nCr2", 234}, {"nPr", 235}};
+    for (const auto &w : cv_want)
+        EXPECT_NE(std::find(cv.begin(), cv.end(), w), cv.end()) << w.first << " @" << w.second;
+    const auto nv = ordinals(NORVALE_DEF);
+    const std::vector<std::pair<std::string, int>> nv_want = {
+        {"EI", 1}, {"ES", 2}, {"Info", 3}, {"Tolerance", 4}};
+    EXPECT_EQ(nv, nv_want);
 }
 
 TEST(Exports, CallsThroughTheLoadedLibrary) {
