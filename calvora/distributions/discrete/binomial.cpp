@@ -1,0 +1,147 @@
+// calvora/distributions/discrete/binomial.cpp: BinoPDF, BinoCDF, BinoINV, BinoMEAN, BinoVAR
+//
+// Method: C(n, k) as the nearest 32-bit integer of e^(GammaLn(n + 1) - GammaLn(k + 1)
+//   - GammaLn(n - k + 1)), times pow(p, k) (that product stored), times pow(1 - p, n - k).
+//   Where that coefficient does not fit 32 bits (n >= 34) it is used as a floating
+//   value, and the term is formed in logarithms where a power underflows.  BinoCDF
+//   sums the terms with a stored running sum and rounds to 16 decimals; BinoINV
+//   bisects [0, n] on BinoCDF.
+// Guards: k < 0 or k > n -> 0.0 (MEAN and VAR too); p outside [0, 1] -> 0.0 for PDF,
+//   CDF and INV; q outside [0, 1] or NaN -> 0 from INV.
+#include <cmath>
+
+#include "calvora/arith.h"
+#include "calvora/distributions/discrete.h"
+#include "distributions/discrete/discrete.hpp"
+
+namespace calvora::discrete {
+
+namespace {
+
+// by design: a coefficient above 2147483647 would turn into -2147483648 and the
+//   probability negative; it is taken as a floating value instead.
+ext BinomialWide(std::int32_t i, std::int32_t n, double p, double q, double pk, double qk,
+                 double g_n1) noexcept {
+    if ((p == 0 && i > 0) || (q == 0 && n > i)) return 0.0L;
+    const ext lc = static_cast<ext>(g_n1) - GammaLn(static_cast<double>(i) + 1) -
+                   GammaLn(static_cast<double>(n - i) + 1);
+    const ext cv = round_even(env::exp(lc));
+    if (is_finite(cv) && std::isnormal(pk) && std::isnormal(qk)) return cv * pk * qk;
+    // note: in logarithms where a power underflows or the coefficient overflows.
+    ext t = lc;
+    if (i > 0) t += static_cast<ext>(i) * env::ln(p);
+    if (n > i) t += static_cast<ext>(n - i) * env::ln(q);
+    return exp_lim(t);
+}
+
+bool ProbabilityRejected(double p) noexcept { return p < 0 || p > 1; }
+
+}  // namespace
+
+ext BinomialTerm(std::int32_t i, std::int32_t n, double p, double q) noexcept {
+    const std::int32_t c = Binomial32(n, i);
+    const double pk = std::pow(p, static_cast<double>(i));
+    const double qk = std::pow(q, static_cast<double>(n - i));
+    if (c != kInt32Invalid) return static_cast<ext>(store(static_cast<ext>(c) * pk)) * qk;
+    return BinomialWide(i, n, p, q, pk, qk, GammaLn(static_cast<double>(n) + 1));
+}
+
+BinomialTerms::BinomialTerms(std::int32_t n_, double p_) noexcept
+    : n(n_), p(p_), q(store(1 - static_cast<ext>(p_))), lnp(env::ln(p_)), lnq(env::ln(q)),
+      g_n1(GammaLn(static_cast<double>(n_) + 1)), lo(0), hi(n_), b0(1), b1(0), mode(0),
+      skippable(!std::isnan(p_)), margin(0), grow(1) {
+    if (n >= 34) {
+        // The coefficients that fit 32 bits are those at both ends (at most 17 on each side).
+        std::int64_t first = 0;
+        while (first <= n && Binomial32(n, static_cast<std::int32_t>(first)) != kInt32Invalid) ++first;
+        std::int64_t last = n;
+        while (last >= first && Binomial32(n, static_cast<std::int32_t>(last)) != kInt32Invalid) --last;
+        b0 = first;
+        b1 = last;
+    }
+    if (skippable) {
+        // The terms rise while i + 1 <= (n + 1) p / (p + q).
+        const ext m = std::floor((static_cast<ext>(n) + 1) * p / (static_cast<ext>(p) + q));
+        mode = static_cast<std::int64_t>(m);
+        const ext spread = (p > 0 ? std::fabs(lnp) : 0) + (q > 0 ? std::fabs(lnq) : 0);
+        margin = BoundMargin(3 * std::fabs(static_cast<ext>(g_n1)) + spread * n);
+        grow = exp_lim(margin);
+    }
+}
+
+ext BinomialTerms::term(std::int64_t i) const noexcept {
+    return BinomialTerm(static_cast<std::int32_t>(i), n, p, q);
+}
+
+// In the stretch every coefficient is beyond 32 bits.
+ext BinomialTerms::stretch_term(std::int64_t i) const noexcept {
+    const std::int32_t j = static_cast<std::int32_t>(i);
+    return BinomialWide(j, n, p, q, std::pow(p, static_cast<double>(j)),
+                        std::pow(q, static_cast<double>(n - j)), g_n1);
+}
+
+ext BinomialTerms::bound(std::int64_t i) const noexcept {
+    if ((p == 0 && i > 0) || (q == 0 && n > i)) return -std::numeric_limits<ext>::infinity();
+    ext t = static_cast<ext>(g_n1) - GammaLn(static_cast<double>(i) + 1) -
+            GammaLn(static_cast<double>(n - i) + 1);
+    if (i > 0) t += i * lnp;
+    if (n > i) t += (n - i) * lnq;
+    return t + margin;
+}
+
+namespace {
+
+double BinomialCdf(std::int32_t k, const BinomialTerms &terms, PrefixSums<BinomialTerms> *sums) {
+    double s;
+    if (sums) {
+        s = sums->at(k);
+    } else {
+        SumCursor c;
+        AdvanceSum(terms, c, k);
+        s = c.s;
+    }
+    return Round(s, WorkingDigits());
+}
+
+}  // namespace
+
+}  // namespace calvora::discrete
+
+using namespace calvora;
+using namespace calvora::discrete;
+
+extern "C" {
+
+double BinoPDF(int32_t k, int32_t n, double p) {
+    if (k < 0 || k > n || ProbabilityRejected(p)) return 0.0;
+    return store(BinomialTerm(k, n, p, store(1 - static_cast<ext>(p))));
+}
+
+double BinoCDF(int32_t k, int32_t n, double p) {
+    if (k < 0 || k > n || ProbabilityRejected(p)) return 0.0;
+    const BinomialTerms terms(n, p);
+    return BinomialCdf(k, terms, nullptr);
+}
+
+int32_t BinoINV(double q, int32_t n, double p) {
+    // by design: a NaN q or p is rejected like q or p outside [0, 1].
+    if (!(q >= 0 && q <= 1) || !(p >= 0 && p <= 1)) return 0;
+    const BinomialTerms terms(n, p);
+    PrefixSums<BinomialTerms> sums(terms);
+    return IntegerSearch(q, 0, n, [&](int32_t mid) {
+        if (mid < 0 || mid > n) return 0.0;
+        return BinomialCdf(mid, terms, &sums);
+    });
+}
+
+double BinoMEAN(int32_t k, int32_t n, double p) {
+    if (k < 0 || k > n) return 0.0;
+    return store(static_cast<ext>(n) * p);
+}
+
+double BinoVAR(int32_t k, int32_t n, double p) {
+    if (k < 0 || k > n) return 0.0;
+    return store(static_cast<ext>(n) * p * (1 - static_cast<ext>(p)));
+}
+
+}  // extern "C"

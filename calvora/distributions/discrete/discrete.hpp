@@ -1,0 +1,271 @@
+// calvora/distributions/discrete/discrete.hpp: internals shared by the discrete distributions
+//
+// The rounded binomial coefficient in its 32- and 64-bit forms, the integer
+// search of the inverses with its doubling upper end, and the running sum of
+// the cumulative functions that stops once its remaining terms cannot change it.
+#ifndef CALVORA_DISTRIBUTIONS_DISCRETE_DISCRETE_HPP
+#define CALVORA_DISTRIBUTIONS_DISCRETE_DISCRETE_HPP
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "calvora/special.h"
+#include "frame/numenv.hpp"
+#include "special/logexp.hpp"
+
+namespace calvora::discrete {
+
+inline constexpr double kInf = std::numeric_limits<double>::infinity();
+inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+inline constexpr std::uint64_t kSaturated64 = std::uint64_t{1} << 63;   // 2^63, the out-of-range pattern
+
+using special::ln;   // the extended logarithm handed back as a double, as every routine returns it
+
+// e^t with its limits: 0 at t = -inf, +inf at t = +inf (the plain exponential is NaN there).
+inline ext exp_lim(ext t) noexcept {
+    if (t == -std::numeric_limits<ext>::infinity()) return 0.0L;
+    if (t == std::numeric_limits<ext>::infinity()) return std::numeric_limits<ext>::infinity();
+    return env::exp(t);
+}
+
+// --- rounded binomial coefficients ---------------------------------------------
+// ln C as GammaLn(a1) - GammaLn(b1) - GammaLn(c1), where a1 = u + 1, b1 = l + 1 and
+// c1 = u - l + 1; the first value is a double before the subtractions.
+inline ext CoefficientExponent(double a1, double b1, double c1) noexcept {
+    return static_cast<ext>(GammaLn(a1)) - GammaLn(b1) - GammaLn(c1);
+}
+
+// The 32-bit form from the three arguments formed as 32-bit integers: the nearest
+// integer of e^exponent, -2147483648 above 2147483647 (or for a NaN).
+inline std::int32_t Coefficient32(std::int32_t a1, std::int32_t b1, std::int32_t c1) noexcept {
+    return to_int32_nearest(env::exp(CoefficientExponent(a1, b1, c1)));
+}
+// C(u, l) in the 32-bit form, the arguments formed as wrapping 32-bit integers.
+inline std::int32_t Binomial32(std::int32_t u, std::int32_t l) noexcept {
+    return Coefficient32(wrap_add32(u, 1), wrap_add32(l, 1), wrap_add32(wrap_sub32(u, l), 1));
+}
+
+// C(u, l) in the 64-bit form read as unsigned: exact below 2^63, the pattern of 2^63
+// from there on (and for a NaN); 0 for l < 0 or l > u, without the logarithms.
+inline std::uint64_t Binomial64(std::int32_t u, std::int32_t l) noexcept {
+    if (l < 0 || l > u) return 0;
+    const ext v = env::exp(CoefficientExponent(wrap_add32(u, 1), wrap_add32(l, 1),
+                                               wrap_add32(wrap_sub32(u, l), 1)));
+    return static_cast<std::uint64_t>(to_int64_nearest(v));
+}
+
+// ln C(u, l) with its arguments as exact doubles, for 0 <= l <= u.
+inline ext LnBinomial(std::int64_t u, std::int64_t l) noexcept {
+    return CoefficientExponent(static_cast<double>(u + 1), static_cast<double>(l + 1),
+                               static_cast<double>(u - l + 1));
+}
+
+// --- the integer search of BinoINV, _NBinoINV, HygeINV and PoisINV ----------------
+// Bisection of [lo, hi] on the cumulative function g: mid to nearest (ties even),
+// hi := mid where g(mid) > q, else lo := mid, until the ends are at most 1 apart or
+// the counter passes 1000; the last mid, plus 1 when its probability is below q.
+// by design: a NaN probability gives 0, the value of rejected input.
+// note: while |hi - lo| >= 2 the midpoint lies strictly inside, so every step moves an
+//   end and the state never repeats; the search ends within 32 steps.
+template <class G>
+std::int32_t IntegerSearch(double q, std::int32_t lo, std::int32_t hi, G &&g) {
+    std::int32_t mid = 0;
+    double c = 0.0;
+    for (int it = 1;; ++it) {
+        mid = to_int32_nearest((static_cast<ext>(lo) + hi) / 2);
+        c = g(mid);
+        if (std::isnan(c)) return 0;
+        if (c > q) hi = mid; else lo = mid;
+        const std::int64_t gap = static_cast<std::int64_t>(hi) - lo;
+        if ((gap <= 1 && gap >= -1) || it > 1000) break;
+    }
+    return c < q ? wrap_add32(mid, 1) : mid;
+}
+
+// The doubling upper end: hi := 2^e for e = 0, 1, ... until g(hi) > q or e reaches 31,
+// so hi ends at one of 1, 2, 4, ..., 2^30.  Returns -1 when g gives a NaN.
+// note: once `settled(hi)` says g keeps its value from hi on, the remaining steps would
+//   see the same probability, so the loop goes straight to its last end.
+template <class G, class Settled>
+std::int32_t DoublingEnd(double q, G &&g, Settled &&settled) {
+    std::int32_t hi = 1;
+    for (int e = 0; e < 31; ++e) {
+        hi = to_int32_nearest(std::pow(2.0, e));
+        const double c = g(hi);
+        if (std::isnan(c)) return -1;
+        if (c > q) break;
+        if (settled(hi)) return std::int32_t{1} << 30;
+    }
+    return hi;
+}
+
+// --- running sums that stop when they can no longer change -----------------------
+// The cumulative functions add s := store(s + t_i) for i = 0, 1, ..., k with terms
+// t_i >= 0 (or NaN).  A term that is at most a quarter of the gap below s leaves the
+// stored s unchanged (after the extended sum and its rounding to double); a NaN or
+// infinite s stays as it is.  Terms split into plain ones, always evaluated, and a
+// bounded stretch [b0, b1] where |t_i| <= e^bound(i) and the true terms rise up to
+// mode - 1 and fall from mode + 1: there a run of terms below the threshold is skipped
+// at once, and past the mode the first such term ends the stretch.  Terms outside
+// [lo, hi] are exact zeros.
+struct SumCursor {
+    std::int64_t next = 0;   // the first term not yet added
+    double s = 0.0;          // the stored sum of the terms before it
+};
+inline constexpr std::int64_t kSumEnd = std::int64_t{1} << 40;   // beyond every 32-bit k
+
+// A quarter of the gap below s, and its ln (s >= 0 finite); for s = 0 a quarter of the
+// smallest subnormal.
+// note: a quarter, not half, of the gap: s + t is rounded to the extended format
+//   before it is stored, and a term just below half a gap could become a tie there.
+inline ext QuarterGap(double s) noexcept {
+    if (s == 0) return 0x1p-1076L;
+    return (static_cast<ext>(s) - std::nextafter(s, 0.0)) / 4;
+}
+inline ext LnQuarterGap(double s) noexcept { return env::ln(QuarterGap(s)); }
+
+// Margin of a bound, given the largest magnitude of the values it sums: the error of
+// the GammaLn values (about 1e-5 at 2^31) and of the extended arithmetic, with room
+// to spare.
+inline ext BoundMargin(ext scale) noexcept { return 0.01L + 1e-15L * scale; }
+
+struct NoRecord {
+    void operator()(const SumCursor &) const noexcept {}
+};
+inline constexpr std::int64_t kRecordEvery = 1 << 14;   // evaluated terms between records
+
+template <class Terms, class Record = NoRecord>
+void AdvanceSum(const Terms &t, SumCursor &c, std::int64_t k, Record &&record = Record{}) {
+    bool probe = true;   // look for a run of negligible rising terms before the next one
+    std::int64_t evaluated = 0;
+    while (c.next <= k) {
+        if (++evaluated % kRecordEvery == 0) record(c);
+        if (!(c.s < kInf)) { c.next = kSumEnd; return; }   // NaN or +inf: final
+        const std::int64_t i = c.next;
+        if (i < t.lo) { c.next = t.lo; continue; }
+        if (i > t.hi) { c.next = kSumEnd; return; }
+        if (!t.skippable || i < t.b0 || i > t.b1) {
+            c.s = store(static_cast<ext>(c.s) + t.term(i));
+            c.next = i + 1;
+            probe = true;
+            continue;
+        }
+        if (i < t.mode && probe) {
+            const ext limit = LnQuarterGap(c.s);
+            std::int64_t j = t.mode - 1;
+            if (j > t.b1) j = t.b1;
+            if (j > k) j = k;
+            if (t.bound(j) <= limit) { c.next = j + 1; continue; }
+            if (t.bound(i) <= limit) {
+                std::int64_t a = i, b = j;   // bound(a) <= limit < bound(b)
+                while (b - a > 1) {
+                    const std::int64_t m = a + (b - a) / 2;
+                    if (t.bound(m) <= limit) a = m; else b = m;
+                }
+                c.next = a + 1;
+                continue;
+            }
+        }
+        const ext v = t.stretch_term(i);
+        c.s = store(static_cast<ext>(c.s) + v);
+        c.next = i + 1;
+        // The term bounds every later one past the mode, and its rising neighbours.
+        const bool negligible = v == 0 || v * t.grow <= QuarterGap(c.s);
+        if (i > t.mode && negligible) c.next = t.b1 + 1;
+        probe = negligible;
+    }
+}
+
+// The sums at several k over one set of terms, each resumed from the nearest earlier
+// one (the searches of the inverses).
+template <class Terms>
+class PrefixSums {
+public:
+    explicit PrefixSums(const Terms &t) : t_(t) {}
+
+    double at(std::int64_t k) {
+        int best = -1;
+        for (int j = 0; j < count_; ++j)
+            if (index_[j] <= k && (best < 0 || index_[j] > index_[best])) best = j;
+        SumCursor c = best < 0 ? SumCursor{} : cursor_[best];
+        // Long runs leave checkpoints behind, for the searches that come back into them.
+        AdvanceSum(t_, c, k, [this](const SumCursor &at) { keep(at.next - 1, at); });
+        keep(k, c);
+        last_ = c;
+        return c.s;
+    }
+    // The sum no longer changes after the last k asked for.
+    bool settled() const { return last_.next >= kSumEnd || last_.next > t_.hi; }
+
+private:
+    void keep(std::int64_t k, const SumCursor &c) {
+        if (count_ == kSlots) return;
+        index_[count_] = k;
+        cursor_[count_] = c;
+        ++count_;
+    }
+    static constexpr int kSlots = 512;
+    const Terms &t_;
+    std::int64_t index_[kSlots] = {};
+    SumCursor cursor_[kSlots] = {};
+    int count_ = 0;
+    SumCursor last_{};
+};
+
+// --- the terms of the three summed distributions -----------------------------------
+// Each gives lo, hi, b0, b1, mode, skippable, margin, term(i), stretch_term(i) and
+// bound(i) for AdvanceSum.
+
+// Binomial, for p in [0, 1] or NaN.
+struct BinomialTerms {
+    BinomialTerms(std::int32_t n, double p) noexcept;
+    ext term(std::int64_t i) const noexcept;
+    ext stretch_term(std::int64_t i) const noexcept;
+    ext bound(std::int64_t i) const noexcept;
+    std::int32_t n;
+    double p, q;
+    ext lnp, lnq;
+    double g_n1;   // GammaLn(n + 1)
+    std::int64_t lo, hi, b0, b1, mode;
+    bool skippable;
+    ext margin, grow;
+};
+// C(n, i) p^i (1 - p)^(n - i) for 0 <= i <= n, q = 1 - p as passed to pow.
+ext BinomialTerm(std::int32_t i, std::int32_t n, double p, double q) noexcept;
+
+// Hypergeometric.
+struct HypergeometricTerms {
+    HypergeometricTerms(std::int32_t n, std::int32_t M, std::int32_t N) noexcept;
+    ext term(std::int64_t i) const noexcept;
+    ext stretch_term(std::int64_t i) const noexcept;
+    ext bound(std::int64_t i) const noexcept;
+    std::int32_t n, M, N, failures;   // failures = N - M, wrapping
+    std::uint64_t total;              // C(N, n), 64-bit form
+    double g_m1, g_f1;                // GammaLn(M + 1), GammaLn(N - M + 1)
+    ext ln_total;                     // ln C(N, n)
+    std::int64_t lo, hi, b0, b1, mode;
+    bool skippable;
+    ext margin, grow;
+};
+// C(M, k) C(N - M, n - k) / T with T = C(N, n) in the 64-bit form.
+ext HypergeometricTerm(std::int32_t k, std::int32_t n, std::int32_t M, std::int32_t N,
+                       std::uint64_t total) noexcept;
+
+// Poisson, lambda > 0: the terms e^(i ln lambda - GammaLn(i + 1)), or with `scaled`
+// e^(-lambda + i ln lambda - GammaLn(i + 1)).
+struct PoissonTerms {
+    PoissonTerms(double lambda, bool scaled) noexcept;
+    ext term(std::int64_t i) const noexcept;
+    ext stretch_term(std::int64_t i) const noexcept { return term(i); }
+    ext bound(std::int64_t i) const noexcept;
+    double lambda, ln_lambda;
+    bool scaled;
+    std::int64_t lo, hi, b0, b1, mode;
+    bool skippable;
+    ext margin, grow;
+};
+
+}  // namespace calvora::discrete
+
+#endif

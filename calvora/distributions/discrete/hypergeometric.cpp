@@ -1,0 +1,162 @@
+// calvora/distributions/discrete/hypergeometric.cpp: HygePDF, HygeCDF, HygeINV, HygeMEAN, HygeVAR
+//
+// Method: k successes in a sample of n drawn without replacement from N holding M.
+//   A = C(M, k), B = C(N - M, n - k), T = C(N, n), each the nearest 64-bit integer of
+//   e^(GammaLn sums) read as unsigned (0 where the lower index is negative or above
+//   the upper one); the probability is (A B) / T with A B formed in 64 bits.  Where
+//   a coefficient reaches 2^63 or A B does not fit 64 bits, the probability comes
+//   from the logarithms of the three coefficients.  HygeCDF sums the terms with a
+//   stored running sum and rounds to 16 decimals; HygeINV bisects [0, n] on it.
+// Guards: M > N, n > N or k > n -> 0.0 (no other test); q outside [0, 1] or NaN -> 0.
+#include <cmath>
+
+#include "calvora/arith.h"
+#include "calvora/distributions/discrete.h"
+#include "distributions/discrete/discrete.hpp"
+
+namespace calvora::discrete {
+
+namespace {
+
+bool Wide(std::uint64_t a, std::uint64_t b, std::uint64_t total, std::uint64_t *product) noexcept {
+    const bool wraps = __builtin_mul_overflow(a, b, product);
+    return wraps || a == kSaturated64 || b == kSaturated64 || total == kSaturated64;
+}
+
+// by design: where a coefficient saturates or the product wraps, the quotient of the
+//   integers would be wrong; the probability is taken from their logarithms instead.
+ext HypergeometricLog(std::int32_t k, std::int32_t n, std::int32_t M, std::int32_t N) noexcept {
+    const ext t = LnBinomial(M, k) + LnBinomial(static_cast<std::int64_t>(N) - M, n - k) -
+                  LnBinomial(N, n);
+    return exp_lim(t);
+}
+
+}  // namespace
+
+ext HypergeometricTerm(std::int32_t k, std::int32_t n, std::int32_t M, std::int32_t N,
+                       std::uint64_t total) noexcept {
+    const std::int32_t failures = wrap_sub32(N, M);
+    const std::uint64_t a = Binomial64(M, k);
+    const std::uint64_t b = Binomial64(failures, wrap_sub32(n, k));
+    std::uint64_t ab = 0;
+    // Zero factors, and a zero total (n < 0), give the quotient as it is.
+    if (a == 0 || b == 0 || total == 0 || !Wide(a, b, total, &ab)) {
+        ab = a * b;
+        return static_cast<ext>(ab) / static_cast<ext>(total);
+    }
+    return HypergeometricLog(k, n, M, N);
+}
+
+HypergeometricTerms::HypergeometricTerms(std::int32_t n_, std::int32_t M_, std::int32_t N_) noexcept
+    : n(n_), M(M_), N(N_), failures(wrap_sub32(N_, M_)), total(Binomial64(N_, n_)),
+      g_m1(0), g_f1(0), ln_total(0), lo(0), hi(-1), b0(1), b1(0), mode(0), skippable(false),
+      margin(0), grow(1) {
+    // Nonzero terms need 0 <= i <= M and 0 <= n - i <= N - M.
+    if (M < 0 || failures < 0 || n < 0) return;
+    lo = std::max<std::int64_t>(0, static_cast<std::int64_t>(n) - failures);
+    hi = std::min<std::int64_t>(M, n);
+    // note: with T below 2^63 there are at most 64 nonzero terms (T >= 2^(count - 1)),
+    //   all of them exact quotients; with T saturated every term is a logarithmic one.
+    if (total == kSaturated64 && N >= 0 && M <= N && n <= N) {
+        skippable = true;
+        b0 = lo;
+        b1 = hi;
+        mode = ((static_cast<std::int64_t>(n) + 1) * (static_cast<std::int64_t>(M) + 1)) /
+               (static_cast<std::int64_t>(N) + 2);
+        g_m1 = GammaLn(static_cast<double>(M) + 1);
+        g_f1 = GammaLn(static_cast<double>(failures) + 1);
+        ln_total = LnBinomial(N, n);
+        const ext g_n1 = GammaLn(static_cast<double>(N) + 1);
+        margin = BoundMargin(3 * (std::fabs(static_cast<ext>(g_m1)) + std::fabs(static_cast<ext>(g_f1)) +
+                                  std::fabs(g_n1)));
+        grow = exp_lim(margin);
+    }
+}
+
+ext HypergeometricTerms::term(std::int64_t i) const noexcept {
+    return HypergeometricTerm(static_cast<std::int32_t>(i), n, M, N, total);
+}
+
+// ln of the term in the stretch, where every term is a logarithmic one; the same
+// values as HypergeometricLog.
+static ext StretchExponent(const HypergeometricTerms &t, std::int64_t i) noexcept {
+    const std::int64_t f = t.failures;
+    const ext a = static_cast<ext>(t.g_m1) - GammaLn(static_cast<double>(i) + 1) -
+                  GammaLn(static_cast<double>(t.M - i) + 1);
+    const ext b = static_cast<ext>(t.g_f1) - GammaLn(static_cast<double>(t.n - i) + 1) -
+                  GammaLn(static_cast<double>(f - (t.n - i)) + 1);
+    return a + b - t.ln_total;
+}
+
+ext HypergeometricTerms::stretch_term(std::int64_t i) const noexcept {
+    return exp_lim(StretchExponent(*this, i));
+}
+
+ext HypergeometricTerms::bound(std::int64_t i) const noexcept {
+    return StretchExponent(*this, i) + margin;
+}
+
+namespace {
+
+bool Rejected(std::int32_t k, std::int32_t n, std::int32_t M, std::int32_t N) noexcept {
+    return M > N || n > N || k > n;
+}
+
+double HypergeometricCdf(std::int32_t k, const HypergeometricTerms &terms,
+                         PrefixSums<HypergeometricTerms> *sums) {
+    double s;
+    if (sums) {
+        s = sums->at(k);
+    } else {
+        SumCursor c;
+        AdvanceSum(terms, c, k);
+        s = c.s;
+    }
+    return Round(s, WorkingDigits());
+}
+
+}  // namespace
+
+}  // namespace calvora::discrete
+
+using namespace calvora;
+using namespace calvora::discrete;
+
+extern "C" {
+
+double HygePDF(int32_t k, int32_t n, int32_t M, int32_t N) {
+    if (Rejected(k, n, M, N)) return 0.0;
+    return store(HypergeometricTerm(k, n, M, N, Binomial64(N, n)));
+}
+
+double HygeCDF(int32_t k, int32_t n, int32_t M, int32_t N) {
+    if (Rejected(k, n, M, N)) return 0.0;
+    const HypergeometricTerms terms(n, M, N);
+    return HypergeometricCdf(k, terms, nullptr);
+}
+
+int32_t HygeINV(double q, int32_t n, int32_t M, int32_t N) {
+    // by design: a NaN q is rejected like q outside [0, 1].
+    if (!(q >= 0 && q <= 1)) return 0;
+    const HypergeometricTerms terms(n, M, N);
+    PrefixSums<HypergeometricTerms> sums(terms);
+    return IntegerSearch(q, 0, n, [&](int32_t mid) {
+        if (Rejected(mid, n, M, N)) return 0.0;
+        return HypergeometricCdf(mid, terms, &sums);
+    });
+}
+
+double HygeMEAN(int32_t k, int32_t n, int32_t M, int32_t N) {
+    if (Rejected(k, n, M, N)) return 0.0;
+    return store(static_cast<ext>(wrap_mul32(M, n)) / N);
+}
+
+double HygeVAR(int32_t k, int32_t n, int32_t M, int32_t N) {
+    if (Rejected(k, n, M, N)) return 0.0;
+    const ext mean = static_cast<ext>(wrap_mul32(M, n)) / N;
+    const ext share = 1 - static_cast<ext>(M) / N;
+    const ext finite = static_cast<ext>(wrap_sub32(N, n)) / wrap_sub32(N, 1);
+    return store(mean * share * finite);
+}
+
+}  // extern "C"

@@ -1,0 +1,124 @@
+// The inverses: the same results as the literal searches, and the smallest k whose
+// cumulative probability exceeds q.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "calvora/distributions/discrete.h"
+#include "reference.hpp"
+
+namespace {
+
+using Cdf = std::function<double(std::int32_t)>;
+
+// Probabilities around every attained value of the cumulative function on [0, top],
+// just below and just above it, and a few fixed ones.
+std::vector<double> Grid(const Cdf &g, std::int32_t top) {
+    std::vector<double> qs = {0.0, 1e-300, 0.001, 0.25, 0.5, 0.9, 0.999999, 1.0};
+    const std::int32_t step = top > 400 ? top / 200 : 1;
+    for (std::int32_t k = 0; k <= top; k += step) {
+        const double c = g(k);
+        qs.push_back(std::nextafter(c, 0.0));
+        qs.push_back(std::nextafter(c, 2.0));
+    }
+    return qs;
+}
+
+// The smallest k in [1, hi] with g(k) > q, or hi: what the bisection finds when q
+// equals no value of g.
+std::int32_t SmallestAbove(const Cdf &g, double q, std::int32_t hi) {
+    for (std::int32_t k = 1; k < hi; ++k)
+        if (g(k) > q) return k;
+    return hi;
+}
+
+bool Attained(const Cdf &g, double q, std::int32_t hi) {
+    for (std::int32_t k = 0; k <= hi; ++k)
+        if (g(k) == q) return true;
+    return false;
+}
+
+struct Family {
+    const char *what;
+    std::function<std::int32_t(double)> inv;
+    Cdf cdf;
+    bool doubling;       // upper end found by doubling, else `top`
+    std::int32_t top;    // search range for the brute force
+};
+
+// The cumulative function tabulated on 0..4096 for the brute-force checks.
+Cdf Tabulated(const Cdf &g) {
+    auto table = std::make_shared<std::vector<double>>();
+    for (std::int32_t k = 0; k <= 4096; ++k) table->push_back(g(k));
+    return [table](std::int32_t k) { return (*table)[k]; };
+}
+
+void CheckFamily(const Family &f) {
+    const Cdf tab = Tabulated(f.cdf);
+    for (double q : Grid(tab, f.top)) {
+        if (q < 0 || q > 1) continue;
+        const std::int32_t hi = f.doubling ? ref::Doubling(q, f.cdf) : f.top;
+        const std::int32_t literal = ref::Search(q, 0, hi, f.cdf);
+        ASSERT_EQ(f.inv(q), literal) << f.what << " q=" << q;
+        if (hi <= 4096 && hi >= 2 && !Attained(tab, q, hi)) {
+            ASSERT_EQ(literal, SmallestAbove(tab, q, hi)) << f.what << " q=" << q;
+        }
+    }
+}
+
+Family Bino(std::int32_t n, double p) {
+    return {"Bino", [=](double q) { return BinoINV(q, n, p); },
+            [=](std::int32_t k) { return BinoCDF(k, n, p); }, false, n};
+}
+Family Hyge(std::int32_t n, std::int32_t M, std::int32_t N) {
+    return {"Hyge", [=](double q) { return HygeINV(q, n, M, N); },
+            [=](std::int32_t k) { return HygeCDF(k, n, M, N); }, false, n};
+}
+Family Pois(double lambda, std::int32_t top) {
+    return {"Pois", [=](double q) { return PoisINV(q, lambda); },
+            [=](std::int32_t k) { return PoisCDF(k, lambda); }, true, top};
+}
+Family NBino(std::int32_t r, double p, std::int32_t top) {
+    return {"NBino", [=](double q) { return _NBinoINV(q, r, p); },
+            [=](std::int32_t k) { return _NBinoCDF(k, r, p); }, true, top};
+}
+
+TEST(DiscreteSearches, InversesFollowTheLiteralSearch) {
+    const Family families[] = {
+        Bino(10, 0.3),  Bino(33, 0.5),          Bino(3000, 0.01), Bino(2, 0.5),
+        Hyge(5, 4, 10), Hyge(400, 900, 2000),   Pois(3, 64),      Pois(0.01, 16),
+        Pois(750, 2048), NBino(1, 0.9, 512),    NBino(7, 0.3, 128),
+    };
+    for (const Family &f : families) CheckFamily(f);
+}
+
+// Inverses whose probability never exceeds q run their doubling to 2^30 and their
+// bisection up to its end; the sums settle long before and the result is the same.
+TEST(DiscreteSearches, SettledSearchesEndAsTheLiteralOnes) {
+    for (double lambda : {0.0, 3.0, 40.0}) {
+        const Cdf g = [lambda](std::int32_t k) { return PoisCDF(k, lambda); };
+        const std::int32_t hi = ref::Doubling(1.0, g);
+        EXPECT_EQ(hi, 1 << 30);
+        EXPECT_EQ(PoisINV(1.0, lambda), ref::Search(1.0, 0, hi, g)) << lambda;
+    }
+    const Cdf b = [](std::int32_t k) { return BinoCDF(k, 2000000, 0.5); };
+    EXPECT_EQ(BinoINV(1.0, 2000000, 0.5), ref::Search(1.0, 0, 2000000, b));
+    EXPECT_EQ(BinoINV(0.5, -7, 0.5), ref::Search(0.5, 0, -7, [](std::int32_t k) { return BinoCDF(k, -7, 0.5); }));
+    // The mean far beyond the doubling's last end: the search ends at 2^30.
+    EXPECT_EQ(PoisINV(0.5, 1e12), 1 << 30);
+}
+
+// Closed-form inverses: the variate comes back from its cumulative probability.
+TEST(DiscreteSearches, ClosedFormInversesRoundTrip) {
+    for (double p : {0.05, 0.3, 0.5, 0.9})
+        for (std::int32_t k = 1; k <= 40 && GeoCDF(k, p) < 1; ++k) ASSERT_EQ(GeoINV(GeoCDF(k, p), p), k) << k << " " << p;
+    for (std::int32_t n : {1, 6, 1000})
+        for (std::int32_t f = 0; f < n; f += 1 + n / 50)
+            ASSERT_DOUBLE_EQ(DUniINV(DUniCDF(f + 0.5, n), n), f) << f << " " << n;
+}
+
+}  // namespace

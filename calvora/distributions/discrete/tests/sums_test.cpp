@@ -1,0 +1,114 @@
+// The cumulative sums: bit for bit the literal running sums, also where the
+// shortcuts skip runs of terms and stop early.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "calvora/distributions/discrete.h"
+#include "reference.hpp"
+
+namespace {
+
+using calvora::discrete::AdvanceSum;
+using calvora::discrete::PrefixSums;
+using calvora::discrete::SumCursor;
+
+// Indices worth checking in 0..n: both ends, the neighbourhood of the mode, and the
+// points some standard deviations out where terms start and stop to matter.
+std::vector<std::int32_t> Probes(std::int32_t n, double mean, double sd) {
+    std::vector<std::int32_t> out;
+    auto add = [&](double v) {
+        if (v >= 0 && v <= n) out.push_back(static_cast<std::int32_t>(v));
+    };
+    for (int i = 0; i < 5; ++i) { add(i); add(n - i); }
+    for (double z = -45; z <= 45; z += 0.5) add(std::floor(mean + z * sd));
+    for (int d = -3; d <= 3; ++d) add(std::floor(mean) + d);
+    return out;
+}
+
+// n <= 33: every coefficient fits 32 bits; the export is the literal sum.
+TEST(DiscreteSums, BinomialMatchesLiteralWhereCoefficientsFit) {
+    const double ps[] = {0, 1e-300, 1e-9, 0.01, 0.1, 0.3, 0.5, 0.7, 0.97, 1 - 1e-12, 1};
+    for (std::int32_t n = 0; n <= 33; ++n)
+        for (double p : ps) {
+            const std::vector<double> s = ref::BinoSums(n, n, p, true);
+            for (std::int32_t k = 0; k <= n; ++k) {
+                ASSERT_EQ(BinoCDF(k, n, p), ref::Rounded(s[k])) << k << " " << n << " " << p;
+                const double q = calvora::store(1 - static_cast<calvora::ext>(p));
+                const double pdf = calvora::store(
+                    static_cast<calvora::ext>(calvora::store(static_cast<calvora::ext>(ref::Coef32(n, k)) * std::pow(p, k))) *
+                    std::pow(q, n - k));
+                ASSERT_EQ(BinoPDF(k, n, p), pdf) << k << " " << n << " " << p;
+            }
+        }
+}
+
+// Beyond 33 the export must equal the sum of all k + 1 terms of its own term function.
+TEST(DiscreteSums, BinomialShortcutsAreExact) {
+    const std::int32_t ns[] = {34, 35, 60, 200, 1075, 3000, 20000};
+    const double ps[] = {0, 1e-300, 1e-7, 0.002, 0.25, 0.5, 0.8, 0.999, 1 - 1e-13, 1};
+    for (std::int32_t n : ns)
+        for (double p : ps) {
+            const std::vector<double> s = ref::BinoSums(n, n, p, false);
+            const double sd = std::sqrt(n * p * (1 - p)) + 1;
+            for (std::int32_t k : Probes(n, n * p, sd))
+                ASSERT_EQ(BinoCDF(k, n, p), ref::Rounded(s[k])) << k << " " << n << " " << p;
+        }
+}
+
+TEST(DiscreteSums, HypergeometricMatchesLiteralWithoutWrap) {
+    for (std::int32_t N = 0; N <= 60; N += 3)
+        for (std::int32_t M = 0; M <= N; M += 2)
+            for (std::int32_t n = 0; n <= N; n += 3) {
+                const std::vector<double> s = ref::HygeSums(n, n, M, N, true);
+                for (std::int32_t k = 0; k <= n; ++k)
+                    ASSERT_EQ(HygeCDF(k, n, M, N), ref::Rounded(s[k])) << k << " " << n << " " << M << " " << N;
+            }
+}
+
+TEST(DiscreteSums, HypergeometricShortcutsAreExact) {
+    const std::int32_t shapes[][3] = {{33, 40, 67},  {30, 60, 120},   {500, 700, 1500},
+                                      {2000, 100, 10000}, {5000, 20000, 40000}, {20000, 20000, 1000000}};
+    for (const auto &sh : shapes) {
+        const std::int32_t n = sh[0], M = sh[1], N = sh[2];
+        const std::vector<double> s = ref::HygeSums(n, n, M, N, false);
+        const double mean = static_cast<double>(n) * M / N;
+        const double sd = std::sqrt(mean * (1 - static_cast<double>(M) / N)) + 1;
+        for (std::int32_t k : Probes(n, mean, sd))
+            ASSERT_EQ(HygeCDF(k, n, M, N), ref::Rounded(s[k])) << k << " " << n << " " << M << " " << N;
+    }
+}
+
+// Where the literal sum stays finite the export is that sum; where it overflows, the
+// sum of the scaled terms.
+TEST(DiscreteSums, PoissonMatchesLiteralAndScaledSums) {
+    const double lambdas[] = {1e-300, 1e-5, 0.5, 1, 3, 17.5, 100, 699.9, 709.5, 709.8, 710, 800, 5000, 1e5};
+    for (double lambda : lambdas) {
+        const std::int32_t top = static_cast<std::int32_t>(lambda * 1.5 + 60 * std::sqrt(lambda) + 200);
+        const std::vector<double> plain = ref::PoisSums(top, lambda, false);
+        const std::vector<double> scaled = ref::PoisSums(top, lambda, true);
+        for (std::int32_t k : Probes(top, lambda, std::sqrt(lambda) + 1)) {
+            const double expected = std::isinf(plain[k]) ? ref::Rounded(scaled[k]) : ref::PoisLiteral(plain[k], lambda);
+            ASSERT_EQ(PoisCDF(k, lambda), expected) << k << " " << lambda;
+        }
+    }
+}
+
+// Sums resumed from checkpoints in any order equal fresh ones.
+TEST(DiscreteSums, ResumedSumsEqualFreshOnes) {
+    std::mt19937 rng(7);
+    const calvora::discrete::BinomialTerms terms(500000, 0.3);
+    PrefixSums<calvora::discrete::BinomialTerms> sums(terms);
+    std::uniform_int_distribution<std::int32_t> pick(140000, 160000);
+    for (int j = 0; j < 40; ++j) {
+        const std::int32_t k = pick(rng);
+        SumCursor fresh;
+        AdvanceSum(terms, fresh, k);
+        ASSERT_EQ(sums.at(k), fresh.s) << k;
+    }
+}
+
+}  // namespace
