@@ -123,6 +123,9 @@ def main(argv):
             field = KINDS[ret][2]
             if field == "i":
                 o.append(f"        r.i = static_cast<int64_t>({call});")
+            elif field == "p":
+                # a const result (Info's text) goes into the untyped pointer
+                o.append(f"        r.p = const_cast<void *>(static_cast<const void *>({call}));")
             else:
                 o.append(f"        r.{field} = {call};")
         o.append("        break;")

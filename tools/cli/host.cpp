@@ -1,0 +1,779 @@
+// tools/cli/host.cpp: library loading, number reading and printing, and the
+// generic caller that turns command-line words into an export's arguments
+#include "host.hpp"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "calvora/complex.h"
+#include "calvora/elementary.h"
+#include "calvora/machine.h"
+
+namespace cli {
+
+using exports_table::Export;
+using exports_table::Kind;
+using exports_table::Value;
+
+namespace {
+
+std::string ProgramDir() {
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    std::string path(buf, static_cast<size_t>(n));
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+}  // namespace
+
+void *OpenLibrary(const std::string &base, const std::string &explicit_path, std::string *where) {
+    std::vector<std::string> tried;
+    auto attempt = [&](const std::string &path) -> void * {
+        void *h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (h) {
+            *where = path;
+        } else {
+            const char *why = dlerror();
+            tried.push_back(why ? why : path);
+        }
+        return h;
+    };
+    if (!explicit_path.empty()) {
+        if (void *h = attempt(explicit_path)) return h;
+        throw RunError("cannot load " + explicit_path + ": " + tried.back());
+    }
+    const std::string soname = "lib" + base + ".so." CLI_LIB_SOVERSION;
+    const std::string devname = "lib" + base + ".so";
+    std::vector<std::string> dirs;
+    const std::string here = ProgramDir();
+    if (!here.empty()) {
+        dirs.push_back(here);
+        dirs.push_back(here + "/../" CLI_INSTALL_LIBDIR);   // a relocated install
+    }
+    dirs.push_back(CLI_INSTALL_FULL_LIBDIR);
+    for (const std::string &d : dirs)
+        for (const std::string &file : {soname, devname})
+            if (void *h = attempt(d + "/" + file)) return h;
+    std::string msg = "cannot find lib" + base + ".so next to the program or in " CLI_INSTALL_FULL_LIBDIR
+                      " (use --lib PATH)";
+    throw RunError(msg);
+}
+
+void *Resolve(void *library, const char *name, const std::string &where) {
+    dlerror();
+    void *fn = dlsym(library, name);
+    if (!fn) throw RunError(std::string("the library ") + where + " has no export " + name);
+    return fn;
+}
+
+std::string FormatDouble(double v, int digits) {
+    char buf[64];
+    std::to_chars_result r = digits > 0 ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits)
+                                        : std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+bool ParseDouble(std::string_view text, double *out) {
+    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+    if (text.empty() || text[0] == '+') return false;
+    bool negative = false;
+    std::string_view body = text;
+    if (body[0] == '-') {
+        negative = true;
+        body.remove_prefix(1);
+    }
+    double v = 0;
+    std::from_chars_result r{};
+    if (body.size() > 2 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X')) {
+        body.remove_prefix(2);
+        if (body.empty() || body[0] == '-' || body[0] == '+') return false;
+        r = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::hex);
+        if (r.ec != std::errc() && r.ec != std::errc::result_out_of_range) return false;
+        if (r.ptr != body.data() + body.size()) return false;
+        *out = negative ? -v : v;
+        return true;
+    }
+    if (body.empty() || body[0] == '-' || body[0] == '+') return false;
+    r = std::from_chars(body.data(), body.data() + body.size(), v);
+    if (r.ptr != body.data() + body.size()) return false;
+    if (r.ec == std::errc::result_out_of_range) {
+        // from_chars leaves v alone here: rebuild the overflow or underflow
+        std::string s(text);
+        v = std::strtod(s.c_str(), nullptr);
+        *out = v;
+        return true;
+    }
+    if (r.ec != std::errc()) return false;
+    *out = negative ? -v : v;
+    return true;
+}
+
+bool ParseInt(std::string_view text, int64_t lo, int64_t hi, int64_t *out) {
+    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+    if (text.empty() || text[0] == '+') return false;
+    int64_t v = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v, 10);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || v < lo || v > hi) return false;
+    *out = v;
+    return true;
+}
+
+bool ParseUInt64(std::string_view text, uint64_t *out) {
+    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+    if (text.empty() || text[0] == '+' || text[0] == '-') return false;
+    uint64_t v = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v, 10);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
+    *out = v;
+    return true;
+}
+
+std::vector<double> ReadNumbers(std::istream &in, const char *what) {
+    std::vector<double> values;
+    std::string word;
+    while (in >> word) {
+        double v;
+        if (!ParseDouble(word, &v))
+            throw UsageError(std::string(what) + ": '" + word + "' on standard input is not a number");
+        values.push_back(v);
+    }
+    return values;
+}
+
+namespace {
+
+std::string Lower(std::string_view s) {
+    std::string r(s);
+    for (char &c : r)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return r;
+}
+
+size_t EditDistance(const std::string &a, const std::string &b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diag = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diag = up;
+        }
+    }
+    return row[b.size()];
+}
+
+}  // namespace
+
+std::vector<std::string> NearestNames(std::string_view name, const std::vector<std::string> &candidates) {
+    const std::string key = Lower(name);
+    std::vector<std::pair<size_t, std::string>> scored;
+    for (const std::string &c : candidates) {
+        const std::string lc = Lower(c);
+        size_t d = EditDistance(key, lc);
+        // a name that starts with what was typed is near, however short the typing
+        if (key.size() >= 2 && lc.compare(0, key.size(), key) == 0) d = std::min<size_t>(d, 1);
+        scored.emplace_back(d, c);
+    }
+    std::stable_sort(scored.begin(), scored.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
+    const size_t limit = std::max<size_t>(2, key.size() / 2);
+    std::vector<std::string> out;
+    for (const auto &[d, c] : scored) {
+        if (out.size() == 3 || d > limit) break;
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::vector<const Export *> ExportsOf(const char *lib) {
+    std::vector<const Export *> out;
+    for (const Export &e : exports_table::kExports)
+        if (std::strcmp(e.lib, lib) == 0) out.push_back(&e);
+    return out;
+}
+
+const Export *FindExport(const char *lib, std::string_view name) {
+    for (const Export *e : ExportsOf(lib))
+        if (name == e->name) return e;
+    return nullptr;
+}
+
+void UnknownName(const char *lib, std::string_view name) {
+    std::vector<std::string> names;
+    for (const Export *e : ExportsOf(lib)) names.emplace_back(e->name);
+    const std::vector<std::string> near = NearestNames(name, names);
+    std::string msg = "unknown export '" + std::string(name) + "'";
+    if (!near.empty()) {
+        msg += "; did you mean ";
+        for (size_t i = 0; i < near.size(); ++i) msg += (i ? (i + 1 == near.size() ? " or " : ", ") : "") + near[i];
+        msg += "?";
+    }
+    msg += std::string(" ('") + lib + " list' shows them all)";
+    throw UsageError(msg);
+}
+
+namespace {
+
+const char *KindText(Kind k) {
+    switch (k) {
+    case Kind::Void: return "void";
+    case Kind::Double: return "double";
+    case Kind::Float: return "float";
+    case Kind::Int8: return "int8_t";
+    case Kind::Int32: return "int32_t";
+    case Kind::Int64: return "int64_t";
+    case Kind::UInt64: return "uint64_t";
+    case Kind::DoublePtr: return "double *";
+    case Kind::ConstDoublePtr: return "const double *";
+    case Kind::Int32Ptr: return "int32_t *";
+    case Kind::Int64Ptr: return "int64_t *";
+    case Kind::CharPtr: return "char *";
+    case Kind::ConstCharPtr: return "const char *";
+    case Kind::ComplexPtr: return "Complex *";
+    case Kind::ConstComplexPtr: return "const Complex *";
+    case Kind::DmsAnglePtr: return "DmsAngle *";
+    case Kind::ConstDmsAnglePtr: return "const DmsAngle *";
+    case Kind::MachineParamsPtr: return "MachineParams *";
+    }
+    return "?";
+}
+
+// What each parameter is for the command line.
+enum class Role {
+    Number,        // a double, float or integer from one word
+    Text,          // a text from one word
+    InOut,         // a double or int32 given in one word, printed after the call
+    OutInt32,      // an int32 the export writes
+    Sample,        // the values of a sample, from the remaining words or stdin
+    Count,         // the count of the sample
+    OutInt64Array, // Primes, Fctr, CFrac
+    OutRat,        // Rat's numerator and denominator
+    OutText,       // the text buffer of Bin, Oct, Hex
+    InComplex, OutComplex, InDms, OutDms, OutMachine,
+};
+
+// The paired-sample exports read one buffer of x values then y values.
+bool IsPaired(std::string_view name) {
+    static const char *const kPaired[] = {"_ArraySumSqrDev", "_ArrayCovarn", "_ArrayCovar", "_ArrayKorrel",
+                                          "_ArrayKorrel2", "_ArrayStdErr", "_ArraySlope", "_ArrayIntSec"};
+    for (const char *p : kPaired)
+        if (name == p) return true;
+    return false;
+}
+
+bool HasSample(const Export &e) {
+    for (int i = 0; i < e.nparams; ++i)
+        if ((e.params[i] == Kind::ConstDoublePtr || e.params[i] == Kind::DoublePtr) &&
+            std::strcmp(e.param_names[i], "values") == 0)
+            return true;
+    return false;
+}
+
+Role RoleOf(const Export &e, int i) {
+    const Kind k = e.params[i];
+    const std::string_view pname = e.param_names[i];
+    const bool sample = HasSample(e);
+    switch (k) {
+    case Kind::Double: case Kind::Float: case Kind::Int32: case Kind::Int64:
+        return Role::Number;
+    case Kind::UInt64:
+        return sample && pname == "n" ? Role::Count : Role::Number;
+    case Kind::ConstCharPtr: return Role::Text;
+    case Kind::CharPtr: return Role::OutText;
+    case Kind::DoublePtr: case Kind::ConstDoublePtr:
+        return pname == "values" ? Role::Sample : Role::InOut;
+    case Kind::Int32Ptr:
+        if (std::strcmp(e.name, "Rat") == 0) return Role::OutRat;
+        if (std::strcmp(e.name, "_FrExp") == 0) return Role::OutInt32;
+        return Role::InOut;
+    case Kind::Int64Ptr: return Role::OutInt64Array;
+    case Kind::ConstComplexPtr: return Role::InComplex;
+    case Kind::ComplexPtr: return Role::OutComplex;
+    case Kind::ConstDmsAnglePtr: return Role::InDms;
+    case Kind::DmsAnglePtr: return Role::OutDms;
+    case Kind::MachineParamsPtr: return Role::OutMachine;
+    case Kind::Void: case Kind::Int8: break;
+    }
+    return Role::Number;
+}
+
+bool TakesWord(Role r) {
+    return r == Role::Number || r == Role::Text || r == Role::InOut || r == Role::InComplex || r == Role::InDms;
+}
+
+std::string Upper(std::string_view s) {
+    std::string r(s);
+    for (char &c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
+}  // namespace
+
+std::string Signature(const Export &e) {
+    std::string s = KindText(e.ret);
+    if (s.back() != '*') s += ' ';
+    s += e.name;
+    s += '(';
+    for (int i = 0; i < e.nparams; ++i) {
+        if (i) s += ", ";
+        std::string k = KindText(e.params[i]);
+        s += k;
+        if (k.back() != '*') s += ' ';
+        s += e.param_names[i];
+    }
+    s += ')';
+    return s;
+}
+
+std::string Usage(const Export &e) {
+    std::string s;
+    for (int i = 0; i < e.nparams; ++i) {
+        const Role r = RoleOf(e, i);
+        std::string w;
+        if (r == Role::InComplex) w = Upper(e.param_names[i]) + "=RE,IM";
+        else if (r == Role::InDms) w = "DEG,MIN,SEC,MS";
+        else if (r == Role::Sample) continue;   // the sample comes last
+        else if (TakesWord(r)) w = Upper(e.param_names[i]);
+        else continue;
+        if (!s.empty()) s += ' ';
+        s += w;
+    }
+    if (HasSample(e)) s += std::string(s.empty() ? "" : " ") + (IsPaired(e.name) ? "--x X... --y Y... | -" : "VALUE... | -");
+    return s;
+}
+
+namespace {
+
+[[noreturn]] void Bad(const Export &e, const std::string &what) { throw UsageError(std::string(e.name) + ": " + what); }
+
+double WordDouble(const Export &e, const char *pname, const std::string &w) {
+    double v;
+    if (!ParseDouble(w, &v)) Bad(e, "'" + w + "' is not a number (argument " + pname + ")");
+    return v;
+}
+
+int64_t WordInt(const Export &e, const char *pname, const std::string &w, int64_t lo, int64_t hi, const char *width) {
+    int64_t v;
+    if (!ParseInt(w, lo, hi, &v)) {
+        double d;
+        if (ParseDouble(w, &d) && std::isfinite(d) && d == std::trunc(d))
+            Bad(e, "'" + w + "' is outside the " + width + " range (argument " + pname + ")");
+        Bad(e, "'" + w + "' is not an integer (argument " + pname + ")");
+    }
+    return v;
+}
+
+std::vector<std::string> SplitCommas(const std::string &w) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = w.find(',', start);
+        parts.push_back(w.substr(start, comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return parts;
+}
+
+Complex ParseComplex(const Export &e, const char *pname, const std::string &w) {
+    const std::vector<std::string> parts = SplitCommas(w);
+    if (parts.size() > 2) Bad(e, "'" + w + "' is not a complex number RE,IM (argument " + pname + ")");
+    double re, im = 0;
+    if (!ParseDouble(parts[0], &re) || (parts.size() == 2 && !ParseDouble(parts[1], &im)))
+        Bad(e, "'" + w + "' is not a complex number RE,IM (argument " + pname + ")");
+    return Complex{re, im};
+}
+
+DmsAngle ParseDms(const Export &e, const char *pname, const std::string &w) {
+    const std::vector<std::string> parts = SplitCommas(w);
+    if (parts.size() > 4) Bad(e, "'" + w + "' is not an angle DEG,MIN,SEC,MS (argument " + pname + ")");
+    DmsAngle a{};
+    int32_t *ints[3] = {&a.degrees, &a.minutes, &a.seconds};
+    for (size_t i = 0; i < parts.size() && i < 3; ++i) {
+        int64_t v;
+        if (!ParseInt(parts[i], INT32_MIN, INT32_MAX, &v))
+            Bad(e, "'" + w + "' is not an angle DEG,MIN,SEC,MS: degrees, minutes and seconds are 32-bit integers");
+        *ints[i] = static_cast<int32_t>(v);
+    }
+    if (parts.size() == 4 && !ParseDouble(parts[3], &a.milliseconds))
+        Bad(e, "'" + w + "' is not an angle DEG,MIN,SEC,MS: the thousandths of a second are a number");
+    return a;
+}
+
+std::string Join(const std::vector<std::string> &items) {
+    std::string s;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i) s += ' ';
+        s += items[i];
+    }
+    return s;
+}
+
+std::vector<double> WordsToNumbers(const Export &e, const std::vector<std::string> &words, const char *what) {
+    std::vector<double> out;
+    for (const std::string &w : words) {
+        double v;
+        if (!ParseDouble(w, &v)) Bad(e, "'" + w + "' is not a number (" + what + ")");
+        out.push_back(v);
+    }
+    return out;
+}
+
+// The largest bound Primes lists here: its array then stays below 60 MB.
+constexpr uint64_t kMaxPrimesBound = 100000000;
+
+size_t Int64ArraySize(const Export &e, const std::vector<Value> &a) {
+    const std::string_view name = e.name;
+    if (name == "Primes") {
+        const double n = static_cast<double>(a[0].u);
+        return n < 2 ? 1 : static_cast<size_t>(1.26 * n / std::log(n)) + 16;
+    }
+    if (name == "Fctr") return 64;       // two per distinct prime: 15 at most below 2^64
+    return 64;                           // CFrac writes 17 at most
+}
+
+}  // namespace
+
+void RunExport(const Export &e, void *fn, const std::vector<std::string> &args, const CallOptions &options,
+               std::istream &stdin_stream) {
+    const bool sample = HasSample(e);
+    const bool paired = sample && IsPaired(e.name);
+    const bool sorts = [&] {
+        for (int i = 0; i < e.nparams; ++i)
+            if (e.params[i] == Kind::DoublePtr && RoleOf(e, i) == Role::Sample) return true;
+        return false;
+    }();
+
+    int words_needed = 0;
+    for (int i = 0; i < e.nparams; ++i)
+        if (TakesWord(RoleOf(e, i))) ++words_needed;
+    const int given = static_cast<int>(args.size());
+    if (!sample && given != words_needed) {
+        const std::string u = Usage(e);
+        Bad(e, std::string(given < words_needed ? "too few" : "too many") + " arguments: takes " +
+                   std::to_string(words_needed) + (u.empty() ? "" : " (" + u + ")") + ", " + std::to_string(given) +
+                   " given");
+    }
+    if (sample && given < words_needed)
+        Bad(e, "too few arguments: takes " + Usage(e) + ", " + std::to_string(given) + " given");
+    if (!paired && (options.paired_given))
+        Bad(e, "--x and --y are for the paired-sample exports");
+
+    // the sample
+    std::vector<double> values;
+    if (sample) {
+        std::vector<std::string> rest(args.begin() + words_needed, args.end());
+        if (paired) {
+            std::vector<double> xs, ys;
+            if (rest.size() == 1 && rest[0] == "-" && !options.paired_given) {
+                std::vector<double> all = ReadNumbers(stdin_stream, e.name);
+                if (all.size() % 2) Bad(e, "standard input must hold two columns, x and y: an odd count of numbers");
+                for (size_t i = 0; i < all.size(); i += 2) {
+                    xs.push_back(all[i]);
+                    ys.push_back(all[i + 1]);
+                }
+            } else {
+                if (!rest.empty())
+                    Bad(e, "a paired sample is given as --x X... --y Y... or as - (two columns on standard input)");
+                xs = WordsToNumbers(e, options.xs, "--x");
+                ys = WordsToNumbers(e, options.ys, "--y");
+                if (xs.size() != ys.size())
+                    Bad(e, "--x has " + std::to_string(xs.size()) + " values, --y " + std::to_string(ys.size()) +
+                               ": the lists must be of the same length");
+            }
+            values = xs;
+            values.insert(values.end(), ys.begin(), ys.end());
+        } else if (rest.size() == 1 && rest[0] == "-") {
+            values = ReadNumbers(stdin_stream, e.name);
+        } else {
+            values = WordsToNumbers(e, rest, "sample value");
+        }
+    }
+    const uint64_t count = paired ? values.size() / 2 : values.size();
+
+    // the arguments, and storage for what the export writes
+    std::vector<Value> a(static_cast<size_t>(std::max(e.nparams, 1)));
+    std::vector<double> inout_d(e.nparams);
+    std::vector<int32_t> inout_i(e.nparams);
+    std::vector<std::string> texts(e.nparams);
+    std::vector<Complex> complexes(e.nparams);
+    std::vector<DmsAngle> angles(e.nparams);
+    std::vector<std::vector<int64_t>> arrays(e.nparams);
+    int32_t rat[2] = {0, 0};
+    char textbuf[80];
+    MachineParams machine;
+    std::memset(textbuf, 0, sizeof textbuf);
+    std::memset(&machine, 0xA5, sizeof machine);
+    Complex untouched_complex;
+    DmsAngle untouched_dms;
+    std::memset(&untouched_complex, 0xA5, sizeof untouched_complex);
+    std::memset(&untouched_dms, 0xA5, sizeof untouched_dms);
+
+    int w = 0;
+    for (int i = 0; i < e.nparams; ++i) {
+        const char *pname = e.param_names[i];
+        switch (RoleOf(e, i)) {
+        case Role::Number: {
+            const std::string &word = args[w++];
+            switch (e.params[i]) {
+            case Kind::Double: a[i].d = WordDouble(e, pname, word); break;
+            case Kind::Float: a[i].f = static_cast<float>(WordDouble(e, pname, word)); break;
+            case Kind::Int32: a[i].i = WordInt(e, pname, word, INT32_MIN, INT32_MAX, "32-bit"); break;
+            case Kind::Int64: a[i].i = WordInt(e, pname, word, INT64_MIN, INT64_MAX, "64-bit"); break;
+            case Kind::UInt64:
+                if (!ParseUInt64(word, &a[i].u)) Bad(e, "'" + word + "' is not an unsigned 64-bit integer (argument " +
+                                                            std::string(pname) + ")");
+                break;
+            default: break;
+            }
+            break;
+        }
+        case Role::Text:
+            texts[i] = args[w++];
+            a[i].p = texts[i].data();
+            break;
+        case Role::InOut:
+            if (e.params[i] == Kind::Int32Ptr) {
+                inout_i[i] = static_cast<int32_t>(WordInt(e, pname, args[w++], INT32_MIN, INT32_MAX, "32-bit"));
+                a[i].p = &inout_i[i];
+            } else {
+                inout_d[i] = WordDouble(e, pname, args[w++]);
+                a[i].p = &inout_d[i];
+            }
+            break;
+        case Role::OutInt32: inout_i[i] = 0; a[i].p = &inout_i[i]; break;
+        case Role::Sample: a[i].p = values.data(); break;
+        case Role::Count: a[i].u = count; break;
+        case Role::OutInt64Array: break;   // sized below, once the other arguments are read
+        case Role::OutRat: a[i].p = rat; break;
+        case Role::OutText: a[i].p = textbuf; break;
+        case Role::InComplex: complexes[i] = ParseComplex(e, pname, args[w++]); a[i].p = &complexes[i]; break;
+        case Role::OutComplex: complexes[i] = untouched_complex; a[i].p = &complexes[i]; break;
+        case Role::InDms: angles[i] = ParseDms(e, pname, args[w++]); a[i].p = &angles[i]; break;
+        case Role::OutDms: angles[i] = untouched_dms; a[i].p = &angles[i]; break;
+        case Role::OutMachine: a[i].p = &machine; break;
+        }
+    }
+    for (int i = 0; i < e.nparams; ++i) {
+        if (RoleOf(e, i) != Role::OutInt64Array) continue;
+        if (std::strcmp(e.name, "Primes") == 0 && a[0].u > kMaxPrimesBound)
+            Bad(e, "n = " + std::to_string(a[0].u) + " is too large to list here (at most " +
+                       std::to_string(kMaxPrimesBound) + ")");
+        arrays[i].assign(Int64ArraySize(e, a), 0);
+        a[i].p = arrays[i].data();
+    }
+    static double empty_sample[1];
+    for (int i = 0; i < e.nparams; ++i)
+        if (RoleOf(e, i) == Role::Sample && values.empty()) a[i].p = empty_sample;
+
+    // console text of the export comes before our own lines
+    std::fflush(stdout);
+    const Value r = exports_table::Call(e, fn, a.data());
+    std::fflush(stdout);
+
+    std::vector<std::pair<std::string, std::string>> out;
+    const int digits = options.digits;
+    auto num = [&](double v) { return FormatDouble(v, digits); };
+    switch (e.ret) {
+    case Kind::Void: break;
+    case Kind::Double: out.emplace_back("result", num(r.d)); break;
+    case Kind::Float: out.emplace_back("result", num(r.f)); break;
+    case Kind::Int8: case Kind::Int32: case Kind::Int64: out.emplace_back("result", std::to_string(r.i)); break;
+    case Kind::UInt64: out.emplace_back("result", std::to_string(r.u)); break;
+    case Kind::ConstCharPtr: case Kind::CharPtr:
+        out.emplace_back("result", r.p ? static_cast<const char *>(r.p) : "(null)");
+        break;
+    default: break;   // ArrSort's pointer: the sorted sample is printed below
+    }
+    for (int i = 0; i < e.nparams; ++i) {
+        const std::string pname = e.param_names[i];
+        switch (RoleOf(e, i)) {
+        case Role::InOut:
+            out.emplace_back(pname, e.params[i] == Kind::Int32Ptr ? std::to_string(inout_i[i]) : num(inout_d[i]));
+            break;
+        case Role::OutInt32: out.emplace_back(pname, std::to_string(inout_i[i])); break;
+        case Role::Sample:
+            if (sorts) {
+                std::vector<std::string> items;
+                for (double v : values) items.push_back(num(v));
+                out.emplace_back(pname, Join(items));
+            }
+            break;
+        case Role::OutInt64Array: {
+            const int64_t n = std::clamp<int64_t>(std::strcmp(e.name, "Fctr") == 0 ? 2 * r.i : r.i, 0,
+                                                  static_cast<int64_t>(arrays[i].size()));
+            std::vector<std::string> items;
+            for (int64_t k = 0; k < n; ++k) items.push_back(std::to_string(arrays[i][static_cast<size_t>(k)]));
+            out.emplace_back(pname, Join(items));
+            break;
+        }
+        case Role::OutRat:
+            out.emplace_back("numerator", std::to_string(rat[0]));
+            out.emplace_back("denominator", std::to_string(rat[1]));
+            break;
+        case Role::OutText:
+            textbuf[sizeof textbuf - 1] = '\0';
+            out.emplace_back(pname, textbuf);
+            break;
+        case Role::OutComplex:
+            if (std::memcmp(&complexes[i], &untouched_complex, sizeof(Complex)) == 0) {
+                out.emplace_back(pname, "untouched (the export left the record as it was)");
+            } else {
+                out.emplace_back("re", num(complexes[i].re));
+                out.emplace_back("im", num(complexes[i].im));
+            }
+            break;
+        case Role::OutDms:
+            if (std::memcmp(&angles[i], &untouched_dms, sizeof(DmsAngle)) == 0) {
+                out.emplace_back(pname, "untouched (the export left the record as it was)");
+            } else {
+                out.emplace_back("degrees", std::to_string(angles[i].degrees));
+                out.emplace_back("minutes", std::to_string(angles[i].minutes));
+                out.emplace_back("seconds", std::to_string(angles[i].seconds));
+                out.emplace_back("milliseconds", num(angles[i].milliseconds));
+            }
+            break;
+        case Role::OutMachine: {
+            const std::pair<const char *, double> fields[] = {
+                {"ibeta", machine.ibeta},   {"it", machine.it},         {"irnd", machine.irnd},
+                {"ngrd", machine.ngrd},     {"machep", machine.machep}, {"negep", machine.negep},
+                {"iexp", machine.iexp},     {"minexp", machine.minexp}, {"maxexp", machine.maxexp},
+                {"eps", machine.eps},       {"epsneg", machine.epsneg}, {"xmin", machine.xmin},
+                {"xmax", machine.xmax}};
+            for (const auto &[name, v] : fields) out.emplace_back(name, num(v));
+            break;
+        }
+        default: break;
+        }
+    }
+    std::string text;
+    if (out.size() == 1) {
+        text = out[0].second + "\n";
+    } else {
+        for (const auto &[name, v] : out) text += name + " = " + v + "\n";
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace cli
+
+namespace cli {
+
+bool CommandLine::Has(const std::string &name) const {
+    for (const auto &o : options)
+        if (o.first == name) return true;
+    return false;
+}
+
+std::string CommandLine::Get(const std::string &name) const {
+    std::string v;
+    for (const auto &o : options)
+        if (o.first == name) v = o.second;
+    return v;
+}
+
+CommandLine ParseCommandLine(int argc, char **argv, const std::vector<std::string> &value_options,
+                             const std::vector<std::string> &flag_options, bool list_options) {
+    CommandLine cl;
+    std::vector<std::string> *list = nullptr;
+    bool options_end = false;
+    auto known = [](const std::vector<std::string> &v, const std::string &s) {
+        return std::find(v.begin(), v.end(), s) != v.end();
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string w = argv[i];
+        if (!options_end && w.size() > 2 && w.compare(0, 2, "--") == 0) {
+            list = nullptr;
+            std::string value;
+            bool has_value = false;
+            const size_t eq = w.find('=');
+            if (eq != std::string::npos) {
+                value = w.substr(eq + 1);
+                w = w.substr(0, eq);
+                has_value = true;
+            }
+            if (list_options && (w == "--x" || w == "--y")) {
+                if (has_value) throw UsageError(w + " takes its values as separate words");
+                list = w == "--x" ? &cl.xs : &cl.ys;
+                (w == "--x" ? cl.xs_given : cl.ys_given) = true;
+                continue;
+            }
+            if (known(value_options, w)) {
+                if (!has_value) {
+                    if (i + 1 >= argc) throw UsageError(w + " needs a value");
+                    value = argv[++i];
+                }
+                cl.options.emplace_back(w, value);
+                continue;
+            }
+            if (known(flag_options, w)) {
+                if (has_value) throw UsageError(w + " takes no value");
+                cl.options.emplace_back(w, "");
+                continue;
+            }
+            throw UsageError("unknown option " + w + " (--help lists the options)");
+        }
+        if (!options_end && w == "--") {
+            options_end = true;
+            list = nullptr;
+            continue;
+        }
+        if (!options_end && w == "-h") {
+            cl.options.emplace_back("--help", "");
+            continue;
+        }
+        if (list) list->push_back(w);
+        else cl.words.push_back(w);
+    }
+    return cl;
+}
+
+int ParseDigits(const std::string &text) {
+    int64_t n;
+    if (!ParseInt(text, 1, 17, &n)) throw UsageError("--digits takes a count of significant digits from 1 to 17, not '" + text + "'");
+    return static_cast<int>(n);
+}
+
+int Fail(const char *program, const std::string &message, int status) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s\n", program, message.c_str());
+    return status;
+}
+
+void ListExports(const char *lib) {
+    for (const Export *e : ExportsOf(lib)) {
+        std::string sig = Signature(*e);
+        const size_t paren = sig.find('(');
+        const std::string ret = sig.substr(0, paren - std::strlen(e->name));
+        std::string line = e->name;
+        line.resize(std::max<size_t>(line.size() + 1, 16), ' ');
+        std::string args = sig.substr(paren) + " -> " + ret;
+        while (!args.empty() && args.back() == ' ') args.pop_back();
+        line += args;
+        line.resize(std::max<size_t>(line.size() + 2, 72), ' ');
+        line += e->doc;
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+void HelpExport(const char *program, const Export &e) {
+    std::printf("%s\n", Signature(e).c_str());
+    if (*e.doc) std::printf("  %s\n", e.doc);
+    const std::string u = Usage(e);
+    std::printf("usage: %s %s%s%s\n", program, e.name, u.empty() ? "" : " ", u.c_str());
+}
+
+}  // namespace cli

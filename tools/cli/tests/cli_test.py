@@ -1,0 +1,391 @@
+#!/usr/bin/env python3
+"""Runs the calvora and norvale programs as a user would.
+
+    cli_test.py CALVORA NORVALE
+"""
+import json
+import math
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ET
+
+CALVORA = NORVALE = None
+
+
+def run(prog, *args, stdin=None):
+    p = subprocess.run([prog, *args], input=stdin, capture_output=True, text=True, timeout=60)
+    return p.returncode, p.stdout, p.stderr
+
+
+def calvora(*args, stdin=None):
+    return run(CALVORA, *args, stdin=stdin)
+
+
+def norvale(*args, stdin=None):
+    return run(NORVALE, *args, stdin=stdin)
+
+
+def fields(text):
+    """'name = value' lines as a dict."""
+    out = {}
+    for line in text.splitlines():
+        name, sep, value = line.partition(" = ")
+        if sep:
+            out[name] = value
+    return out
+
+
+class ArgumentAndResultKinds(unittest.TestCase):
+    def check(self, args, expected, stdin=None):
+        rc, out, err = calvora(*args, stdin=stdin)
+        self.assertEqual((rc, err), (0, ""), args)
+        self.assertEqual(out, expected, args)
+
+    def test_one_call_of_each_kind(self):
+        cases = [
+            (["Round", "2.675", "2"], "2.67\n"),                       # double, int32 -> double
+            (["Mod", "-7", "3"], "-1\n"),                              # -> int32
+            (["Odd", "-3"], "-1\n"),                                   # -> int8
+            (["IsPrime", "18446744073709551557"], "1\n"),              # uint64 -> int8 (largest 64-bit prime)
+            (["Fib", "92"], "7540113804746346429\n"),                  # -> int64
+            (["Dec", "&HFF"], "255\n"),                                # text
+            (["Hex", "48879"], "result = 4\nbuf = BEEF\n"),            # text buffer
+            (["Swap", "1", "2"], "a = 2\nb = 1\n"),                    # in/out doubles
+            (["_FrExp", "8"], "result = 0.5\ne = 4\n"),                # out int32
+            (["_LdExp", "0.75", "3"], "result = 6\nm = 0.75\ne = 3\n"),  # in/out double and int32
+            (["Rat", "3.14159265358979", "3"], "result = 4\nnumerator = 355\ndenominator = 113\n"),
+            (["CFrac", "0.75"], "result = 3\nout = 0 1 3\n"),
+            (["Primes", "30"], "result = 10\nout = 2 3 5 7 11 13 17 19 23 29\n"),
+            (["CAbs", "3,4"], "5\n"),                                  # complex argument -> double
+            (["CMul", "1,2", "3,4"], "re = -5\nim = 10\n"),            # complex record result
+            (["CAdd", "1", "0,2"], "re = 1\nim = 2\n"),                # a bare number is real
+            (["CPow", "2,0", "3"], "re = 8\nim = 0\n"),               # complex and int32
+            (["DMS2", "12,30,45,0"], "12.5125\n"),                     # record argument
+        ]
+        for args, expected in cases:
+            with self.subTest(args=args):
+                self.check(args, expected)
+
+    def test_doubles_read_back_to_the_same_bits(self):
+        for name, value in [("Epsilon", 2.0 ** -52), ("Pi", None), ("EConst", None)]:
+            rc, out, _ = calvora(name)
+            self.assertEqual(rc, 0)
+            text = out.strip()
+            if value is not None:
+                self.assertEqual(float(text), value)
+            # the shortest form: no digit can be dropped
+            self.assertEqual(repr(float(text)), text)
+        rc, out, _ = calvora("Div", "1", "0")
+        self.assertEqual(out, "inf\n")
+        rc, out, _ = calvora("Round", "0x1.5p1", "0")   # hexadecimal input
+        self.assertEqual(out, "3\n")
+        rc, out, _ = calvora("--digits", "5", "Pi")
+        self.assertEqual(out, "3.1416\n")
+        rc, out, _ = calvora("CMul", "1,2", "3,4", "--digits", "3")
+        self.assertEqual(out, "re = -5\nim = 10\n")
+
+    def test_float_argument(self):
+        rc, out, _ = calvora("Rnd", "1")
+        self.assertEqual(rc, 0)
+        v = float(out)
+        self.assertTrue(0 <= v < 1 and (v * 2 ** 32).is_integer(), out)
+
+    def test_records_by_field_name(self):
+        rc, out, _ = calvora("DMS", "12.5125")
+        f = fields(out)
+        self.assertEqual(rc, 0)
+        self.assertEqual((f["degrees"], f["minutes"]), ("12", "30"))
+        self.assertEqual(set(f), {"result", "degrees", "minutes", "seconds", "milliseconds"})
+        rc, out, _ = calvora("Diag")
+        f = fields(out)
+        self.assertEqual(len(f), 13)
+        self.assertEqual((f["ibeta"], f["it"], f["machep"]), ("2", "53", "-52"))
+        self.assertEqual(float(f["xmax"]), sys.float_info.max)
+
+    def test_untouched_result_record_is_said_so(self):
+        rc, out, _ = calvora("CDiv", "1,1", "0,0")
+        self.assertEqual(rc, 0)
+        self.assertIn("untouched", out)
+        self.assertNotIn("re =", out)
+
+
+class ConsoleText(unittest.TestCase):
+    def test_fctr_writes_before_the_printed_result(self):
+        p = subprocess.run([CALVORA, "Fctr", "360"], capture_output=True, timeout=60)
+        self.assertEqual(p.returncode, 0)
+        self.assertEqual(p.stdout, b"n = 360\r\n 2\r\n 3\r\n 3\r\n 2\r\n 5\r\n 1\r\nresult = 3\nout = 2 3 3 2 5 1\n")
+
+    def test_incomplete_beta_exit_line(self):
+        p = subprocess.run([CALVORA, "BetaInc", "2", "1", "1"], capture_output=True, timeout=60)
+        self.assertEqual(p.returncode, 0)
+        self.assertTrue(p.stdout.startswith(b"Exit"), p.stdout)
+        self.assertTrue(p.stdout.endswith(b"0\n"), p.stdout)
+
+
+class Samples(unittest.TestCase):
+    def test_from_arguments_and_stdin(self):
+        for args, stdin, expected in [
+            (["ArrMean", "1", "2", "3", "4"], None, "2.5\n"),
+            (["ArrMean", "-"], "1\n2\n3\n4\n", "2.5\n"),
+            (["ArrMean", "-"], " 1 2\t3\n\n4 ", "2.5\n"),
+            (["ArrSum"], None, "0\n"),                                    # the empty sample
+            (["_ArrayQuantile", "0.5", "4", "3", "2", "1"], None, "result = 2.5\nvalues = 1 2 3 4\n"),
+            (["ArrSort", "3", "-1", "2"], None, "-1 2 3\n"),
+            (["ArrMed", "-"], "9 2 7 4", "result = 5.5\nvalues = 2 4 7 9\n"),
+        ]:
+            with self.subTest(args=args, stdin=stdin):
+                rc, out, err = calvora(*args, stdin=stdin)
+                self.assertEqual((rc, err, out), (0, "", expected))
+
+    def test_paired_samples(self):
+        x = ["1", "2", "3", "4"]
+        y = ["3", "5", "7", "9"]
+        rc, out, err = calvora("_ArraySlope", "--x", *x, "--y", *y)
+        self.assertEqual((rc, out, err), (0, "2\n", ""))
+        rc, out, _ = calvora("_ArrayIntSec", "-", stdin="".join(f"{a} {b}\n" for a, b in zip(x, y)))
+        self.assertEqual(out, "1\n")
+        # x first, then y: a paired export sees the columns, not the order of the words
+        rc, out, _ = calvora("_ArrayCovar", "--y", *y, "--x", *x)
+        self.assertEqual(float(out), 2.5)
+
+
+class ListAndHelp(unittest.TestCase):
+    def test_list_covers_every_export(self):
+        rc, out, _ = calvora("list")
+        self.assertEqual(rc, 0)
+        lines = out.splitlines()
+        self.assertEqual(len(lines), 235)
+        names = [l.split()[0] for l in lines]
+        self.assertEqual(names, sorted(names, key=lambda s: s.encode()))
+        cmul = next(l for l in lines if l.split()[0] == "CMul")
+        self.assertIn("const Complex *a", cmul)
+        rc, out, _ = norvale("list")
+        self.assertEqual([l.split()[0] for l in out.splitlines()], ["EI", "ES", "Info", "Tolerance"])
+
+    def test_help_and_version(self):
+        rc, out, _ = calvora("help", "Round")
+        self.assertEqual(rc, 0)
+        self.assertEqual(out.splitlines()[0], "double Round(double x, int32_t n)")
+        self.assertIn("usage: calvora Round X N", out)
+        for prog in (calvora, norvale):
+            rc, out, _ = prog("--version")
+            self.assertEqual(rc, 0)
+            self.assertRegex(out, r"^(calvora|norvale) \d+\.\d+\.\d+\n$")
+            rc, out, _ = prog("--help")
+            self.assertEqual(rc, 0)
+            self.assertIn("usage:", out)
+
+
+class WrongUsage(unittest.TestCase):
+    def fails(self, prog, args, pattern, status=2, stdin=None):
+        rc, out, err = prog(*args, stdin=stdin)
+        self.assertEqual(rc, status, (args, err))
+        self.assertEqual(out, "", args)
+        self.assertEqual(err.count("\n"), 1, err)
+        self.assertRegex(err, pattern, args)
+
+    def test_calvora_errors(self):
+        for args, pattern, stdin in [
+            (["Rund", "2", "2"], r"unknown export 'Rund'; did you mean .*Round", None),
+            (["cmul", "1,2", "3,4"], r"did you mean CMul", None),
+            ([], r"no export named", None),
+            (["Round", "2"], r"Round: too few arguments: takes 2 \(X N\), 1 given", None),
+            (["Round", "1", "2", "3"], r"too many arguments", None),
+            (["Pi", "1"], r"too many arguments", None),
+            (["Round", "abc", "2"], r"'abc' is not a number \(argument x\)", None),
+            (["Round", "1", "2.5"], r"'2.5' is not an integer \(argument n\)", None),
+            (["Round", "1", "3000000000"], r"outside the 32-bit range", None),
+            (["IsPrime", "-1"], r"not an unsigned 64-bit integer", None),
+            (["CMul", "1,2,3", "3,4"], r"not a complex number RE,IM", None),
+            (["CMul", "1,x", "3,4"], r"not a complex number", None),
+            (["DMS2", "1.5,2"], r"not an angle", None),
+            (["ArrMean", "1", "x"], r"'x' is not a number", None),
+            (["ArrMean", "-"], r"'q' on standard input is not a number", "1 q\n"),
+            (["_ArraySlope", "--x", "1", "2", "--y", "3"], r"same length", None),
+            (["_ArraySlope", "1", "2"], r"--x X\.\.\. --y Y\.\.\.", None),
+            (["_ArraySlope", "-"], r"two columns", "1 2 3\n"),
+            (["ArrMean", "--x", "1"], r"paired-sample exports", None),
+            (["_ArrayQuantile"], r"too few arguments", None),
+            (["Primes", "1000000000"], r"too large", None),
+            (["--digits", "0", "Pi"], r"--digits", None),
+            (["--digits"], r"--digits needs a value", None),
+            (["--bogus", "Pi"], r"unknown option --bogus", None),
+            (["help"], r"help takes one export name", None),
+            (["help", "Nope"], r"unknown export 'Nope'", None),
+        ]:
+            with self.subTest(args=args):
+                self.fails(calvora, args, r"^calvora: .*" + pattern, stdin=stdin)
+
+    def test_library_not_loadable(self):
+        self.fails(calvora, ["--lib", "/nonexistent/libcalvora.so", "Pi"], r"^calvora: cannot load", status=1)
+        self.fails(norvale, ["--lib", "/nonexistent/libnorvale.so", "fit", "40", "H7/g6"], r"^norvale: cannot load",
+                   status=1)
+
+    def test_explicit_library(self):
+        lib = os.path.realpath(os.path.join(os.path.dirname(CALVORA), "libcalvora.so.1"))
+        rc, out, _ = calvora("--lib", lib, "Epsilon")
+        self.assertEqual((rc, out), (0, "2.220446049250313e-16\n"))
+
+    def test_no_export_crashes_without_arguments(self):
+        _, out, _ = calvora("list")
+        for name in [l.split()[0] for l in out.splitlines()]:
+            with self.subTest(name=name):
+                rc, _, err = calvora(name, stdin="")
+                self.assertIn(rc, (0, 2), (name, err))
+                if rc == 2:
+                    self.assertRegex(err, r"^calvora: " + re.escape(name) + r": too few arguments")
+
+    def test_norvale_errors(self):
+        for args, pattern in [
+            (["fit", "40", "H7/G6"], r"both holes"),
+            (["fit", "40", "h7", "g6"], r"both shafts"),
+            (["fit", "40", "Q7/g6"], r"unknown fundamental deviation 'Q'"),
+            (["fit", "40", "H19/g6"], r"unknown grade IT19"),
+            (["fit", "40", "H07/g6"], r"unknown grade IT07"),
+            (["fit", "40", "Js7/h6"], r"capitals"),
+            (["fit", "40", "H/g6"], r"'H' is not a tolerance class"),
+            (["fit", "4000", "H7/g6"], r"outside the sizes of ISO 286"),
+            (["fit", "0", "H7/g6"], r"outside the sizes of ISO 286"),
+            (["fit", "abc"], r"does not begin with a size"),
+            (["fit", "40", "H7"], r"a fit is a hole and a shaft class"),
+            (["fit"], r"give a size"),
+            (["fit", "600", "H01/h6"], r"no standard tolerance IT01 at 600 mm"),
+            (["hole", "40", "g6"], r"g6 is a shaft class"),
+            (["shaft", "40", "H7"], r"H7 is a hole class"),
+            (["fitt", "40", "H7/g6"], r"unknown command 'fitt'; did you mean fit"),
+            (["Tol", "40", "IT7"], r"did you mean Tolerance"),
+            (["EI", "40", "K"], r"EI: too few arguments"),
+            (["EI", "x", "K", "IT7"], r"'x' is not a number"),
+            (["Tolerance", "40", "IT7", "--json"], r"--json and --svg go with fit"),
+            (["fit", "40", "H7/g6", "--svg"], r"--svg needs a value"),
+        ]:
+            with self.subTest(args=args):
+                self.fails(norvale, args, r"^norvale: .*" + pattern)
+
+    def test_unwritable_svg(self):
+        self.fails(norvale, ["fit", "40", "H7/g6", "--svg", "/nonexistent/dir/x.svg"], r"cannot write", status=1)
+
+
+class NorvaleExports(unittest.TestCase):
+    def test_the_four_exports(self):
+        for args, expected in [
+            (["Tolerance", "40", "IT7"], "25\n"),
+            (["EI", "40", "K", "IT7"], "-18\n"),
+            (["ES", "40", "k", "IT6"], "18\n"),
+            (["EI", "40", "JS", "IT7"], "-12.5\n"),
+            (["EI", "40", "Q", "IT7"], "310\n"),   # the library's own reading of an unknown letter
+        ]:
+            with self.subTest(args=args):
+                rc, out, err = norvale(*args)
+                self.assertEqual((rc, out, err), (0, expected, ""))
+        rc, out, _ = norvale("Info")
+        self.assertRegex(out, r"^norvale\.dll wurde erstellt am \d\d-\d\d-\d{4} um \d\d:\d\d:\d\d\.\n$")
+
+
+# Hand-computed at 40 mm (range 30..50 / 30..40): IT7 = 25, IT6 = 16; H: EI = 0;
+# g: es = -9; k: ei = +2; s: ei = +43.
+FITS = {
+    "H7/g6": dict(kind="clearance", hole=(25, 0), shaft=(-9, -25), max_c=50, min_c=9,
+                  lines=["maximum clearance     50 µm", "minimum clearance     9 µm"],
+                  sizes=("40.025", "40.000", "39.991", "39.975")),
+    "H7/k6": dict(kind="transition", hole=(25, 0), shaft=(18, 2), max_c=23, min_c=-18,
+                  lines=["maximum clearance     23 µm", "maximum interference  18 µm"],
+                  sizes=("40.025", "40.000", "40.018", "40.002")),
+    "H7/s6": dict(kind="interference", hole=(25, 0), shaft=(59, 43), max_c=-18, min_c=-59,
+                  lines=["maximum interference  59 µm", "minimum interference  18 µm"],
+                  sizes=("40.025", "40.000", "40.059", "40.043")),
+}
+
+
+class FitCalculator(unittest.TestCase):
+    def test_table_of_three_kinds(self):
+        for fit, h in FITS.items():
+            with self.subTest(fit=fit):
+                rc, out, err = norvale("fit", "40", fit)
+                self.assertEqual((rc, err), (0, ""))
+                lines = out.splitlines()
+                self.assertEqual(lines[0], f"Fit 40 {fit}: {h['kind']} fit")
+                hole = next(l for l in lines if l.startswith("hole ")).split()
+                shaft = next(l for l in lines if l.startswith("shaft ")).split()
+                sign = lambda v: "0" if v == 0 else f"{v:+d}"
+                self.assertEqual(hole[2:], [sign(h["hole"][0]), sign(h["hole"][1]), "25", *h["sizes"][:2]])
+                self.assertEqual(shaft[2:], [sign(h["shaft"][0]), sign(h["shaft"][1]), "16", *h["sizes"][2:]])
+                for expected in h["lines"]:
+                    self.assertIn(expected, lines)
+                self.assertIn("kind of fit           " + h["kind"], lines)
+
+    def test_json_parses_back(self):
+        for fit, h in FITS.items():
+            with self.subTest(fit=fit):
+                rc, out, _ = norvale("fit", "40", fit, "--json")
+                self.assertEqual(rc, 0)
+                d = json.loads(out)
+                self.assertEqual(d["fit"], h["kind"])
+                self.assertEqual(d["size_mm"], 40)
+                self.assertEqual((d["hole"]["upper_deviation_um"], d["hole"]["lower_deviation_um"]), h["hole"])
+                self.assertEqual((d["shaft"]["upper_deviation_um"], d["shaft"]["lower_deviation_um"]), h["shaft"])
+                self.assertEqual((d["maximum_clearance_um"], d["minimum_clearance_um"]), (h["max_c"], h["min_c"]))
+                self.assertEqual(d["shaft"]["maximum_size_mm"], float(h["sizes"][2]))
+                self.assertEqual((d["hole"]["grade"], d["shaft"]["class"]), ("IT7", fit[3:]))
+                self.assertEqual(d["notes"], [])
+
+    def test_ways_of_writing_a_fit(self):
+        _, reference, _ = norvale("fit", "40", "H7/g6", "--json")
+        for words in (["40H7/g6"], ["40", "H7", "g6"], ["40", "g6/H7"], ["40", "H7/", "g6"]):
+            with self.subTest(words=words):
+                rc, out, _ = norvale("fit", *words, "--json")
+                self.assertEqual((rc, out), (0, reference))
+        # small letter: shaft, capital: hole, whichever comes first
+        rc, out, _ = norvale("fit", "40", "h7/G6", "--json")
+        d = json.loads(out)
+        self.assertEqual((d["hole"]["class"], d["shaft"]["class"], d["fit"]), ("G6", "h7", "clearance"))
+        self.assertEqual((d["hole"]["lower_deviation_um"], d["shaft"]["lower_deviation_um"]), (9, -25))
+
+    def test_single_classes(self):
+        rc, out, _ = norvale("shaft", "40", "js7", "--json")
+        d = json.loads(out)
+        self.assertEqual((d["shaft"]["upper_deviation_um"], d["shaft"]["lower_deviation_um"]), (12.5, -12.5))
+        self.assertEqual((d["shaft"]["maximum_size_mm"], d["shaft"]["minimum_size_mm"]), (40.0125, 39.9875))
+        self.assertNotIn("fit", d)
+        rc, out, _ = norvale("hole", "40", "K7")   # upper -2 + delta 9 = 7, lower 7 - 25
+        self.assertEqual(out.splitlines()[-1].split(), ["hole", "K7", "+7", "-18", "25", "40.007", "39.982"])
+
+    def test_note_where_the_standard_has_no_deviation(self):
+        rc, out, _ = norvale("hole", "10", "T7")   # T starts above 24 mm; the library applies the rule anyway
+        self.assertEqual(rc, 0)
+        self.assertIn("note: ISO 286 gives no fundamental deviation for holes T up to 24 mm", out)
+        self.assertIn("+6", out.split())
+
+    def test_svg_is_well_formed(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            for fit, h in FITS.items():
+                with self.subTest(fit=fit):
+                    path = os.path.join(tmp, "fit.svg")
+                    rc, out, _ = norvale("fit", "40", fit, "--svg", path)
+                    self.assertEqual(rc, 0)
+                    self.assertTrue(out.startswith("Fit 40"))
+                    root = ET.parse(path).getroot()
+                    ns = "{http://www.w3.org/2000/svg}"
+                    self.assertEqual(root.tag, ns + "svg")
+                    texts = [t.text for t in root.iter(ns + "text")]
+                    self.assertIn(f"40 {fit}: {h['kind']} fit", texts)
+                    self.assertIn("ES +25", texts)
+                    self.assertIn(f"ei {h['shaft'][1]:+d}", texts)
+                    boxes = [r for r in root.iter(ns + "rect") if r.get("stroke")]
+                    self.assertEqual(len(boxes), 2)
+                    # the hole's box spans 25 um, the shaft's 16: heights in that ratio
+                    hb, sb = (float(b.get("height")) for b in boxes)
+                    self.assertAlmostEqual(hb / sb, 25 / 16, places=2)
+                    for el in root.iter():
+                        for attr in ("href", "{http://www.w3.org/1999/xlink}href"):
+                            self.assertIsNone(el.get(attr))   # self-contained
+
+
+if __name__ == "__main__":
+    CALVORA, NORVALE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    unittest.main(argv=[sys.argv[0], "-v"])
