@@ -120,24 +120,21 @@ int64_t Fib(int32_t n) {
     return m % 2 ? calvora::kFib.f[m] : -calvora::kFib.f[m];
 }
 
-int32_t nCr(int32_t n, int32_t k) {
-    const auto un = static_cast<std::uint32_t>(n), uk = static_cast<std::uint32_t>(k);
+int32_t nCr(uint32_t un, uint32_t uk) {
     if (uk > un) return 0;
     // by design: the exact count, not e^(ln n! - ln k! - ln (n-k)!), which drifts once the logarithms
     // run out of digits; where that formula is exact both agree to the bit.
     return static_cast<int32_t>(calvora::BinomialMod32(un, uk));
 }
 
-int32_t nCr2(int32_t n, int32_t k) {
-    const auto un = static_cast<std::uint32_t>(n), uk = static_cast<std::uint32_t>(k);
+int32_t nCr2(uint32_t un, uint32_t uk) {
     if (uk > un) return 0;
     // by design: choosing nothing from no kinds is one choice (the empty one).
     if (un == 0) return 1;
     return static_cast<int32_t>(calvora::BinomialMod32(std::uint64_t{un} + uk - 1, uk));
 }
 
-int32_t nPr(int32_t n, int32_t k) {
-    const auto un = static_cast<std::uint32_t>(n), uk = static_cast<std::uint32_t>(k);
+int32_t nPr(uint32_t un, uint32_t uk) {
     if (uk > un) return 0;
     // Any 34 consecutive factors hold 2^32, so the product is 0 from there on.
     std::uint32_t p = 1;

@@ -33,13 +33,12 @@ CALVORA_API int32_t Rat(double x, int32_t k, int32_t *out);
 
 /* The n-th Fibonacci number, exact for -92 <= n <= 92 (F(-n) = (-1)^(n+1) F(n)); outside, the out-of-range value INT64_MIN. */
 CALVORA_API int64_t Fib(int32_t n);
-/* n, k are read as unsigned 32-bit in the three counts below.
-   n! / (k! (n-k)!), the low 32 bits of the exact count; 0 when k > n. */
-CALVORA_API int32_t nCr(int32_t n, int32_t k);
+/* n! / (k! (n-k)!), the low 32 bits of the exact count; 0 when k > n. */
+CALVORA_API int32_t nCr(uint32_t n, uint32_t k);
 /* (n+k-1)! / ((n-1)! k!), combinations with repetition, low 32 bits of the exact count; 0 when k > n; nCr2(0, 0) = 1. */
-CALVORA_API int32_t nCr2(int32_t n, int32_t k);
+CALVORA_API int32_t nCr2(uint32_t n, uint32_t k);
 /* n! / (n-k)!, the low 32 bits of the exact count; 0 when k > n. */
-CALVORA_API int32_t nPr(int32_t n, int32_t k);
+CALVORA_API int32_t nPr(uint32_t n, uint32_t k);
 
 CALVORA_END_DECLS
 

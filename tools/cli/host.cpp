@@ -232,6 +232,7 @@ const char *KindText(Kind k) {
     case Kind::Float: return "float";
     case Kind::Int8: return "int8_t";
     case Kind::Int32: return "int32_t";
+    case Kind::UInt32: return "uint32_t";
     case Kind::Int64: return "int64_t";
     case Kind::UInt64: return "uint64_t";
     case Kind::DoublePtr: return "double *";
@@ -285,7 +286,7 @@ Role RoleOf(const Export &e, int i) {
     const std::string_view pname = e.param_names[i];
     const bool sample = HasSample(e);
     switch (k) {
-    case Kind::Double: case Kind::Float: case Kind::Int32: case Kind::Int64:
+    case Kind::Double: case Kind::Float: case Kind::Int32: case Kind::UInt32: case Kind::Int64:
         return Role::Number;
     case Kind::UInt64:
         return sample && pname == "n" ? Role::Count : Role::Number;
@@ -531,6 +532,7 @@ void RunExport(const Export &e, void *fn, const std::vector<std::string> &args, 
             case Kind::Double: a[i].d = WordDouble(e, pname, word); break;
             case Kind::Float: a[i].f = static_cast<float>(WordDouble(e, pname, word)); break;
             case Kind::Int32: a[i].i = WordInt(e, pname, word, INT32_MIN, INT32_MAX, "32-bit"); break;
+            case Kind::UInt32: a[i].u = static_cast<uint64_t>(WordInt(e, pname, word, 0, UINT32_MAX, "unsigned 32-bit")); break;
             case Kind::Int64: a[i].i = WordInt(e, pname, word, INT64_MIN, INT64_MAX, "64-bit"); break;
             case Kind::UInt64:
                 if (!ParseUInt64(word, &a[i].u)) Bad(e, "'" + word + "' is not an unsigned 64-bit integer (argument " +

@@ -27,6 +27,7 @@ KINDS = {
     "float": ("Float", "float", "f"),
     "int8_t": ("Int8", "int8_t", "i"),
     "int32_t": ("Int32", "int32_t", "i"),
+    "uint32_t": ("UInt32", "uint32_t", "u"),
     "int64_t": ("Int64", "int64_t", "i"),
     "uint64_t": ("UInt64", "uint64_t", "u"),
     "double *": ("DoublePtr", "double *", "p"),

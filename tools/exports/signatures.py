@@ -20,7 +20,7 @@ API = {"calvora": "CALVORA_API", "norvale": "NORVALE_API"}
 
 # The argument and result kinds the interface uses.
 TYPES = {
-    "void", "double", "float", "int8_t", "int32_t", "int64_t", "uint64_t",
+    "void", "double", "float", "int8_t", "int32_t", "uint32_t", "int64_t", "uint64_t",
     "double *", "const double *", "int32_t *", "int64_t *", "char *", "const char *",
     "Complex *", "const Complex *", "DmsAngle *", "const DmsAngle *", "MachineParams *",
 }

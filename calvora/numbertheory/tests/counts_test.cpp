@@ -76,7 +76,7 @@ TEST(Fib, BinetWhereItIsExact) {
 
 TEST(Counts, Table) {
     const struct {
-        int32_t (*f)(int32_t, int32_t);
+        int32_t (*f)(uint32_t, uint32_t);
         uint32_t n, k;
         int32_t want;
     } cases[] = {
@@ -90,7 +90,7 @@ TEST(Counts, Table) {
         {nCr2, 4294967295u, 2, low32(static_cast<uint64_t>(u128{4294967295u} * 4294967296u / 2))},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(c.f(static_cast<int32_t>(c.n), static_cast<int32_t>(c.k)), c.want) << c.n << " " << c.k;
+        EXPECT_EQ(c.f(c.n, c.k), c.want) << c.n << " " << c.k;
     EXPECT_LT(nCr(34, 17), 0);
     EXPECT_NE(literal_ncr(1000000000, 1), 1000000000);   // the closed formula drifts there
 }
