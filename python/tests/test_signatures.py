@@ -1,0 +1,53 @@
+"""The committed signature tables match the headers they are generated from."""
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+PYROOT = pathlib.Path(__file__).resolve().parents[1]
+GEN = PYROOT / "tools" / "gen_signatures.py"
+
+
+def include_dir():
+    d = pathlib.Path(os.environ.get("CALVORA_INCLUDE_DIR") or PYROOT.parent / "include")
+    if not (d / "calvora.h").exists() or not (PYROOT.parent / "tools" / "exports" / "signatures.py").exists():
+        raise unittest.SkipTest("the headers are not at hand (not a source tree)")
+    return d
+
+
+def check(include):
+    return subprocess.run([sys.executable, str(GEN), "--check", "--include", str(include)],
+                          capture_output=True, text=True)
+
+
+class Tables(unittest.TestCase):
+    def test_committed_tables_are_up_to_date(self):
+        r = check(include_dir())
+        self.assertEqual(r.returncode, 0, r.stderr + "\nrun python/tools/gen_signatures.py and commit the result")
+
+    def test_check_notices_a_changed_header(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            inc = pathlib.Path(tmp) / "include"
+            shutil.copytree(include_dir(), inc)
+            with open(inc / "calvora" / "arith.h", "a", encoding="utf-8") as f:
+                f.write("\nCALVORA_API double Twice(double x); /* 2x */\n")
+            r = check(inc)
+            self.assertEqual(r.returncode, 1)
+            self.assertIn("calvora/_signatures.py is out of date", r.stderr)
+            self.assertNotIn("norvale", r.stderr)
+
+    def test_tables_describe_every_export_once(self):
+        sys.path.insert(0, str(PYROOT))
+        from calvora._signatures import EXPORTS as C, RECORDS
+        from norvale._signatures import EXPORTS as N
+        self.assertEqual(len({e[0] for e in C}), len(C))
+        self.assertEqual(len(C), 235)
+        self.assertEqual(len(N), 4)
+        self.assertEqual(set(RECORDS), {"Complex", "DmsAngle", "MachineParams"})
+
+
+if __name__ == "__main__":
+    unittest.main()
