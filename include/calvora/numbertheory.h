@@ -7,13 +7,18 @@
 CALVORA_BEGIN_DECLS
 
 /* Writes every prime p <= n to out in ascending order and returns how many; 0 (nothing written) for n < 2.
-   The host supplies room for all of them (fewer than 1.26 n / ln n for n > 1); working storage stays small for any n. */
+   The host supplies room for all of them (fewer than 1.26 n / ln n for n > 1); working storage stays small for any n.
+   Cost: a segmented sieve, O(n log log n) time (n = 10^8 in a few hundredths of a second). */
 CALVORA_API int64_t Primes(uint64_t n, int64_t *out);
-/* 1 if n is prime, else 0 (exact for every 64-bit n; 0 and 1 are not prime). */
+/* 1 if n is prime, else 0 (exact for every 64-bit n; 0 and 1 are not prime).
+   Cost: trial division to 37, then at most 12 strong probable-prime tests: microseconds for any n. */
 CALVORA_API int8_t IsPrime(uint64_t n);
 
 /* Prime factorisation of the double nearest n: out[2k] = k-th prime (ascending), out[2k+1] its exponent; returns the
-   number of pairs. n = 0 and n = 1 give the single pair (0, 0). Prints "n = <n>" and one line per element to stdout. */
+   number of pairs. n = 0 and n = 1 give the single pair (0, 0). Prints "n = <n>" and one line per element to stdout.
+   The host supplies room for two elements per distinct prime (30 always suffice).
+   Cost: trial division below 1024, then Pollard's rho, about p^(1/2) steps for the second-largest prime p; as the double
+   nearest n has an odd part below 2^53, well under a millisecond for any n. */
 CALVORA_API int64_t Fctr(uint64_t n, int64_t *out);
 /* Euclid with truncated remainders; the sign follows the steps (GCD(4, -6) = -2). GCD(a, 0) = GCD(0, a) = a for a >= 0,
    and a remainder by -1 counts as 0, so GCD(-2147483648, -1) = -1. */

@@ -62,7 +62,8 @@ CALVORA_API double BetaPDF(double x, double a, double b);
 /* BetaInc(x, a, b); x outside [0, 1] writes the line "Exit" to stdout and gives 0.0. */
 CALVORA_API double BetaCDF(double x, double a, double b);
 /* Quantile by Newton-Halley steps, rounded to 16 decimals; 0 at p = 0, 1 at p = 1, -1.0 when
- * the search fails (so for every p outside [0, 1]). */
+ * the search fails (so for every p outside [0, 1]).  Cost: a coarse bisection and at most 128
+ * Newton steps, each one BetaInc. */
 CALVORA_API double BetaINV(double p, double a, double b);
 CALVORA_API double BetaMEAN(double x, double a, double b);  /* a / (a + b); 0.0 as BetaPDF's guard */
 CALVORA_API double BetaVAR(double x, double a, double b);   /* ab / ((a + b)^2 (a + b + 1)); 0.0 as BetaPDF's guard */
@@ -71,7 +72,9 @@ CALVORA_API double BetaVAR(double x, double a, double b);   /* ab / ((a + b)^2 (
 CALVORA_API double TPDF(double x, int32_t n);   /* density */
 CALVORA_API double TCDF(double x, int32_t n);   /* P(X <= x) through BetaInc */
 /* Quantile: closed forms for n = 1, 2, 4, bisection over +-1.44115188075856e+17 otherwise,
- * rounded to 16 decimals; 0.0 for n < 1; no guard on p. */
+ * rounded to 16 decimals; 0.0 for n < 1; no guard on p.  Cost: the bisection ends when its
+ * bracket stops moving (about 1100 halvings at most, well below its 65535-step limit), each
+ * step one TCDF; under a millisecond for every n and p. */
 CALVORA_API double TINV(double p, int32_t n);
 CALVORA_API double TMEAN(double x, int32_t n);  /* 0.0 for every argument */
 CALVORA_API double TVAR(double x, int32_t n);   /* n / (n - 2) for n > 2, else 0.0 */
@@ -79,7 +82,8 @@ CALVORA_API double TVAR(double x, int32_t n);   /* n / (n - 2) for n > 2, else 0
 /* Gamma (x, shape a, scale b): 0.0 for x < 0; shapes and scales are not tested. */
 CALVORA_API double GamPDF(double x, double a, double b);   /* density; at x = 0: 0 (a > 1), 1/b (a = 1), +inf (a < 1) */
 CALVORA_API double GamCDF(double x, double a, double b);   /* P(a, x / b); 0.0 for x <= 0 */
-/* Quantile by grid scan and bisection, rounded to 16 decimals; 0.0 unless 0 <= p <= 1; +inf at p = 1. */
+/* Quantile by grid scan and bisection, rounded to 16 decimals; 0.0 unless 0 <= p <= 1; +inf at p = 1.
+ * Cost: at most 1001 grid points and 1001 bisection steps, each one GamCDF (so also for ChiINV). */
 CALVORA_API double GamINV(double p, double a, double b);
 CALVORA_API double GamMEAN(double x, double a, double b);  /* a b; 0.0 for x < 0 */
 CALVORA_API double GamVAR(double x, double a, double b);   /* a b^2; 0.0 for x < 0 */
@@ -95,7 +99,9 @@ CALVORA_API double ChiVAR(double x, int32_t n);   /* 2n as a wrapping 32-bit pro
 /* F (x, degrees of freedom d1, d2): 0.0 for x < 0. */
 CALVORA_API double FPDF(double x, double d1, double d2);   /* density; 0.0 for x < 0 */
 CALVORA_API double FCDF(double x, double d1, double d2);   /* P(X <= x) through BetaInc; 0.0 for x < 0 */
-/* Quantile by bisection over [0, 1.44115188075856e+17], rounded to 16 decimals; 0.0 unless 0 <= p <= 1. */
+/* Quantile by bisection over [0, 1.44115188075856e+17], rounded to 16 decimals; 0.0 unless 0 <= p <= 1.
+ * Cost: as TINV's bisection, each step one FCDF, whose BetaInc grows with the root of the degrees
+ * (milliseconds at d1 = d2 = 1e9). */
 CALVORA_API double FINV(double p, double d1, double d2);
 CALVORA_API double FMEAN(double x, double d1, double d2);  /* d2 / (d2 - 2); 0.0 for x < 0 or d2 <= 2 */
 CALVORA_API double FVAR(double x, double d1, double d2);   /* variance; 0.0 for x < 0 or d2 <= 4 */
