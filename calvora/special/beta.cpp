@@ -5,7 +5,9 @@
 //   evaluated by the modified Lentz method at x when x < (a + 1) / (a + b + 2)
 //   and otherwise at 1 - x with the shapes exchanged (I_x(a, b) = 1 - I_(1-x)(b, a)).
 //   The fraction stops when a step changes it by less than 3e-7 relative, which
-//   makes I_x(a, b) good to about seven significant digits.
+//   makes I_x(a, b) good to about seven significant digits.  The prefactor's three
+//   GammaLn values depend on the shapes alone: BetaIncWith takes them prepared, for
+//   the searches that keep the shapes (GammaLn(b) is GammaLn(a) when b = a).
 // Guards: x outside [0, 1] or NaN writes the line "Exit" to stdout and gives 0.0.
 //   I_0 = 0 and I_1 = 1.  Non-positive shapes give what GammaLn gives (inf or NaN).
 #include <cmath>
@@ -16,6 +18,7 @@
 #include "special/logexp.hpp"
 #include "special/special.hpp"
 
+using calvora::bits;
 using calvora::ext;
 using calvora::store;
 namespace env = calvora::env;
@@ -78,17 +81,16 @@ double BetaFraction(double a, double b, double x) noexcept {
     return h;
 }
 
-}  // namespace calvora
-
-extern "C" {
-
-double Beta(double a, double b) {
-    const double sum = store(static_cast<ext>(GammaLn(a)) + GammaLn(b));
+BetaIncLogs PrepareBetaInc(double a, double b) noexcept {
     const double lgab = GammaLn(store(static_cast<ext>(a) + b));
-    return store(env::exp(static_cast<ext>(sum) - lgab));
+    const double lga = GammaLn(a);
+    // note: GammaLn(b) is GammaLn(a) when the shapes are equal (the t distribution).
+    const double lgb = bits(a) == bits(b) ? lga : GammaLn(b);
+    return {a, b, store(static_cast<ext>(lgab) - lga), lgb};
 }
 
-double BetaInc(double x, double a, double b) {
+double BetaIncWith(double x, const BetaIncLogs &logs) noexcept {
+    const double a = logs.a, b = logs.b;
     if (!(x >= 0 && x <= 1)) {
         static const char kExit[] = "Exit\r\n";
         std::fwrite(kExit, 1, sizeof kExit - 1, stdout);
@@ -96,16 +98,30 @@ double BetaInc(double x, double a, double b) {
         return 0.0;
     }
     double bt = 0;
-    if (x != 0 && x != 1) {
-        const double lgab = GammaLn(store(static_cast<ext>(a) + b));
-        const double diff = store(static_cast<ext>(lgab) - GammaLn(a));
-        bt = store(env::exp(static_cast<ext>(diff) - GammaLn(b) + static_cast<ext>(a) * ln(x) +
+    if (x != 0 && x != 1)
+        bt = store(env::exp(static_cast<ext>(logs.diff) - logs.lgb + static_cast<ext>(a) * ln(x) +
                             static_cast<ext>(b) * ln(1 - static_cast<ext>(x))));
-    }
     if (static_cast<ext>(x) < (static_cast<ext>(a) + 1) / (static_cast<ext>(a) + b + 2))
-        return store(static_cast<ext>(bt) * calvora::BetaFraction(a, b, x) / a);
+        return store(static_cast<ext>(bt) * BetaFraction(a, b, x) / a);
     const double y = store(1 - static_cast<ext>(x));
-    return store(1 - static_cast<ext>(bt) * calvora::BetaFraction(b, a, y) / b);
+    return store(1 - static_cast<ext>(bt) * BetaFraction(b, a, y) / b);
+}
+
+}  // namespace calvora
+
+extern "C" {
+
+double Beta(double a, double b) {
+    const double lga = GammaLn(a);
+    const double sum = store(static_cast<ext>(lga) + (bits(a) == bits(b) ? lga : GammaLn(b)));
+    const double lgab = GammaLn(store(static_cast<ext>(a) + b));
+    return store(env::exp(static_cast<ext>(sum) - lgab));
+}
+
+double BetaInc(double x, double a, double b) {
+    // Outside (0, 1) the prefactor, and so its logarithms, are not needed.
+    if (!(x > 0 && x < 1)) return calvora::BetaIncWith(x, calvora::BetaIncLogs{a, b, 0, 0});
+    return calvora::BetaIncWith(x, calvora::PrepareBetaInc(a, b));
 }
 
 }  // extern "C"

@@ -4,7 +4,10 @@
 //   factorials above 32 as e^GammaLn; P(a, x) by its power series where x <= 1 or
 //   x < a, otherwise as 1 - Q(a, x) with Q by the modified Lentz evaluation of its
 //   continued fraction.  Running terms are doubles; each evaluation takes at most
-//   99 steps and uses its partial result unchanged at that limit.
+//   99 steps and uses its partial result unchanged at that limit.  GammaLn at the
+//   integers 1 to 1024 comes from a table of the series' own values
+//   (gamma_integers.inc); searches that keep the shape pass its GammaLn values in
+//   (GammaIncWith).
 // Guards: GammaLn(0) = GammaLn(+inf) = +inf and NaN for every negative x;
 //   Gamma(0) is NaN (e^(+inf) is NaN in this library), Gamma(+inf) = +inf.  Fac(n) is 0.0 for n < 0.  P(a, 0) = 0, P(a, +inf) = 1.
 #include <cmath>
@@ -35,7 +38,30 @@ constexpr int kIncSteps = 99;
 
 constexpr int kFacProductMax = 32;
 
+// note: the factorials and binomial coefficients of the distributions take GammaLn
+//   at integers over and over; up to 1024 it is read from the series' own values.
+constexpr int kTabulated = 1024;
+constexpr double kAtIntegers[kTabulated] = {
+#include "special/gamma_integers.inc"
+};
+
 }  // namespace
+
+namespace calvora {
+
+double GammaLnSeries(double x) noexcept {
+    double tmp = store(static_cast<ext>(x) + kShift);
+    tmp = store((static_cast<ext>(x) + 0.5) * ln(tmp) - tmp);
+    double ser = kLanczosLead;
+    double y = x;
+    for (double c : kLanczos) {
+        y = store(static_cast<ext>(y) + 1);
+        ser = store(ser + c / static_cast<ext>(y));
+    }
+    return store(tmp + ln(kSqrtTwoPi * static_cast<ext>(ser) / x));
+}
+
+}  // namespace calvora
 
 extern "C" {
 
@@ -46,15 +72,11 @@ double GammaLn(double x) {
     if (x == 0) x = 0;   // by design: -0 is read as 0 (ln Gamma = +inf), not as a negative number
     // by design: ln Gamma(+inf) = +inf; the series would meet inf - inf in its second step.
     if (x == std::numeric_limits<double>::infinity()) return x;
-    double tmp = store(static_cast<ext>(x) + kShift);
-    tmp = store((static_cast<ext>(x) + 0.5) * ln(tmp) - tmp);
-    double ser = kLanczosLead;
-    double y = x;
-    for (double c : kLanczos) {
-        y = store(static_cast<ext>(y) + 1);
-        ser = store(ser + c / static_cast<ext>(y));
+    if (x >= 1 && x <= kTabulated) {
+        const int j = static_cast<int>(x);
+        if (j == x) return kAtIntegers[j - 1];
     }
-    return store(tmp + ln(kSqrtTwoPi * static_cast<ext>(ser) / x));
+    return calvora::GammaLnSeries(x);
 }
 
 double Gamma(double x) {
@@ -78,7 +100,10 @@ double Fac(int32_t n) {
 
 namespace calvora {
 
-double GammaIncSeries(double a, double x) noexcept {
+namespace {
+
+// The series' sum 1 + x/(a+1) + x^2/((a+1)(a+2)) + ..., at most 99 terms after the 1.
+double SeriesSum(double a, double x) noexcept {
     double sum = 1;
     double term = 1;
     for (int n = 1; n <= kIncSteps; ++n) {
@@ -86,11 +111,16 @@ double GammaIncSeries(double a, double x) noexcept {
         sum = store(static_cast<ext>(sum) + term);
         if (static_cast<ext>(term) / sum < kIncTolerance) break;
     }
-    const double lg = GammaLn(store(static_cast<ext>(a) + 1));
-    return store(env::exp(static_cast<ext>(a) * ln(x) - x - lg + ln(sum)));
+    return sum;
 }
 
-double GammaIncFraction(double a, double x) noexcept {
+double Series(double a, double x, double lg_a1) noexcept {
+    const double sum = SeriesSum(a, x);
+    return store(env::exp(static_cast<ext>(a) * ln(x) - x - lg_a1 + ln(sum)));
+}
+
+// The continued fraction's value f, at most 99 Lentz steps.
+double FractionValue(double a, double x) noexcept {
     double f = store(static_cast<ext>(x) + 1 - a);
     double c = f;
     double d = 0;
@@ -106,17 +136,43 @@ double GammaIncFraction(double a, double x) noexcept {
         f = store(static_cast<ext>(f) * delta);
         if (std::fabs(static_cast<ext>(delta) - 1) < kIncTolerance) break;
     }
-    const double lg = GammaLn(a);
-    return store(env::exp(static_cast<ext>(a) * ln(x) - x - lg - ln(f)));
+    return f;
 }
 
-double GammaInc(double a, double x) noexcept {
+double Fraction(double a, double x, double lg_a) noexcept {
+    const double f = FractionValue(a, x);
+    return store(env::exp(static_cast<ext>(a) * ln(x) - x - lg_a - ln(f)));
+}
+
+// The choice between the two evaluations; lg() gives the GammaLn value each needs.
+template <class Logs>
+double Incomplete(double a, double x, Logs &&lg) noexcept {
     // by design: the limits are returned as such.  At x = 0 the series' exponent is
     // -inf, whose e^ is NaN in this library; at x = +inf the fraction meets inf - inf.
     if (x == 0 && a > 0) return 0.0;
     if (x == std::numeric_limits<double>::infinity() && a > 0 && is_finite(a)) return 1.0;
-    if (x <= 1 || x < a) return GammaIncSeries(a, x);
-    return store(1 - static_cast<ext>(GammaIncFraction(a, x)));
+    if (x <= 1 || x < a) return Series(a, x, lg(true));
+    return store(1 - static_cast<ext>(Fraction(a, x, lg(false))));
+}
+
+}  // namespace
+
+double GammaIncSeries(double a, double x) noexcept {
+    return Series(a, x, GammaLn(store(static_cast<ext>(a) + 1)));
+}
+
+double GammaIncFraction(double a, double x) noexcept { return Fraction(a, x, GammaLn(a)); }
+
+double GammaInc(double a, double x) noexcept {
+    return Incomplete(a, x, [a](bool series) { return series ? GammaLn(store(static_cast<ext>(a) + 1)) : GammaLn(a); });
+}
+
+GammaIncLogs PrepareGammaInc(double a) noexcept {
+    return {a, GammaLn(store(static_cast<ext>(a) + 1)), GammaLn(a)};
+}
+
+double GammaIncWith(double x, const GammaIncLogs &logs) noexcept {
+    return Incomplete(logs.a, x, [&logs](bool series) { return series ? logs.lg_a1 : logs.lg_a; });
 }
 
 }  // namespace calvora

@@ -7,12 +7,34 @@
 
 namespace calvora {
 
+double GammaLnSeries(double x) noexcept;               // GammaLn by its series alone, x > 0 finite
 double GammaInc(double a, double x) noexcept;           // P(a, x) = gamma(a, x) / Gamma(a)
 double GammaIncSeries(double a, double x) noexcept;     // P(a, x) by its power series
 double GammaIncFraction(double a, double x) noexcept;   // Q(a, x) by its continued fraction
 double ErfCore(double x, bool complement) noexcept;     // erf x, or erfc x
 double ErfInvCore(double y) noexcept;                   // the computation behind ErfINV
 double BetaFraction(double a, double b, double x) noexcept;
+
+// The GammaLn values of I_x(a, b), fixed by the shapes: searches that evaluate
+// BetaInc at many x with the same a and b form them once.  BetaIncWith(x, logs)
+// gives the bits of BetaInc(x, logs.a, logs.b), "Exit" included.
+struct BetaIncLogs {
+    double a, b;
+    double diff;   // GammaLn(a + b) - GammaLn(a), stored
+    double lgb;    // GammaLn(b)
+};
+BetaIncLogs PrepareBetaInc(double a, double b) noexcept;
+double BetaIncWith(double x, const BetaIncLogs &logs) noexcept;
+
+// The GammaLn values of P(a, x), fixed by the shape: GammaIncWith(x, logs) gives
+// the bits of GammaInc(logs.a, x).
+struct GammaIncLogs {
+    double a;
+    double lg_a1;   // GammaLn(a + 1), the series' value
+    double lg_a;    // GammaLn(a), the fraction's value
+};
+GammaIncLogs PrepareGammaInc(double a) noexcept;
+double GammaIncWith(double x, const GammaIncLogs &logs) noexcept;
 
 }  // namespace calvora
 

@@ -17,6 +17,7 @@
 #include "calvora/special.h"
 #include "distributions/continuous/continuous.hpp"
 #include "distributions/guards.hpp"
+#include "special/special.hpp"
 
 namespace dist = calvora::dist;
 namespace env = calvora::env;
@@ -37,22 +38,13 @@ constexpr double kFailed = -1.0;
 
 bool rejected(double x, double a, double b) { return a <= 0 || b <= 0 || x < 0 || x > 1; }
 
-}  // namespace
-
-namespace calvora::dist {
-
-double BetaDensity(double x, double a, double b) noexcept {
-    const double first = std::pow(x, store(static_cast<ext>(a) - 1));
-    const double product = store(first * static_cast<ext>(std::pow(store(1 - static_cast<ext>(x)),
-                                                                    store(static_cast<ext>(b) - 1))));
-    return store(product / static_cast<ext>(Beta(a, b)));
-}
-
-double BetaStart(double x, double p, double a, double b, double wx, double wp) noexcept {
+// BetaStart's coarse bisection with cdf(x) for BetaInc(x, a, b).
+template <class Cdf>
+double StartSearch(double x, double p, double wx, double wp, Cdf cdf) noexcept {
     double lo = 0, hi = 1;
     for (;;) {
         if (std::fabs(static_cast<ext>(hi) - lo) <= wx) return x;
-        const double f = BetaInc(x, a, b);
+        const double f = cdf(x);
         if (std::fabs(static_cast<ext>(f) - p) < wp) return x;
         const std::uint64_t lo0 = bits(lo), hi0 = bits(hi), x0 = bits(x);
         if (f < p) lo = x; else if (f > p) hi = x;
@@ -62,6 +54,23 @@ double BetaStart(double x, double p, double a, double b, double wx, double wp) n
         //   it forever, so it ends there with that point.
         if (bits(lo) == lo0 && bits(hi) == hi0 && bits(x) == x0) return x;
     }
+}
+
+}  // namespace
+
+namespace calvora::dist {
+
+double BetaDensity(double x, double a, double b, double beta) noexcept {
+    const double first = std::pow(x, store(static_cast<ext>(a) - 1));
+    const double product = store(first * static_cast<ext>(std::pow(store(1 - static_cast<ext>(x)),
+                                                                    store(static_cast<ext>(b) - 1))));
+    return store(product / static_cast<ext>(beta));
+}
+
+double BetaDensity(double x, double a, double b) noexcept { return BetaDensity(x, a, b, Beta(a, b)); }
+
+double BetaStart(double x, double p, double a, double b, double wx, double wp) noexcept {
+    return StartSearch(x, p, wx, wp, [a, b](double v) { return BetaInc(v, a, b); });
 }
 
 }  // namespace calvora::dist
@@ -90,14 +99,19 @@ double BetaINV(double p, double a, double b) {
         }
         if (x0 > mean) x0 = mean;
     }
-    double x = dist::BetaStart(x0, p, a, b, kStartWidth, kStartDistance);
+    // note: BetaInc and the density keep the shapes throughout, so their GammaLn values
+    //   and B(a, b) are formed once.
+    const calvora::BetaIncLogs logs = calvora::PrepareBetaInc(a, b);
+    const auto cdf = [&logs](double v) { return calvora::BetaIncWith(v, logs); };
+    const double beta = Beta(a, b);
+    double x = StartSearch(x0, p, kStartWidth, kStartDistance, cdf);
 
     // xs[i] is the point of evaluation i (x after i updates), errs[i] its residual.
     double xs[kNewtonSteps + 1], errs[kNewtonSteps + 1];
     double err = 0;
     for (int it = 0;;) {
-        err = store(p - static_cast<ext>(BetaInc(x, a, b)));
-        const double f = dist::BetaDensity(x, a, b);
+        err = store(p - static_cast<ext>(cdf(x)));
+        const double f = dist::BetaDensity(x, a, b, beta);
         xs[it] = x;
         errs[it] = err;
         const int i = it;

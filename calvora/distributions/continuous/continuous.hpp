@@ -14,6 +14,7 @@
 #include "calvora/arith.h"
 #include "frame/numenv.hpp"
 #include "special/logexp.hpp"
+#include "special/special.hpp"
 
 namespace calvora::dist {
 
@@ -69,6 +70,8 @@ double FSearchCdf(double m, double d1, double d2) noexcept;
 // x^(a-1) (1-x)^(b-1) / B(a, b), the first power stored before the product, the
 // product stored before the division; no guards.
 double BetaDensity(double x, double a, double b) noexcept;
+// The same with B(a, b) given.
+double BetaDensity(double x, double a, double b, double beta) noexcept;
 // Coarse bisection on [0, 1] from x for the point where BetaInc reaches p, ending
 // when the bracket is at most wx wide or BetaInc is within wp of p.
 double BetaStart(double x, double p, double a, double b, double wx, double wp) noexcept;
@@ -77,8 +80,9 @@ double BetaStart(double x, double p, double a, double b, double wx, double wp) n
 inline constexpr double kGamTolerance = 2.22044604925031e-16;
 inline constexpr int kGamSteps = 1000;   // the bisection stops once its counter passes this
 
-// GamINV's bisection on [lo, hi] with its counter, tolerance and rounding.
-double GamBisection(double p, double a, double b, double lo, double hi) noexcept;
+// GamINV's bisection on [lo, hi] with its counter, tolerance and rounding; `logs`
+// holds the GammaLn values of the shape a.
+double GamBisection(double p, const GammaIncLogs &logs, double b, double lo, double hi) noexcept;
 
 }  // namespace calvora::dist
 

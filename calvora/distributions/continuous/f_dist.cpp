@@ -15,6 +15,7 @@
 #include "calvora/special.h"
 #include "distributions/continuous/continuous.hpp"
 #include "distributions/guards.hpp"
+#include "special/special.hpp"
 
 namespace dist = calvora::dist;
 namespace env = calvora::env;
@@ -66,8 +67,12 @@ double FINV(double p, double d1, double d2) {
     // by design: a NaN probability or degree of freedom has no quantile (every step of
     //   the bisection would write "Exit" and it would end on the bracket end).
     if (p != p || d1 != d1 || d2 != d2) return dist::kNaN;
-    return dist::SharedBisection(p, 0.0, dist::kBracketEnd,
-                                 [d1, d2](double m) { return dist::FSearchCdf(m, d1, d2); });
+    // The search's BetaInc has the same shapes at every step: its GammaLn values are
+    // formed once (FSearchCdf's bits).
+    const calvora::BetaIncLogs logs = calvora::PrepareBetaInc(store(d1 / 2.0L), store(d2 / 2.0L));
+    return dist::SharedBisection(p, 0.0, dist::kBracketEnd, [d1, d2, &logs](double m) {
+        return calvora::BetaIncWith(FVariate(m, d1, d2), logs);
+    });
 }
 
 double FMEAN(double x, double, double d2) {

@@ -35,11 +35,11 @@ double ChiShape(std::int32_t n) { return store(static_cast<ext>(n) / 2); }
 
 namespace calvora::dist {
 
-double GamBisection(double p, double a, double b, double lo, double hi) noexcept {
+double GamBisection(double p, const GammaIncLogs &logs, double b, double lo, double hi) noexcept {
     double mid = 0;
     for (int it = 1;; ++it) {
         mid = store((static_cast<ext>(lo) + hi) / 2);
-        const double c = GammaInc(a, store(mid / static_cast<ext>(b)));
+        const double c = GammaIncWith(store(mid / static_cast<ext>(b)), logs);
         const std::uint64_t lo0 = bits(lo), hi0 = bits(hi);
         if (c > p) hi = mid; else lo = mid;
         // A NaN difference ends the search at once.
@@ -79,11 +79,13 @@ double GamINV(double p, double a, double b) {
     // by design: the quantile of probability 1 is +inf (the scan would end on 0.0).
     if (p == 1) return dist::kInf;
 
+    // Every evaluation has the shape a: its GammaLn values are formed once.
+    const calvora::GammaIncLogs logs = calvora::PrepareGammaInc(a);
     double lo = 0, hi = 0;
     bool bracketed = false;
-    double prev = calvora::GammaInc(a, store(0 / static_cast<ext>(b)));
+    double prev = calvora::GammaIncWith(store(0 / static_cast<ext>(b)), logs);
     for (int k = 0; k <= kGridEnd; ++k) {
-        const double c = calvora::GammaInc(a, store(GridPoint(k) / static_cast<ext>(b)));
+        const double c = calvora::GammaIncWith(store(GridPoint(k) / static_cast<ext>(b)), logs);
         if (c > p) {
             hi = GridPoint(k);
             bracketed = true;
@@ -98,7 +100,7 @@ double GamINV(double p, double a, double b) {
         //   same rule and tolerance (the grid alone would end the search on 0.0).
         double below = kGridTop;
         for (double up = 2 * kGridTop; up <= std::numeric_limits<double>::max(); up *= 2) {
-            if (calvora::GammaInc(a, store(up / static_cast<ext>(b))) > p) {
+            if (calvora::GammaIncWith(store(up / static_cast<ext>(b)), logs) > p) {
                 lo = below;
                 hi = up;
                 bracketed = true;
@@ -109,7 +111,7 @@ double GamINV(double p, double a, double b) {
         // No finite upper end (parameters for which the probability never exceeds p):
         // the grid's own bracket stays.
     }
-    return dist::GamBisection(p, a, b, lo, hi);
+    return dist::GamBisection(p, logs, b, lo, hi);
 }
 
 double GamMEAN(double x, double a, double b) {

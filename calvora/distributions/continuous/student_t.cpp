@@ -14,6 +14,7 @@
 #include "calvora/special.h"
 #include "distributions/continuous/continuous.hpp"
 #include "distributions/guards.hpp"
+#include "special/special.hpp"
 
 namespace dist = calvora::dist;
 namespace env = calvora::env;
@@ -28,22 +29,22 @@ constexpr double kThird = 0.3333333333333333;
 double Half(std::int32_t n) { return store(static_cast<ext>(n) / 2); }
 double HalfNext(std::int32_t n) { return store(static_cast<ext>(calvora::wrap_add32(n, 1)) / 2); }
 
+// t = (x + r) / (2 r), r = sqrt(xx + n), the variate of BetaInc.
+double TVariate(double x, double xx, std::int32_t n) {
+    if (x == dist::kInf) return 1;   // by design: the limits at +-inf (the quotient is inf / inf there)
+    if (x == -dist::kInf) return 0;
+    const ext r = env::sqrt(static_cast<ext>(xx) + n);
+    double t = store((x + r) / (2 * r));
+    // by design: far below 0 the rounded root can fall a little short of |x|, and t
+    //   comes out a few 1e-20 below 0.  BetaInc would write "Exit" and give 0.0,
+    //   which BetaInc(0) gives as well, without the console line.
+    if (n >= 1 && t < 0) t = 0;
+    return t;
+}
+
 // BetaInc at t = (x + r) / (2 r), r = sqrt(xx + n).
 double TCumulative(double x, double xx, std::int32_t n) {
-    double t;
-    if (x == dist::kInf) {
-        t = 1;   // by design: the limits at +-inf (the quotient is inf / inf there)
-    } else if (x == -dist::kInf) {
-        t = 0;
-    } else {
-        const ext r = env::sqrt(static_cast<ext>(xx) + n);
-        t = store((x + r) / (2 * r));
-        // by design: far below 0 the rounded root can fall a little short of |x|, and t
-        //   comes out a few 1e-20 below 0.  BetaInc would write "Exit" and give 0.0,
-        //   which BetaInc(0) gives as well, without the console line.
-        if (n >= 1 && t < 0) t = 0;
-    }
-    return BetaInc(t, Half(n), Half(n));
+    return BetaInc(TVariate(x, xx, n), Half(n), Half(n));
 }
 
 }  // namespace
@@ -90,8 +91,12 @@ double TINV(double p, int32_t n) {
     //   the upper one (the first midpoint, 0, has probability 1/2 and the second, far
     //   below, probability 0 = p, which would end the search on the upper end 0).
     if (p == 0) return Round(-dist::kBracketEnd, calvora::WorkingDigits());
-    return dist::SharedBisection(p, -dist::kBracketEnd, dist::kBracketEnd,
-                                 [n](double m) { return dist::TSearchCdf(m, n); });
+    // The search's BetaInc has the same shapes at every step: its GammaLn values are
+    // formed once (TSearchCdf's bits).
+    const calvora::BetaIncLogs logs = calvora::PrepareBetaInc(Half(n), Half(n));
+    return dist::SharedBisection(p, -dist::kBracketEnd, dist::kBracketEnd, [n, &logs](double m) {
+        return calvora::BetaIncWith(TVariate(m, std::pow(m, 2), n), logs);
+    });
 }
 
 double TMEAN(double, int32_t) { return 0.0; }

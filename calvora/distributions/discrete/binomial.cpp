@@ -46,20 +46,32 @@ ext BinomialTerm(std::int32_t i, std::int32_t n, double p, double q) noexcept {
     return BinomialWide(i, n, p, q, pk, qk, GammaLn(static_cast<double>(n) + 1));
 }
 
+ext BinomialTerm(std::int32_t i, std::int32_t n, double p, double q, double g_n1w, double g_n1) noexcept {
+    const std::int32_t c = Binomial32With(n, i, g_n1w);
+    const double pk = std::pow(p, static_cast<double>(i));
+    const double qk = std::pow(q, static_cast<double>(n - i));
+    if (c != kInt32Invalid) return static_cast<ext>(store(static_cast<ext>(c) * pk)) * qk;
+    return BinomialWide(i, n, p, q, pk, qk, g_n1);
+}
+
 BinomialTerms::BinomialTerms(std::int32_t n_, double p_) noexcept
-    : n(n_), p(p_), q(store(1 - static_cast<ext>(p_))), lnp(env::ln(p_)), lnq(env::ln(q)),
-      g_n1(GammaLn(static_cast<double>(n_) + 1)), lo(0), hi(n_), b0(1), b1(0), mode(0),
-      skippable(!std::isnan(p_)), margin(0), grow(1) {
+    : n(n_), p(p_), q(store(1 - static_cast<ext>(p_))), lnp(0), lnq(0),
+      g_n1(GammaLn(static_cast<double>(n_) + 1)), g_n1w(GammaLn(wrap_add32(n_, 1))),
+      digits(WorkingDigits()), lo(0), hi(n_), b0(1), b1(0), mode(0),
+      skippable(n_ >= 34 && !std::isnan(p_)), margin(0), grow(1) {
+    // Up to 33 every coefficient fits 32 bits: there is no stretch to skip in.
     if (n >= 34) {
         // The coefficients that fit 32 bits are those at both ends (at most 17 on each side).
         std::int64_t first = 0;
-        while (first <= n && Binomial32(n, static_cast<std::int32_t>(first)) != kInt32Invalid) ++first;
+        while (first <= n && Binomial32With(n, static_cast<std::int32_t>(first), g_n1w) != kInt32Invalid) ++first;
         std::int64_t last = n;
-        while (last >= first && Binomial32(n, static_cast<std::int32_t>(last)) != kInt32Invalid) --last;
+        while (last >= first && Binomial32With(n, static_cast<std::int32_t>(last), g_n1w) != kInt32Invalid) --last;
         b0 = first;
         b1 = last;
     }
     if (skippable) {
+        lnp = env::ln(p);
+        lnq = env::ln(q);
         // The terms rise while i + 1 <= (n + 1) p / (p + q).
         const ext m = std::floor((static_cast<ext>(n) + 1) * p / (static_cast<ext>(p) + q));
         mode = static_cast<std::int64_t>(m);
@@ -70,7 +82,7 @@ BinomialTerms::BinomialTerms(std::int32_t n_, double p_) noexcept
 }
 
 ext BinomialTerms::term(std::int64_t i) const noexcept {
-    return BinomialTerm(static_cast<std::int32_t>(i), n, p, q);
+    return BinomialTerm(static_cast<std::int32_t>(i), n, p, q, g_n1w, g_n1);
 }
 
 // In the stretch every coefficient is beyond 32 bits.
@@ -100,7 +112,7 @@ double BinomialCdf(std::int32_t k, const BinomialTerms &terms, PrefixSums<Binomi
         AdvanceSum(terms, c, k);
         s = c.s;
     }
-    return Round(s, WorkingDigits());
+    return AtMostOne(Round(s, terms.digits));
 }
 
 }  // namespace

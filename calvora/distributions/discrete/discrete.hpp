@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "calvora/special.h"
 #include "frame/numenv.hpp"
@@ -52,6 +53,19 @@ inline std::uint64_t Binomial64(std::int32_t u, std::int32_t l) noexcept {
     if (l < 0 || l > u) return 0;
     const ext v = env::exp(CoefficientExponent(wrap_add32(u, 1), wrap_add32(l, 1),
                                                wrap_add32(wrap_sub32(u, l), 1)));
+    return static_cast<std::uint64_t>(to_int64_nearest(v));
+}
+
+// C(u, l) in the 32-bit and the 64-bit form with g_u1 = GammaLn(u + 1) given (u + 1
+// formed as a wrapping 32-bit integer): the same values as Binomial32 and Binomial64.
+inline std::int32_t Binomial32With(std::int32_t u, std::int32_t l, double g_u1) noexcept {
+    return to_int32_nearest(env::exp(static_cast<ext>(g_u1) - GammaLn(wrap_add32(l, 1)) -
+                                     GammaLn(wrap_add32(wrap_sub32(u, l), 1))));
+}
+inline std::uint64_t Binomial64With(std::int32_t u, std::int32_t l, double g_u1) noexcept {
+    if (l < 0 || l > u) return 0;
+    const ext v = env::exp(static_cast<ext>(g_u1) - GammaLn(wrap_add32(l, 1)) -
+                           GammaLn(wrap_add32(wrap_sub32(u, l), 1)));
     return static_cast<std::uint64_t>(to_int64_nearest(v));
 }
 
@@ -100,6 +114,12 @@ std::int32_t DoublingEnd(double q, G &&g, Settled &&settled) {
     return hi;
 }
 
+// A cumulative result never exceeds 1.
+// note: near n = 2^31 the rounding of many stored partial sums and the error of the
+//   GammaLn values can carry a sum past 1 (1.0000003 for BinoCDF(2^31 - 1, 2^31 - 1, 0.3));
+//   such a sum is the certain event.  Results up to 1 and NaN pass unchanged.
+inline double AtMostOne(double r) noexcept { return r > 1 ? 1.0 : r; }
+
 // --- running sums that stop when they can no longer change -----------------------
 // The cumulative functions add s := store(s + t_i) for i = 0, 1, ..., k with terms
 // t_i >= 0 (or NaN).  A term that is at most a quarter of the gap below s leaves the
@@ -133,7 +153,9 @@ inline ext BoundMargin(ext scale) noexcept { return 0.01L + 1e-15L * scale; }
 struct NoRecord {
     void operator()(const SumCursor &) const noexcept {}
 };
-inline constexpr std::int64_t kRecordEvery = 1 << 14;   // evaluated terms between records
+// note: a search comes back at most this many terms behind a point it needs; each
+//   record is a few bytes, so they are kept dense.
+inline constexpr std::int64_t kRecordEvery = 1 << 8;   // evaluated terms between records
 
 template <class Terms, class Record = NoRecord>
 void AdvanceSum(const Terms &t, SumCursor &c, std::int64_t k, Record &&record = Record{}) {
@@ -185,10 +207,10 @@ public:
     explicit PrefixSums(const Terms &t) : t_(t) {}
 
     double at(std::int64_t k) {
-        int best = -1;
-        for (int j = 0; j < count_; ++j)
-            if (index_[j] <= k && (best < 0 || index_[j] > index_[best])) best = j;
-        SumCursor c = best < 0 ? SumCursor{} : cursor_[best];
+        const Slot *best = nullptr;
+        for (const Slot &slot : slots_)
+            if (slot.k <= k && (!best || slot.k > best->k)) best = &slot;
+        SumCursor c = best ? best->cursor : SumCursor{};
         // Long runs leave checkpoints behind, for the searches that come back into them.
         AdvanceSum(t_, c, k, [this](const SumCursor &at) { keep(at.next - 1, at); });
         keep(k, c);
@@ -199,17 +221,21 @@ public:
     bool settled() const { return last_.next >= kSumEnd || last_.next > t_.hi; }
 
 private:
-    void keep(std::int64_t k, const SumCursor &c) {
-        if (count_ == kSlots) return;
-        index_[count_] = k;
-        cursor_[count_] = c;
-        ++count_;
+    struct Slot {
+        std::int64_t k;
+        SumCursor cursor;
+    };
+    // A checkpoint that cannot be stored is only a shortcut lost.
+    void keep(std::int64_t k, const SumCursor &c) noexcept {
+        if (slots_.size() >= kSlots) return;
+        try {
+            slots_.push_back({k, c});
+        } catch (...) {
+        }
     }
-    static constexpr int kSlots = 512;
+    static constexpr std::size_t kSlots = std::size_t{1} << 16;
     const Terms &t_;
-    std::int64_t index_[kSlots] = {};
-    SumCursor cursor_[kSlots] = {};
-    int count_ = 0;
+    std::vector<Slot> slots_;
     SumCursor last_{};
 };
 
@@ -226,13 +252,18 @@ struct BinomialTerms {
     std::int32_t n;
     double p, q;
     ext lnp, lnq;
-    double g_n1;   // GammaLn(n + 1)
+    double g_n1;    // GammaLn(n + 1)
+    double g_n1w;   // GammaLn of n + 1 formed as a wrapping 32-bit integer (the 32-bit form's)
+    std::int32_t digits;   // WorkingDigits(), the same at every k
     std::int64_t lo, hi, b0, b1, mode;
     bool skippable;
     ext margin, grow;
 };
 // C(n, i) p^i (1 - p)^(n - i) for 0 <= i <= n, q = 1 - p as passed to pow.
 ext BinomialTerm(std::int32_t i, std::int32_t n, double p, double q) noexcept;
+// The same with GammaLn(n + 1) given: g_n1w with n + 1 as a wrapping 32-bit integer
+// (the 32-bit coefficient's), g_n1 with n + 1 as a double (the wide one's).
+ext BinomialTerm(std::int32_t i, std::int32_t n, double p, double q, double g_n1w, double g_n1) noexcept;
 
 // Hypergeometric.
 struct HypergeometricTerms {
@@ -243,6 +274,8 @@ struct HypergeometricTerms {
     std::int32_t n, M, N, failures;   // failures = N - M, wrapping
     std::uint64_t total;              // C(N, n), 64-bit form
     double g_m1, g_f1;                // GammaLn(M + 1), GammaLn(N - M + 1)
+    double g_m1w, g_f1w;              // the same with M + 1 and N - M + 1 as wrapping 32-bit integers
+    std::int32_t digits;              // WorkingDigits()
     ext ln_total;                     // ln C(N, n)
     std::int64_t lo, hi, b0, b1, mode;
     bool skippable;
@@ -251,6 +284,10 @@ struct HypergeometricTerms {
 // C(M, k) C(N - M, n - k) / T with T = C(N, n) in the 64-bit form.
 ext HypergeometricTerm(std::int32_t k, std::int32_t n, std::int32_t M, std::int32_t N,
                        std::uint64_t total) noexcept;
+// The same with GammaLn(M + 1) and GammaLn(N - M + 1) given (their wrapping 32-bit
+// arguments as in Binomial64).
+ext HypergeometricTerm(std::int32_t k, std::int32_t n, std::int32_t M, std::int32_t N,
+                       std::uint64_t total, double g_m1w, double g_f1w) noexcept;
 
 // Poisson, lambda > 0: the terms e^(i ln lambda - GammaLn(i + 1)), or with `scaled`
 // e^(-lambda + i ln lambda - GammaLn(i + 1)).

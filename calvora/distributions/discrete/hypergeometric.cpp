@@ -33,11 +33,10 @@ ext HypergeometricLog(std::int32_t k, std::int32_t n, std::int32_t M, std::int32
 
 }  // namespace
 
-ext HypergeometricTerm(std::int32_t k, std::int32_t n, std::int32_t M, std::int32_t N,
-                       std::uint64_t total) noexcept {
-    const std::int32_t failures = wrap_sub32(N, M);
-    const std::uint64_t a = Binomial64(M, k);
-    const std::uint64_t b = Binomial64(failures, wrap_sub32(n, k));
+namespace {
+
+ext HypergeometricQuotient(std::int32_t k, std::int32_t n, std::int32_t M, std::int32_t N,
+                           std::uint64_t total, std::uint64_t a, std::uint64_t b) noexcept {
     std::uint64_t ab = 0;
     // Zero factors, and a zero total (n < 0), give the quotient as it is.
     if (a == 0 || b == 0 || total == 0 || !Wide(a, b, total, &ab)) {
@@ -47,9 +46,25 @@ ext HypergeometricTerm(std::int32_t k, std::int32_t n, std::int32_t M, std::int3
     return HypergeometricLog(k, n, M, N);
 }
 
+}  // namespace
+
+ext HypergeometricTerm(std::int32_t k, std::int32_t n, std::int32_t M, std::int32_t N,
+                       std::uint64_t total) noexcept {
+    const std::int32_t failures = wrap_sub32(N, M);
+    return HypergeometricQuotient(k, n, M, N, total, Binomial64(M, k), Binomial64(failures, wrap_sub32(n, k)));
+}
+
+ext HypergeometricTerm(std::int32_t k, std::int32_t n, std::int32_t M, std::int32_t N,
+                       std::uint64_t total, double g_m1w, double g_f1w) noexcept {
+    const std::int32_t failures = wrap_sub32(N, M);
+    return HypergeometricQuotient(k, n, M, N, total, Binomial64With(M, k, g_m1w),
+                                  Binomial64With(failures, wrap_sub32(n, k), g_f1w));
+}
+
 HypergeometricTerms::HypergeometricTerms(std::int32_t n_, std::int32_t M_, std::int32_t N_) noexcept
     : n(n_), M(M_), N(N_), failures(wrap_sub32(N_, M_)), total(Binomial64(N_, n_)),
-      g_m1(0), g_f1(0), ln_total(0), lo(0), hi(-1), b0(1), b1(0), mode(0), skippable(false),
+      g_m1(0), g_f1(0), g_m1w(GammaLn(wrap_add32(M_, 1))), g_f1w(GammaLn(wrap_add32(failures, 1))),
+      digits(WorkingDigits()), ln_total(0), lo(0), hi(-1), b0(1), b1(0), mode(0), skippable(false),
       margin(0), grow(1) {
     // Nonzero terms need 0 <= i <= M and 0 <= n - i <= N - M.
     if (M < 0 || failures < 0 || n < 0) return;
@@ -74,7 +89,7 @@ HypergeometricTerms::HypergeometricTerms(std::int32_t n_, std::int32_t M_, std::
 }
 
 ext HypergeometricTerms::term(std::int64_t i) const noexcept {
-    return HypergeometricTerm(static_cast<std::int32_t>(i), n, M, N, total);
+    return HypergeometricTerm(static_cast<std::int32_t>(i), n, M, N, total, g_m1w, g_f1w);
 }
 
 // ln of the term in the stretch, where every term is a logarithmic one; the same
@@ -112,7 +127,7 @@ double HypergeometricCdf(std::int32_t k, const HypergeometricTerms &terms,
         AdvanceSum(terms, c, k);
         s = c.s;
     }
-    return Round(s, WorkingDigits());
+    return AtMostOne(Round(s, terms.digits));
 }
 
 }  // namespace

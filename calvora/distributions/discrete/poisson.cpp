@@ -55,18 +55,20 @@ public:
         const double s = plain_sums_.at(k);
         if (s < kInf || std::isnan(s)) {
             settled_ = plain_sums_.settled();
-            return Round(store(env::exp(-static_cast<ext>(lambda_)) * s), WorkingDigits());
+            return AtMostOne(Round(store(scale_ * s), digits_));
         }
         // by design: the sum of e^(i ln lambda - GammaLn(i + 1)) overflows; the terms
         //   take their factor e^(-lambda) before they are added.
         const double t = scaled_sums_.at(k);
         settled_ = scaled_sums_.settled();
-        return Round(t, WorkingDigits());
+        return AtMostOne(Round(t, digits_));
     }
     bool settled() const { return settled_; }
 
 private:
     double lambda_;
+    ext scale_ = env::exp(-static_cast<ext>(lambda_));   // e^-lambda, the same at every k
+    std::int32_t digits_ = WorkingDigits();
     PoissonTerms plain_, scaled_;
     PrefixSums<PoissonTerms> plain_sums_, scaled_sums_;
     bool settled_ = false;

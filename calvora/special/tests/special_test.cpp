@@ -52,6 +52,17 @@ TEST(GammaLn, LastBitsAndAccuracy) {
     EXPECT_TRUE(Near(GammaLn(100) - 359.13420536957540, 1e-10, 2e-11));
 }
 
+// GammaLn reads integers up to 1024 from a table: every entry and its neighbours
+// must be what the series gives.
+TEST(GammaLn, TableHoldsTheSeriesValues) {
+    for (int j = 1; j <= 1025; ++j) {
+        const double x = j;
+        ASSERT_TRUE(SameDouble(GammaLn(x), calvora::GammaLnSeries(x))) << j;
+        for (double y : {std::nextafter(x, 0.0), std::nextafter(x, 2000.0)})
+            ASSERT_TRUE(SameDouble(GammaLn(y), calvora::GammaLnSeries(y))) << y;
+    }
+}
+
 TEST(GammaLn, PolesAndNegativeArguments) {
     EXPECT_TRUE(SameDouble(GammaLn(0), kInf));
     EXPECT_TRUE(SameDouble(GammaLn(-0.0), kInf));
@@ -106,6 +117,23 @@ TEST(GammaInc, ValuesOfBothEvaluations) {
     // Just below a large shape the series stops at its 99-term limit, still short of
     // the sum: off in the seventh decimal.
     EXPECT_TRUE(Near(calvora::GammaInc(500, 480), 0.18628197319032460066, 1e-6));
+}
+
+// The incomplete gamma function with its GammaLn value formed at every call, and
+// with the shape's values prepared once: the same bits on both sides of the switch.
+TEST(GammaInc, PreparedLogarithmsGiveTheSameBits) {
+    for (double a : {0.01, 0.5, 1.0, 2.0, 3.0, 4.5, 10.0, 60.0, 450.0}) {
+        const calvora::GammaIncLogs logs = calvora::PrepareGammaInc(a);
+        for (double x : {0.0, 1e-9, 0.3, 1.0, 1.5, 2.0, 2.9, 3.0, 3.1, 9.9, 12.0, 59.0, 61.0, 440.0, 460.0, 2000.0, kInf}) {
+            const double want = (x <= 1 || x < a) ? calvora::GammaIncSeries(a, x)
+                                                  : store(1 - static_cast<ext>(calvora::GammaIncFraction(a, x)));
+            const double got = calvora::GammaIncWith(x, logs);
+            EXPECT_TRUE(SameDouble(got, calvora::GammaInc(a, x))) << a << " " << x;
+            if (x != 0 && x != kInf) {
+                EXPECT_TRUE(SameDouble(got, want)) << a << " " << x;
+            }
+        }
+    }
 }
 
 TEST(GammaInc, EndsOfTheRange) {
@@ -218,6 +246,45 @@ TEST(BetaInc, Values) {
         {0.9, 200, 20, 0.30193425571707729542},
     };
     for (const Row &r : rows) EXPECT_TRUE(RelNear(BetaInc(r.x, r.a, r.b), r.want, 1e-7)) << r.x;
+}
+
+// BetaInc as its steps read, three GammaLn values at every call: the export and the
+// form with the logarithms prepared once per pair of shapes must give its bits.
+// Beta likewise, which takes GammaLn(b) from GammaLn(a) when the shapes are equal.
+double LiteralBetaInc(double x, double a, double b) {
+    double bt = 0;
+    if (x != 0 && x != 1) {
+        const double lgab = GammaLn(store(static_cast<ext>(a) + b));
+        const double diff = store(static_cast<ext>(lgab) - GammaLn(a));
+        bt = store(calvora::env::exp(static_cast<ext>(diff) - GammaLn(b) +
+                                     static_cast<ext>(a) * store(calvora::env::ln(x)) +
+                                     static_cast<ext>(b) * store(calvora::env::ln(1 - static_cast<ext>(x)))));
+    }
+    if (static_cast<ext>(x) < (static_cast<ext>(a) + 1) / (static_cast<ext>(a) + b + 2))
+        return store(static_cast<ext>(bt) * calvora::BetaFraction(a, b, x) / a);
+    const double y = store(1 - static_cast<ext>(x));
+    return store(1 - static_cast<ext>(bt) * calvora::BetaFraction(b, a, y) / b);
+}
+
+TEST(BetaInc, PreparedLogarithmsGiveTheSameBits) {
+    const double shapes[] = {0.05, 0.5, 1, 1.5, 2.5, 3, 7, 30, 150, 1000};
+    const double xs[] = {0, 1e-300, 1e-12, 0.001, 0.1, 0.25, 0.3, 0.5, 0.7, 0.9, 0.999, 1 - 1e-15, 1};
+    for (double a : shapes)
+        for (double b : shapes) {   // a == b among them: GammaLn(b) is then taken from GammaLn(a)
+            const double sum = store(static_cast<ext>(GammaLn(a)) + GammaLn(b));
+            const double beta = store(calvora::env::exp(static_cast<ext>(sum) - GammaLn(store(static_cast<ext>(a) + b))));
+            EXPECT_TRUE(SameDouble(Beta(a, b), beta)) << a << " " << b;
+            const calvora::BetaIncLogs logs = calvora::PrepareBetaInc(a, b);
+            for (double x : xs) {
+                const double want = LiteralBetaInc(x, a, b);
+                EXPECT_TRUE(SameDouble(BetaInc(x, a, b), want)) << x << " " << a << " " << b;
+                EXPECT_TRUE(SameDouble(calvora::BetaIncWith(x, logs), want)) << x << " " << a << " " << b;
+            }
+        }
+    testing::internal::CaptureStdout();
+    const double outside = calvora::BetaIncWith(1.5, calvora::PrepareBetaInc(2, 3));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Exit\r\n");
+    EXPECT_TRUE(SameDouble(outside, 0.0));
 }
 
 // The continued fraction with exactly 100 steps and 0.0 without convergence, as

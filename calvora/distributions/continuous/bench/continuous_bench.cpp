@@ -8,25 +8,17 @@
 
 #include "calvora.h"
 #include "distributions/continuous/continuous.hpp"
+#include "distributions/continuous/tests/reference_searches.hpp"
 #include "frame/numenv.hpp"
 
-using calvora::ext;
-using calvora::store;
 namespace dist = calvora::dist;
 
 namespace {
 
+// The bisection of TINV and FINV for its whole step budget: the tests' reference model.
 template <class Cdf>
 double FullLengthBisection(double p, double lo, double hi, Cdf cdf) {
-    const int32_t d = calvora::WorkingDigits();
-    const double limit = std::pow(2.0, d) - 1;
-    for (double it = 1;; ++it) {
-        const double m = store((static_cast<ext>(hi) + lo) / 2);
-        const double c = cdf(m);
-        if (c > p) hi = m; else lo = m;
-        if (100 * std::fabs(static_cast<ext>(p) - c) < 2.22044604925031e-16 || it >= limit) break;
-    }
-    return Round(hi, d);
+    return reference::Bisection(p, lo, hi, cdf).expected();
 }
 
 // TINV(0.6, 5) and FINV(0.5, 2, 2) are cases where the literal loop runs all 65535

@@ -91,7 +91,12 @@ inline std::vector<double> PoisSums(std::int32_t k, double lambda, bool scaled) 
     return out;
 }
 
-inline double Rounded(double s) { return Round(s, calvora::WorkingDigits()); }
+// The cumulative result of a running sum: rounded to 16 decimals, and 1 where the
+// rounded terms carried the sum past 1 (a probability never exceeds 1).
+inline double Rounded(double s) {
+    const double r = Round(s, calvora::WorkingDigits());
+    return r > 1 ? 1.0 : r;
+}
 inline double PoisLiteral(double s, double lambda) {
     return Rounded(store(env::exp(-static_cast<ext>(lambda)) * s));
 }

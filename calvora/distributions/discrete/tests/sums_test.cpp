@@ -82,6 +82,32 @@ TEST(DiscreteSums, HypergeometricShortcutsAreExact) {
     }
 }
 
+// The sums form GammaLn(n + 1) (hypergeometric: of M + 1 and N - M + 1) once; the
+// terms must equal those that form it at every term, also where n + 1 wraps.
+TEST(DiscreteSums, TermsWithTheirFirstGammaLnFormedOnce) {
+    const std::int32_t top = 2147483647;
+    for (std::int32_t n : {0, 1, 33, 34, 1000, top - 1, top})
+        for (double p : {0.0, 1e-9, 0.3, 0.5, 1.0}) {
+            const calvora::discrete::BinomialTerms terms(n, p);
+            for (std::int32_t i : {0, 1, 2, 16, 17, n / 2, n - 17, n - 1, n}) {
+                if (i < 0 || i > n) continue;
+                const calvora::ext want = calvora::discrete::BinomialTerm(i, n, p, terms.q);
+                const calvora::ext got = terms.term(i);
+                ASSERT_TRUE(got == want || (got != got && want != want)) << i << " " << n << " " << p;
+            }
+        }
+    const std::int32_t shapes[][3] = {{5, 4, 10}, {30, 60, 120}, {3, top, top}, {3, 0, top}, {top, 5, top},
+                                      {4, -3, 10}, {10, 20, 15}, {2, top - 1, top}};
+    for (const auto &sh : shapes) {
+        const calvora::discrete::HypergeometricTerms terms(sh[0], sh[1], sh[2]);
+        for (std::int32_t k : {0, 1, 2, 3, sh[0] / 2, sh[0] - 1, sh[0]}) {
+            const calvora::ext want = calvora::discrete::HypergeometricTerm(k, sh[0], sh[1], sh[2], terms.total);
+            const calvora::ext got = terms.term(k);
+            ASSERT_TRUE(got == want || (got != got && want != want)) << k << " " << sh[0] << " " << sh[1] << " " << sh[2];
+        }
+    }
+}
+
 // Where the literal sum stays finite the export is that sum; where it overflows, the
 // sum of the scaled terms.
 TEST(DiscreteSums, PoissonMatchesLiteralAndScaledSums) {
@@ -108,6 +134,33 @@ TEST(DiscreteSums, ResumedSumsEqualFreshOnes) {
         SumCursor fresh;
         AdvanceSum(terms, fresh, k);
         ASSERT_EQ(sums.at(k), fresh.s) << k;
+    }
+}
+
+// Near 2^31 the stored sums drift past 1 (the GammaLn values are good to about 1e-5
+// there); the cumulative results stop at 1.  Each case shows the raw sum above 1.
+TEST(DiscreteSums, CumulativeResultsNeverExceedOne) {
+    const std::int32_t top = 2147483647;
+    {
+        const calvora::discrete::BinomialTerms terms(top, 0.3);
+        SumCursor c;
+        AdvanceSum(terms, c, top);
+        EXPECT_GT(c.s, 1.0);
+        EXPECT_EQ(BinoCDF(top, top, 0.3), 1.0);
+    }
+    {
+        const calvora::discrete::PoissonTerms terms(2e9, true);
+        SumCursor c;
+        AdvanceSum(terms, c, top);
+        EXPECT_GT(c.s, 1.0);
+        EXPECT_EQ(PoisCDF(top, 2e9), 1.0);
+    }
+    {
+        const calvora::discrete::HypergeometricTerms terms(1000000000, 1000000000, 2000000000);
+        SumCursor c;
+        AdvanceSum(terms, c, 1000000000);
+        EXPECT_GT(c.s, 1.0);
+        EXPECT_EQ(HygeCDF(1000000000, 1000000000, 1000000000, 2000000000), 1.0);
     }
 }
 
