@@ -1,6 +1,8 @@
 // Arithmetic, integer parts, rounding and constants, through the public header.
 #include <gtest/gtest.h>
 
+#include "same_double.hpp"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -9,15 +11,11 @@
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using calvora_testing::kInf;
+using calvora_testing::kNaN;
+using calvora_testing::SameDouble;
 
-// Equal as bit patterns, except that any NaN matches any NaN.
-::testing::AssertionResult SameDouble(double got, double want) {
-    if (std::isnan(got) && std::isnan(want)) return ::testing::AssertionSuccess();
-    if (std::memcmp(&got, &want, sizeof got) == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << std::hexfloat << "got " << got << ", want " << want;
-}
+
 
 TEST(Round, Table) {
     struct Row { double x; int32_t n; double want; };

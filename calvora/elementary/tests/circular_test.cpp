@@ -8,7 +8,7 @@ namespace {
 
 using eltest::kInf;
 using eltest::kNaN;
-using eltest::Same;
+using eltest::SameDouble;
 
 TEST(Circular, KnownValuesAndNonFiniteCases) {
     struct Row { const char *what; double got, want; };
@@ -30,7 +30,7 @@ TEST(Circular, KnownValuesAndNonFiniteCases) {
         {"ACot(1)", ACot(1), 0.7853981633974483},         {"ACot(0)", ACot(0), 1.5707963267948966},
         {"ACot(-1)", ACot(-1), 2.356194490192345},        {"ACot(NaN)", ACot(kNaN), kNaN},
     };
-    for (const Row &r : rows) EXPECT_TRUE(Same(r.got, r.want)) << r.what;
+    for (const Row &r : rows) EXPECT_TRUE(SameDouble(r.got, r.want)) << r.what;
 }
 
 // Large |x|: y = x / sqrt(x^2 + 1) rounds to +-1 and the formula collapsed to 0 or pi.
@@ -40,7 +40,7 @@ TEST(ACot, LargeArgumentsKeepTheirAngle) {
         {1e10, 1e-10},   {1e300, 1e-300},   {DBL_MAX, 5.5626846462680035e-309},   {kInf, 0},
         {-1e10, 3.1415926534897931},        {-1e300, 3.141592653589793},          {-kInf, 3.141592653589793},
     };
-    for (const Row &r : rows) EXPECT_TRUE(Same(ACot(r.x), r.want)) << r.x;
+    for (const Row &r : rows) EXPECT_TRUE(SameDouble(ACot(r.x), r.want)) << r.x;
     // between the switch-over points the angle is within 1 ulp of atan2(1, x) in long double
     for (double sign : {1.0, -1.0}) {
         for (double x : eltest::LogGrid(32, 1e300, 5000, sign)) {
@@ -52,8 +52,8 @@ TEST(ACot, LargeArgumentsKeepTheirAngle) {
 
 // Where the formula is within 1 ulp the export is that formula, bit for bit.
 TEST(ACot, SameAsTheFormulaWhereItHoldsItsAccuracy) {
-    for (double x : eltest::LogGrid(1e-300, 32, 20000, 1, 3)) ASSERT_TRUE(Same(ACot(x), eltest::literal::ACot(x))) << x;
-    for (double x : eltest::LogGrid(1e-300, 4096, 20000, -1, 4)) ASSERT_TRUE(Same(ACot(x), eltest::literal::ACot(x))) << x;
+    for (double x : eltest::LogGrid(1e-300, 32, 20000, 1, 3)) ASSERT_TRUE(SameDouble(ACot(x), eltest::literal::ACot(x))) << x;
+    for (double x : eltest::LogGrid(1e-300, 4096, 20000, -1, 4)) ASSERT_TRUE(SameDouble(ACot(x), eltest::literal::ACot(x))) << x;
 }
 
 }  // namespace

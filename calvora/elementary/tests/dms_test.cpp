@@ -8,7 +8,7 @@ namespace {
 
 using eltest::kInf;
 using eltest::kNaN;
-using eltest::Same;
+using eltest::SameDouble;
 
 TEST(Dms, StatedRecordsAndRoundTrips) {
     struct Row { double x; int32_t d, m, s; double ms; double back; };
@@ -26,9 +26,9 @@ TEST(Dms, StatedRecordsAndRoundTrips) {
         EXPECT_EQ(a.degrees, r.d) << r.x;
         EXPECT_EQ(a.minutes, r.m) << r.x;
         EXPECT_EQ(a.seconds, r.s) << r.x;
-        EXPECT_TRUE(Same(a.milliseconds, r.ms)) << r.x;
+        EXPECT_TRUE(SameDouble(a.milliseconds, r.ms)) << r.x;
         EXPECT_EQ(a.reserved_, 0x5A5A5A5A) << "the gap is never written";
-        EXPECT_TRUE(Same(DMS2(&a), r.back)) << r.x;
+        EXPECT_TRUE(SameDouble(DMS2(&a), r.back)) << r.x;
     }
 }
 
@@ -64,7 +64,7 @@ TEST(Dms, RoundTripIsWithinAFewUlps) {
 
 TEST(Dms, ReadsTheRecordTheHostFilled) {
     const DmsAngle a = {10, 15, 30, 0, 500.0};
-    EXPECT_TRUE(Same(DMS2(&a), 10.258472222222222));
+    EXPECT_TRUE(SameDouble(DMS2(&a), 10.258472222222222));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace {
 
 using eltest::kInf;
 using eltest::kNaN;
-using eltest::Same;
+using eltest::SameDouble;
 
 TEST(ExpLog, KnownValuesAndNonFiniteCases) {
     struct Row { const char *what; double got, want; };
@@ -31,7 +31,7 @@ TEST(ExpLog, KnownValuesAndNonFiniteCases) {
         {"Sqrt(2)", Sqrt(2), 1.4142135623730951},          {"Sqrt(-1)", Sqrt(-1), kNaN},
         {"Sqrt(-0)", Sqrt(-0.0), -0.0},                    {"Sqrt(inf)", Sqrt(kInf), kInf},
     };
-    for (const Row &r : rows) EXPECT_TRUE(Same(r.got, r.want)) << r.what;
+    for (const Row &r : rows) EXPECT_TRUE(SameDouble(r.got, r.want)) << r.what;
 }
 
 TEST(FrExp, StatedSplits) {
@@ -47,7 +47,7 @@ TEST(FrExp, StatedSplits) {
     };
     for (const Row &r : rows) {
         int32_t e = 12345;
-        EXPECT_TRUE(Same(_FrExp(r.x, &e), r.m)) << r.x;
+        EXPECT_TRUE(SameDouble(_FrExp(r.x, &e), r.m)) << r.x;
         EXPECT_EQ(e, r.e) << r.x;
     }
 }
@@ -56,7 +56,7 @@ TEST(FrExp, NonFiniteAndZeroPassThrough) {
     const double xs[] = {0.0, -0.0, kInf, -kInf, kNaN};
     for (double x : xs) {
         int32_t e = 77;
-        EXPECT_TRUE(Same(_FrExp(x, &e), x)) << x;
+        EXPECT_TRUE(SameDouble(_FrExp(x, &e), x)) << x;
         EXPECT_EQ(e, 0) << x;
     }
 }
@@ -67,7 +67,7 @@ TEST(FrExp, SameAsTheLiteralSplitBelowTheTopBinade) {
         for (double x : eltest::LogGrid(4.9406564584124654e-324, 0x1.fffffffffffffp1022, 20000, sign)) {
             int32_t e, le;
             const double m = _FrExp(x, &e), lm = eltest::literal::FrExp(x, &le);
-            ASSERT_TRUE(Same(m, lm)) << x;
+            ASSERT_TRUE(SameDouble(m, lm)) << x;
             ASSERT_EQ(e, le) << x;
             ASSERT_EQ(std::ldexp(m, e), x) << "the split is exact";
         }
@@ -77,8 +77,8 @@ TEST(FrExp, SameAsTheLiteralSplitBelowTheTopBinade) {
 TEST(LdExp, ReturnsTheValueAndNormalisesThePair) {
     double m = 3;
     int32_t e = 2;
-    EXPECT_TRUE(Same(_LdExp(&m, &e), 12));
-    EXPECT_TRUE(Same(m, 0.75));
+    EXPECT_TRUE(SameDouble(_LdExp(&m, &e), 12));
+    EXPECT_TRUE(SameDouble(m, 0.75));
     EXPECT_EQ(e, 4);
 
     struct Row { double m; int32_t e; double v; };
@@ -93,12 +93,12 @@ TEST(LdExp, ReturnsTheValueAndNormalisesThePair) {
         double mm = r.m;
         int32_t ee = r.e;
         const double v = _LdExp(&mm, &ee);
-        EXPECT_TRUE(Same(v, r.v)) << r.m << " * 2^" << r.e;
+        EXPECT_TRUE(SameDouble(v, r.v)) << r.m << " * 2^" << r.e;
         if (std::isfinite(v) && v != 0) {
             EXPECT_TRUE(std::fabs(mm) >= 0.5 - 0x1p-54 && std::fabs(mm) < 1) << mm;
             EXPECT_EQ(std::ldexp(mm, ee), v);
         } else {
-            EXPECT_TRUE(Same(mm, v));
+            EXPECT_TRUE(SameDouble(mm, v));
             EXPECT_EQ(ee, 0);
         }
     }

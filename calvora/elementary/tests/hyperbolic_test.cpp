@@ -9,7 +9,7 @@ namespace {
 using eltest::kInf;
 using eltest::kNaN;
 using eltest::LogGrid;
-using eltest::Same;
+using eltest::SameDouble;
 namespace literal = eltest::literal;
 
 TEST(Hyperbolic, KnownValuesAndNonFiniteCases) {
@@ -34,7 +34,7 @@ TEST(Hyperbolic, KnownValuesAndNonFiniteCases) {
         {"ACoth(1)", ACoth(1), 0},                        {"ACoth(NaN)", ACoth(kNaN), 0},
         {"ACoth(inf)", ACoth(kInf), 0},
     };
-    for (const Row &r : rows) EXPECT_TRUE(Same(r.got, r.want)) << r.what;
+    for (const Row &r : rows) EXPECT_TRUE(SameDouble(r.got, r.want)) << r.what;
 }
 
 // Beyond |x| ~ 11356 both exponentials leave the extended range; the quotient is +-1.
@@ -42,12 +42,12 @@ TEST(Hyperbolic, QuotientsOfOverflowedExponentialsAreOne) {
     const double xs[] = {11357, 12000, 1e6, 1e300, DBL_MAX};
     for (double x : xs) {
         EXPECT_TRUE(std::isnan(literal::Tanh(x))) << "the formula's own result at " << x;
-        EXPECT_TRUE(Same(Tanh(x), 1)) << x;
-        EXPECT_TRUE(Same(Tanh(-x), -1)) << x;
-        EXPECT_TRUE(Same(Coth(x), 1)) << x;
-        EXPECT_TRUE(Same(Coth(-x), -1)) << x;
-        EXPECT_TRUE(Same(Sinh(-x), -kInf)) << x;
-        EXPECT_TRUE(Same(Cosh(x), kInf)) << x;
+        EXPECT_TRUE(SameDouble(Tanh(x), 1)) << x;
+        EXPECT_TRUE(SameDouble(Tanh(-x), -1)) << x;
+        EXPECT_TRUE(SameDouble(Coth(x), 1)) << x;
+        EXPECT_TRUE(SameDouble(Coth(-x), -1)) << x;
+        EXPECT_TRUE(SameDouble(Sinh(-x), -kInf)) << x;
+        EXPECT_TRUE(SameDouble(Cosh(x), kInf)) << x;
     }
 }
 
@@ -64,12 +64,12 @@ TEST(Hyperbolic, SameAsTheFormulasWhereTheyHoldTheirAccuracy) {
         {"ACosh", ACosh, literal::ACosh, 1 + 0x1p-11, 1e300, 1},
     };
     for (const Span &s : spans) {
-        for (double x : LogGrid(s.lo, s.hi, 10000, s.sign)) ASSERT_TRUE(Same(s.f(x), s.lit(x))) << s.name << "(" << x << ")";
+        for (double x : LogGrid(s.lo, s.hi, 10000, s.sign)) ASSERT_TRUE(SameDouble(s.f(x), s.lit(x))) << s.name << "(" << x << ")";
     }
     // Cosh never cancels: the formula everywhere
     for (double x : LogGrid(1e-300, 12000, 10000, -1)) {
         const eltest::ext v = x;
-        ASSERT_TRUE(Same(Cosh(x), static_cast<double>((eltest::env::exp(v) + eltest::env::exp(-v)) / 2))) << x;
+        ASSERT_TRUE(SameDouble(Cosh(x), static_cast<double>((eltest::env::exp(v) + eltest::env::exp(-v)) / 2))) << x;
     }
 }
 
@@ -96,13 +96,13 @@ TEST(Hyperbolic, CancellingRangesKeepFullAccuracy) {
         }
     }
     // the faults themselves
-    EXPECT_TRUE(Same(ASinh(-1e9), -ASinh(1e9)));
-    EXPECT_TRUE(Same(ASinh(-1e300), -691.4686750787737));
-    EXPECT_TRUE(Same(ASinh(-kInf), -kInf));
-    EXPECT_TRUE(Same(Sinh(1e-20), 1e-20));
-    EXPECT_TRUE(Same(Tanh(-4.9406564584124654e-324), -4.9406564584124654e-324));
-    EXPECT_TRUE(Same(ATanh(1e-10), 1e-10));
-    EXPECT_TRUE(Same(ACoth(1e10), 1e-10));
+    EXPECT_TRUE(SameDouble(ASinh(-1e9), -ASinh(1e9)));
+    EXPECT_TRUE(SameDouble(ASinh(-1e300), -691.4686750787737));
+    EXPECT_TRUE(SameDouble(ASinh(-kInf), -kInf));
+    EXPECT_TRUE(SameDouble(Sinh(1e-20), 1e-20));
+    EXPECT_TRUE(SameDouble(Tanh(-4.9406564584124654e-324), -4.9406564584124654e-324));
+    EXPECT_TRUE(SameDouble(ATanh(1e-10), 1e-10));
+    EXPECT_TRUE(SameDouble(ACoth(1e10), 1e-10));
 }
 
 }  // namespace

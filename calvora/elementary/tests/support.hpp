@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "same_double.hpp"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -17,18 +19,11 @@
 namespace eltest {
 
 using calvora::ext;
+using calvora_testing::kInf;
+using calvora_testing::kNaN;
+using calvora_testing::SameDouble;
 namespace env = calvora::env;
 
-inline const double kNaN = std::numeric_limits<double>::quiet_NaN();
-inline const double kInf = std::numeric_limits<double>::infinity();
-
-// Equal as bit patterns, except that any NaN matches any NaN.
-inline ::testing::AssertionResult Same(double got, double want) {
-    if (std::isnan(got) && std::isnan(want)) return ::testing::AssertionSuccess();
-    if (std::memcmp(&got, &want, sizeof got) == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << std::hexfloat << "got " << got << ", want " << want
-                                         << std::defaultfloat << " (" << got << " vs " << want << ")";
-}
 
 // Doubles between a and b (finite, same sign or zero).
 inline std::int64_t UlpsApart(double a, double b) {

@@ -1,6 +1,8 @@
 // Plane and solid figures, through the public header.
 #include <gtest/gtest.h>
 
+#include "same_double.hpp"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -9,16 +11,12 @@
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using calvora_testing::kInf;
+using calvora_testing::kNaN;
+using calvora_testing::SameDouble;
+
 const double kPi = 3.141592653589793;
 
-// Equal as bit patterns (so -0.0 differs from +0.0), any NaN matching any NaN.
-::testing::AssertionResult SameDouble(double got, double want) {
-    if (std::isnan(got) && std::isnan(want)) return ::testing::AssertionSuccess();
-    if (std::memcmp(&got, &want, sizeof got) == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << std::hexfloat << "got " << got << ", want " << want;
-}
 
 TEST(Angles, ValuesAndGuards) {
     struct Row { const char *what; double got, want; };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "same_double.hpp"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -14,8 +16,9 @@
 
 namespace stats_test {
 
-inline const double kNaN = std::numeric_limits<double>::quiet_NaN();
-inline const double kInf = std::numeric_limits<double>::infinity();
+using calvora_testing::kInf;
+using calvora_testing::kNaN;
+using calvora_testing::SameDouble;
 
 // Straight insertion sort: only strictly greater elements are shifted.
 inline void InsertionSort(std::vector<double> &v) {
@@ -42,12 +45,6 @@ inline double ModeByCounters(std::vector<double> v) {
     return v[best];
 }
 
-// Equal as bit patterns (so -0.0 differs from +0.0), any NaN matching any NaN.
-inline ::testing::AssertionResult SameDouble(double got, double want) {
-    if (std::isnan(got) && std::isnan(want)) return ::testing::AssertionSuccess();
-    if (std::memcmp(&got, &want, sizeof got) == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << std::hexfloat << "got " << got << ", want " << want;
-}
 
 // The same elements as bit patterns, in the same order.
 inline ::testing::AssertionResult SameArray(const std::vector<double> &got, const std::vector<double> &want) {
