@@ -101,22 +101,6 @@ ext BinomialTerms::bound(std::int64_t i) const noexcept {
     return t + margin;
 }
 
-namespace {
-
-double BinomialCdf(std::int32_t k, const BinomialTerms &terms, PrefixSums<BinomialTerms> *sums) {
-    double s;
-    if (sums) {
-        s = sums->at(k);
-    } else {
-        SumCursor c;
-        AdvanceSum(terms, c, k);
-        s = c.s;
-    }
-    return AtMostOne(Round(s, terms.digits));
-}
-
-}  // namespace
-
 }  // namespace calvora::discrete
 
 using namespace calvora;
@@ -132,7 +116,7 @@ double BinoPDF(int32_t k, int32_t n, double p) {
 double BinoCDF(int32_t k, int32_t n, double p) {
     if (k < 0 || k > n || ProbabilityRejected(p)) return 0.0;
     const BinomialTerms terms(n, p);
-    return BinomialCdf(k, terms, nullptr);
+    return RoundedCdf(k, terms);
 }
 
 int32_t BinoINV(double q, int32_t n, double p) {
@@ -142,7 +126,7 @@ int32_t BinoINV(double q, int32_t n, double p) {
     PrefixSums<BinomialTerms> sums(terms);
     return IntegerSearch(q, 0, n, [&](int32_t mid) {
         if (mid < 0 || mid > n) return 0.0;
-        return BinomialCdf(mid, terms, &sums);
+        return RoundedCdf(mid, terms, &sums);
     });
 }
 

@@ -11,6 +11,7 @@
 #include <limits>
 #include <vector>
 
+#include "calvora/arith.h"
 #include "calvora/special.h"
 #include "frame/numenv.hpp"
 #include "special/logexp.hpp"
@@ -238,6 +239,21 @@ private:
     std::vector<Slot> slots_;
     SumCursor last_{};
 };
+
+// The cumulative sum up to k, resumed from the search's checkpoints where it has
+// any, rounded to the working digits and never above 1.
+template <class Terms>
+double RoundedCdf(std::int32_t k, const Terms &terms, PrefixSums<Terms> *sums = nullptr) {
+    double s;
+    if (sums) {
+        s = sums->at(k);
+    } else {
+        SumCursor c;
+        AdvanceSum(terms, c, k);
+        s = c.s;
+    }
+    return AtMostOne(Round(s, terms.digits));
+}
 
 // --- the terms of the three summed distributions -----------------------------------
 // Each gives lo, hi, b0, b1, mode, skippable, margin, term(i), stretch_term(i) and

@@ -117,18 +117,6 @@ bool Rejected(std::int32_t k, std::int32_t n, std::int32_t M, std::int32_t N) no
     return M > N || n > N || k > n;
 }
 
-double HypergeometricCdf(std::int32_t k, const HypergeometricTerms &terms,
-                         PrefixSums<HypergeometricTerms> *sums) {
-    double s;
-    if (sums) {
-        s = sums->at(k);
-    } else {
-        SumCursor c;
-        AdvanceSum(terms, c, k);
-        s = c.s;
-    }
-    return AtMostOne(Round(s, terms.digits));
-}
 
 }  // namespace
 
@@ -147,7 +135,7 @@ double HygePDF(int32_t k, int32_t n, int32_t M, int32_t N) {
 double HygeCDF(int32_t k, int32_t n, int32_t M, int32_t N) {
     if (Rejected(k, n, M, N)) return 0.0;
     const HypergeometricTerms terms(n, M, N);
-    return HypergeometricCdf(k, terms, nullptr);
+    return RoundedCdf(k, terms);
 }
 
 int32_t HygeINV(double q, int32_t n, int32_t M, int32_t N) {
@@ -157,7 +145,7 @@ int32_t HygeINV(double q, int32_t n, int32_t M, int32_t N) {
     PrefixSums<HypergeometricTerms> sums(terms);
     return IntegerSearch(q, 0, n, [&](int32_t mid) {
         if (Rejected(mid, n, M, N)) return 0.0;
-        return HypergeometricCdf(mid, terms, &sums);
+        return RoundedCdf(mid, terms, &sums);
     });
 }
 
