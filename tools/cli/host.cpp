@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 
 #include "calvora/complex.h"
 #include "calvora/elementary.h"
@@ -753,6 +754,20 @@ int Fail(const char *program, const std::string &message, int status) {
     std::fflush(stdout);
     std::fprintf(stderr, "%s: %s\n", program, message.c_str());
     return status;
+}
+
+int Main(const char *program, int (*run)(int, char **), int argc, char **argv) {
+    try {
+        return run(argc, argv);
+    } catch (const UsageError &err) {
+        return Fail(program, err.what(), kExitUsage);
+    } catch (const RunError &err) {
+        return Fail(program, err.what(), kExitFailure);
+    } catch (const std::bad_alloc &) {
+        return Fail(program, "out of memory", kExitFailure);
+    } catch (const std::exception &err) {
+        return Fail(program, err.what(), kExitFailure);
+    }
 }
 
 void ListExports(const char *lib) {

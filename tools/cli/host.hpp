@@ -85,6 +85,8 @@ CommandLine ParseCommandLine(int argc, char **argv, const std::vector<std::strin
 int ParseDigits(const std::string &text);
 // Prints "<program>: <message>" on stderr and returns the exit status.
 int Fail(const char *program, const std::string &message, int status);
+// Runs run(argc, argv) and turns what it throws into a one-line message and an exit status.
+int Main(const char *program, int (*run)(int, char **), int argc, char **argv);
 // Prints the list of the exports of lib and their descriptions.
 void ListExports(const char *lib);
 // help NAME: signature, description and the command-line form.

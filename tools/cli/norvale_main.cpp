@@ -118,14 +118,4 @@ int Run(int argc, char **argv) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
-    try {
-        return Run(argc, argv);
-    } catch (const cli::UsageError &err) {
-        return cli::Fail(kProgram, err.what(), cli::kExitUsage);
-    } catch (const cli::RunError &err) {
-        return cli::Fail(kProgram, err.what(), cli::kExitFailure);
-    } catch (const std::exception &err) {
-        return cli::Fail(kProgram, err.what(), cli::kExitFailure);
-    }
-}
+int main(int argc, char **argv) { return cli::Main(kProgram, Run, argc, argv); }
