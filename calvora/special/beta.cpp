@@ -3,13 +3,15 @@
 // Method: B(a, b) = e^(GammaLn(a) + GammaLn(b) - GammaLn(a + b)).  I_x(a, b) is
 //   the prefactor x^a (1 - x)^b / (a B(a, b)) times a continued fraction,
 //   evaluated by the modified Lentz method at x when x < (a + 1) / (a + b + 2)
-//   and otherwise at 1 - x with the shapes exchanged (I_x(a, b) = 1 - I_(1-x)(b, a)).
+//   and otherwise at 1 - x with the shapes exchanged (I_x(a, b) = 1 - I_(1-x)(b, a)),
+//   the result kept inside [0, 1].
 //   The fraction stops when a step changes it by less than 3e-7 relative, which
 //   makes I_x(a, b) good to about seven significant digits.  The prefactor's three
 //   GammaLn values depend on the shapes alone: BetaIncWith takes them prepared, for
 //   the searches that keep the shapes (GammaLn(b) is GammaLn(a) when b = a).
 // Guards: x outside [0, 1] or NaN writes the line "Exit" to stdout and gives 0.0.
-//   I_0 = 0 and I_1 = 1.  Non-positive shapes give what GammaLn gives (inf or NaN).
+//   I_0 = 0 and I_1 = 1.  Non-positive shapes give what GammaLn gives (NaN, or a
+//   value moved into [0, 1]); such shapes, and non-finite ones, get 100 fraction steps.
 #include <cmath>
 #include <cstdio>
 
@@ -37,7 +39,11 @@ constexpr long kStepCap = 1L << 24;
 double floor_tiny(double v) { return std::fabs(v) < kFractionTiny ? kFractionTiny : v; }
 
 long step_bound(double a, double b) {
-    const double big = std::fmax(std::fabs(a), std::fabs(b));   // NaN-free unless both are NaN
+    // by design: only positive finite shapes earn the longer budget; any other shape
+    //   gives no meaningful fraction and keeps the literal 100 steps (a shape of -1e13
+    //   ran 2^24 steps at every point of a search).
+    if (!(a > 0 && b > 0 && calvora::is_finite(a) && calvora::is_finite(b))) return kFractionSteps;
+    const double big = std::fmax(a, b);
     if (!(big < 1e12)) return kStepCap;
     const double n = kFractionSteps + kExtraStepsPerRoot * std::sqrt(big);
     return n < static_cast<double>(kStepCap) ? static_cast<long>(n) : kStepCap;
@@ -101,10 +107,12 @@ double BetaIncWith(double x, const BetaIncLogs &logs) noexcept {
     if (x != 0 && x != 1)
         bt = store(env::exp(static_cast<ext>(logs.diff) - logs.lgb + static_cast<ext>(a) * ln(x) +
                             static_cast<ext>(b) * ln(1 - static_cast<ext>(x))));
+    // by design: the result is kept inside [0, 1], where I_x(a, b) lies; the formula
+    //   strays beyond it for extreme shapes (-1.3e-4 at x = 0.99985, a = 0.875, b = 5.2e-322).
     if (static_cast<ext>(x) < (static_cast<ext>(a) + 1) / (static_cast<ext>(a) + b + 2))
-        return store(static_cast<ext>(bt) * BetaFraction(a, b, x) / a);
+        return ClampUnit(store(static_cast<ext>(bt) * BetaFraction(a, b, x) / a));
     const double y = store(1 - static_cast<ext>(x));
-    return store(1 - static_cast<ext>(bt) * BetaFraction(b, a, y) / b);
+    return ClampUnit(store(1 - static_cast<ext>(bt) * BetaFraction(b, a, y) / b));
 }
 
 }  // namespace calvora

@@ -3,11 +3,11 @@
 // Method: ln Gamma by the six-term Lanczos series with shift 5.5; Gamma and the
 //   factorials above 32 as e^GammaLn; P(a, x) by its power series where x <= 1 or
 //   x < a, otherwise as 1 - Q(a, x) with Q by the modified Lentz evaluation of its
-//   continued fraction.  Running terms are doubles; each evaluation takes at most
-//   99 steps and uses its partial result unchanged at that limit.  GammaLn at the
-//   integers 1 to 1024 comes from a table of the series' own values
-//   (gamma_integers.inc); searches that keep the shape pass its GammaLn values in
-//   (GammaIncWith).
+//   continued fraction; the result is kept inside [0, 1].  Running terms are
+//   doubles; each evaluation takes at most 99 steps and uses its partial result
+//   unchanged at that limit.  GammaLn at the integers 1 to 1024 comes from a table
+//   of the series' own values (gamma_integers.inc); searches that keep the shape
+//   pass its GammaLn values in (GammaIncWith, and GammaIncUpperWith for Q).
 // Guards: GammaLn(0) = GammaLn(+inf) = +inf and NaN for every negative x;
 //   Gamma(0) is NaN (e^(+inf) is NaN in this library), Gamma(+inf) = +inf.  Fac(n) is 0.0 for n < 0.  P(a, 0) = 0, P(a, +inf) = 1.
 #include <cmath>
@@ -151,8 +151,10 @@ double Incomplete(double a, double x, Logs &&lg) noexcept {
     // -inf, whose e^ is NaN in this library; at x = +inf the fraction meets inf - inf.
     if (x == 0 && a > 0) return 0.0;
     if (x == std::numeric_limits<double>::infinity() && a > 0 && is_finite(a)) return 1.0;
-    if (x <= 1 || x < a) return Series(a, x, lg(true));
-    return store(1 - static_cast<ext>(Fraction(a, x, lg(false))));
+    // by design: the result is kept inside [0, 1], where P(a, x) lies; the series'
+    //   rounding and GammaLn's error can carry it a few units past 1.
+    if (x <= 1 || x < a) return ClampUnit(Series(a, x, lg(true)));
+    return ClampUnit(store(1 - static_cast<ext>(Fraction(a, x, lg(false)))));
 }
 
 }  // namespace
@@ -173,6 +175,14 @@ GammaIncLogs PrepareGammaInc(double a) noexcept {
 
 double GammaIncWith(double x, const GammaIncLogs &logs) noexcept {
     return Incomplete(logs.a, x, [&logs](bool series) { return series ? logs.lg_a1 : logs.lg_a; });
+}
+
+double GammaIncUpperWith(double x, const GammaIncLogs &logs) noexcept {
+    const double a = logs.a;
+    if (x == 0 && a > 0) return 1.0;
+    if (x == std::numeric_limits<double>::infinity() && a > 0 && is_finite(a)) return 0.0;
+    if (x <= 1 || x < a) return store(1 - static_cast<ext>(GammaIncWith(x, logs)));
+    return ClampUnit(Fraction(a, x, logs.lg_a));
 }
 
 }  // namespace calvora

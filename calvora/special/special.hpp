@@ -7,6 +7,10 @@
 
 namespace calvora {
 
+// v moved into [0, 1], the range of the regularized incomplete functions; a NaN and
+// every value already inside (-0 among them) are returned as they are.
+inline double ClampUnit(double v) noexcept { return v < 0 ? 0.0 : (v > 1 ? 1.0 : v); }
+
 double GammaLnSeries(double x) noexcept;               // GammaLn by its series alone, x > 0 finite
 double GammaInc(double a, double x) noexcept;           // P(a, x) = gamma(a, x) / Gamma(a)
 double GammaIncSeries(double a, double x) noexcept;     // P(a, x) by its power series
@@ -35,6 +39,10 @@ struct GammaIncLogs {
 };
 GammaIncLogs PrepareGammaInc(double a) noexcept;
 double GammaIncWith(double x, const GammaIncLogs &logs) noexcept;
+// Q(logs.a, x), the upper tail as the library forms it: where GammaInc takes the
+// continued fraction, that fraction's value (GammaIncFraction's bits, kept inside
+// [0, 1]); elsewhere 1 - GammaInc; 1 at x = 0 and 0 at x = +inf for a > 0.
+double GammaIncUpperWith(double x, const GammaIncLogs &logs) noexcept;
 
 }  // namespace calvora
 

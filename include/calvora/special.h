@@ -24,9 +24,10 @@ CALVORA_API double Erfc(double x);
 CALVORA_API double ErfINV(double y);
 /* B(a, b) = Gamma(a) Gamma(b) / Gamma(a + b) from GammaLn; NaN or +inf for non-positive shapes. */
 CALVORA_API double Beta(double a, double b);
-/* I_x(a, b), the regularized incomplete beta function (about 7 significant digits); for x
- * outside [0, 1] or NaN writes the line "Exit" to stdout and returns 0.0.  Cost: a continued
- * fraction of up to 100 + 64 sqrt(max(|a|, |b|)) steps, at most 2^24 (0.2 ms at a = b = 1e9). */
+/* I_x(a, b), the regularized incomplete beta function (about 7 significant digits), kept inside
+ * [0, 1] (NaN passes); for x outside [0, 1] or NaN writes the line "Exit" to stdout and returns
+ * 0.0.  Cost: a continued fraction of up to 100 + 64 sqrt(max(a, b)) steps, at most 2^24
+ * (0.2 ms at a = b = 1e9); 100 steps unless both shapes are positive and finite. */
 CALVORA_API double BetaInc(double x, double a, double b);
 
 CALVORA_END_DECLS

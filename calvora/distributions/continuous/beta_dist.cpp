@@ -5,13 +5,15 @@
 //   from a power-law or mean estimate, refines it by a coarse bisection
 //   (BetaStart) and then by at most 128 Newton steps with a second-order (Halley)
 //   correction, and accepts the result when the last residual is within
-//   p * 1.490116119384765e-08.
+//   p * 1.490116119384765e-08.  When it is not, and the problem is valid, a
+//   bisection of [0, 1] gives the point whose BetaInc is closest to p.
 // Guards: density and moments give 0.0 for a <= 0, b <= 0 or x outside [0, 1];
 //   the density gives 1e+31 in place of an infinite value at the ends.  BetaCDF
 //   has BetaInc's own: "Exit" on stdout and 0.0 for x outside [0, 1].  BetaINV
-//   gives 0 at p = 0, 1 at p = 1 and -1.0 when the search fails (every p outside
-//   [0, 1] among them).
+//   gives 0 at p = 0, 1 at p = 1 and -1.0 for every p outside [0, 1] and, unless
+//   the shapes are positive and finite, when the Newton steps fail.
 #include <cmath>
+#include <limits>
 
 #include "calvora/distributions/continuous.h"
 #include "calvora/special.h"
@@ -54,6 +56,32 @@ double StartSearch(double x, double p, double wx, double wp, Cdf cdf) noexcept {
         //   it forever, so it ends there with that point.
         if (bits(lo) == lo0 && bits(hi) == hi0 && bits(x) == x0) return x;
     }
+}
+
+// The point whose probability cdf(x) lies closest to p, by halving [0, 1] until the
+// midpoint is one of the ends (or its probability is p itself, or not a number);
+// NaN when no point had a probability.  Of equally close points the last is taken,
+// the one nearest the crossing (where BetaInc jumps from 0 to 1 at very large
+// shapes, every point is equally far from p).
+template <class Cdf>
+double FallbackSearch(double p, Cdf cdf) noexcept {
+    double lo = 0, hi = 1;
+    double best = dist::kNaN;
+    ext best_gap = std::numeric_limits<ext>::infinity();
+    for (;;) {
+        const double m = store((static_cast<ext>(lo) + hi) / 2);
+        if (bits(m) == bits(lo) || bits(m) == bits(hi)) break;
+        const double c = cdf(m);
+        const ext gap = std::fabs(static_cast<ext>(c) - p);
+        if (gap <= best_gap) {
+            best = m;
+            best_gap = gap;
+        }
+        if (c > p) hi = m;
+        else if (c < p) lo = m;
+        else break;
+    }
+    return best;
 }
 
 }  // namespace
@@ -142,6 +170,14 @@ double BetaINV(double p, double a, double b) {
         }
     }
     if (std::fabs(err) <= p * static_cast<ext>(kAccept)) return Round(x, calvora::WorkingDigits());
+    // by design: a valid problem the Newton steps could not settle (BetaInc's 4e-8 jump
+    //   where its evaluation changes sides, at x = 1/2 for a = b = 1/2; shapes of 1e6
+    //   and more) is solved by bisection; -1.0 stays for p outside (0, 1) and for
+    //   shapes that are not positive and finite.
+    if (0 < p && p < 1 && a > 0 && b > 0 && calvora::is_finite(a) && calvora::is_finite(b)) {
+        const double found = FallbackSearch(p, cdf);
+        if (found == found) return Round(found, calvora::WorkingDigits());
+    }
     return kFailed;
 }
 

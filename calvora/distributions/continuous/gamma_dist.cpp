@@ -6,7 +6,8 @@
 //   P(a, x / b).  GamINV scans the variates 0, 0.1, ..., 100 for the first whose
 //   probability exceeds p, then bisects the last two grid steps (at most 1001
 //   evaluations, tolerance 2.22044604925031e-16 on the probability).  ChiCDF and
-//   ChiINV work with the upper tail.
+//   ChiINV work with the upper tail; ChiINV searches that tail directly where the
+//   stored 1 - p has lost p.
 // Guards: 0.0 for x < 0; the inverses give 0.0 unless 0 <= p <= 1.  Shapes,
 //   scales and degrees of freedom are not tested.
 #include <cmath>
@@ -30,6 +31,48 @@ constexpr double kGridTop = 100;    // the variate at the last grid index
 double GridPoint(int k) { return store(static_cast<ext>(k) / 10); }
 
 double ChiShape(std::int32_t n) { return store(static_cast<ext>(n) / 2); }
+
+// The x whose upper tail Q(n/2, x/2) is p, found like GamINV's quantile but on the
+// tail itself: the first grid point whose tail is below p (then doubling from 100
+// upwards), the bracket from two grid steps below it, and the bisection with
+// GamINV's counter and rounding, its tolerance taken relative to p.  For the p that
+// 1 - p does not keep.
+double ChiUpperQuantile(double p, std::int32_t n) {
+    const calvora::GammaIncLogs logs = calvora::PrepareGammaInc(ChiShape(n));
+    const auto tail = [&logs](double v) { return calvora::GammaIncUpperWith(store(v / 2.0L), logs); };
+    double lo = 0, hi = 0;
+    bool bracketed = false;
+    double prev = tail(0);
+    for (int k = 0; k <= kGridEnd; ++k) {
+        const double q = tail(GridPoint(k));
+        if (q < p) {
+            hi = GridPoint(k);
+            bracketed = true;
+            break;
+        }
+        if (prev > p) lo = store((static_cast<ext>(k) - 1) / 10);
+        prev = q;
+    }
+    for (double below = kGridTop, up = 2 * kGridTop; !bracketed && up <= std::numeric_limits<double>::max();
+         below = up, up *= 2) {
+        if (tail(up) < p) {
+            lo = below;
+            hi = up;
+            bracketed = true;
+        }
+    }
+    double mid = 0;
+    for (int it = 1;; ++it) {
+        mid = store((static_cast<ext>(lo) + hi) / 2);
+        const double q = tail(mid);
+        const std::uint64_t lo0 = bits(lo), hi0 = bits(hi);
+        if (q < p) hi = mid; else lo = mid;
+        // note: the tolerance is relative here: p itself lies below the absolute one.
+        if (!(std::fabs(static_cast<ext>(q) - p) >= dist::kGamTolerance * p) || it > dist::kGamSteps) break;
+        if (bits(lo) == lo0 && bits(hi) == hi0) break;
+    }
+    return Round(mid, calvora::WorkingDigits());
+}
 
 }  // namespace
 
@@ -136,7 +179,13 @@ double ChiCDF(double x, int32_t n) {
 
 double ChiINV(double p, int32_t n) {
     if (dist::probability_rejected(p)) return dist::kRejected;
-    return GamINV(store(1 - static_cast<ext>(p)), ChiShape(n), 2);
+    const double lower = store(1 - static_cast<ext>(p));
+    // by design: below about 1.1e-16 the stored 1 - p is 1 and GamINV would answer
+    //   +inf for a finite quantile (ChiINV(1e-20, 1000) is about 1500); there the
+    //   quantile is searched on the upper tail itself.  p = 0 keeps +inf, and so do
+    //   n < 1, which have no distribution.
+    if (lower == 1 && p > 0 && n >= 1) return ChiUpperQuantile(p, n);
+    return GamINV(lower, ChiShape(n), 2);
 }
 
 double ChiMEAN(double x, int32_t n) {

@@ -2,7 +2,8 @@
 //
 // Arguments (x, a, b, c): minimum a, maximum b, mode c.
 // Method: closed formulas on the rising side [a, c] and the falling side [c, b];
-//   the rising side is tried first, so x = c (or p = (c - a) / (b - a)) takes it.
+//   the rising side is tried first, so x = c (or p = (c - a) / (b - a)) takes it;
+//   the cumulative function is kept inside [0, 1].
 // Guards: every function gives 0.0 unless a <= c <= b; density and cumulative
 //   function give 0.0 outside [a, b], the inverse outside 0 <= p <= 1.
 #include <cmath>
@@ -41,13 +42,16 @@ double TriPDF(double x, double a, double b, double c) {
 
 double TriCDF(double x, double a, double b, double c) {
     if (!mode_ok(a, b, c)) return dist::kRejected;
+    // by design: the probability is kept inside [0, 1]; the stored square against the
+    //   extended product can carry it a few units past either end where an end meets
+    //   the mode (TriCDF(4e-20, 3e-20, 1, 3e-20) was -1.1e-19).
     if (rising(x, a, c))
-        return store(std::pow(store(static_cast<ext>(x) - a), 2) /
-                     ((static_cast<ext>(b) - a) * (static_cast<ext>(c) - a)));
+        return calvora::ClampUnit(store(std::pow(store(static_cast<ext>(x) - a), 2) /
+                                        ((static_cast<ext>(b) - a) * (static_cast<ext>(c) - a))));
     // by design: 0.0 above the support too: rejected input gives 0.
     if (c <= x && x <= b)
-        return store(1 - std::pow(store(static_cast<ext>(b) - x), 2) /
-                             ((static_cast<ext>(b) - a) * (static_cast<ext>(b) - c)));
+        return calvora::ClampUnit(store(1 - std::pow(store(static_cast<ext>(b) - x), 2) /
+                                                ((static_cast<ext>(b) - a) * (static_cast<ext>(b) - c))));
     return dist::kRejected;
 }
 

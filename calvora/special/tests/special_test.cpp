@@ -288,8 +288,9 @@ TEST(BetaInc, PreparedLogarithmsGiveTheSameBits) {
 }
 
 // The continued fraction with exactly 100 steps and 0.0 without convergence, as
-// first published; BetaFraction must give its bits wherever it converges.
-double LiteralFraction(double a, double b, double x) {
+// first published; BetaFraction must give its bits wherever it converges.  With
+// keep_last the value after the 100th step is returned instead of 0.0.
+double LiteralFraction(double a, double b, double x, bool keep_last = false) {
     const double qab = store(static_cast<ext>(a) + b);
     const double qap = store(static_cast<ext>(a) + 1);
     const double qam = store(static_cast<ext>(a) - 1);
@@ -315,7 +316,7 @@ double LiteralFraction(double a, double b, double x) {
         h = store(static_cast<ext>(h) * delta);
         if (std::fabs(static_cast<ext>(delta) - 1) < 3e-7) return h;
     }
-    return 0.0;
+    return keep_last ? h : 0.0;
 }
 
 TEST(BetaFraction, SameBitsWhereverTheFirst100StepsSuffice) {
@@ -355,6 +356,65 @@ TEST(BetaFraction, NonFiniteShapesEndAtOnce) {
     }
     EXPECT_FALSE(std::isfinite(BetaInc(0.5, 0, 2)));
     EXPECT_TRUE(std::isnan(BetaInc(0.5, -1, 2)));
+}
+
+TEST(BetaFraction, ShapesThatAreNotPositiveAndFiniteGetOneHundredSteps) {
+    // Such shapes used to earn the budget of their magnitude (2^24 steps at -1e13, at
+    // every point of a search); now they stop after 100 steps with the value reached.
+    // Positive finite shapes keep the longer budget.
+    struct Row { double a, b, x; bool literal; };
+    const Row rows[] = {
+        {-1e13, 0, 1, true},           {-1073741824.5, 0, 1, true}, {0, -1e13, 0.5, true},
+        {-3, 7e5, 0.25, true},         {kInf, 2, 0.5, true},        {1e6, -kInf, 0.5, true},
+        {kNaN, 1e9, 0.5, true},        {-0.0, 1e12, 0.5, true},
+        // positive finite: beyond 100 steps where the fraction needs them
+        {1e6, 1e6, 0.4999, false},     {2, 3, 0.3, true},           {1e12, 5e-324, 0.5, true},
+    };
+    for (const Row &r : rows) {
+        const double got = calvora::BetaFraction(r.a, r.b, r.x);
+        if (r.literal)
+            EXPECT_TRUE(SameDouble(got, LiteralFraction(r.a, r.b, r.x, true))) << r.a << " " << r.b << " " << r.x;
+        else
+            EXPECT_FALSE(SameDouble(got, LiteralFraction(r.a, r.b, r.x, true))) << r.a << " " << r.b << " " << r.x;
+    }
+}
+
+TEST(IncompleteFunctions, ResultsStayInsideTheUnitInterval) {
+    // Out of range before: BetaInc by the shapes' extremes (subnormal b, a = 5e-324),
+    // GammaInc by the series at a tiny shape; each is now the nearer end.  Next to
+    // them, values already inside [0, 1] keep the bits of the unclamped formula.
+    struct Row { double x, a, b, want; };
+    const Row beta_rows[] = {
+        {0.99985, 0.875, 5.2e-322, 0.0}, {0.9, 2, 5e-324, 0.0}, {1 - 1e-16, 2, 1e-300, 0.0},
+        {0.1, 5e-324, 2, 1.0},           {0.1, 5.2e-322, 0.5, 1.0},
+        {0.3, 2, 3, kNaN}, {0.5, 0.5, 0.5, kNaN}, {0.99985, 0.875, 3, kNaN}, {0.1, 1e-3, 2, kNaN},
+    };
+    for (const Row &r : beta_rows) {
+        const double want = std::isnan(r.want) ? LiteralBetaInc(r.x, r.a, r.b) : r.want;
+        ASSERT_TRUE(std::isnan(r.want) || !SameDouble(LiteralBetaInc(r.x, r.a, r.b), r.want));
+        EXPECT_TRUE(SameDouble(BetaInc(r.x, r.a, r.b), want)) << r.x << " " << r.a << " " << r.b;
+    }
+    const Row gamma_rows[] = {   // b unused
+        {0.097129137728433804, 2.0036173645808187e-66, 0, 1.0}, {0.0027293775667733894, 4.5740998953031694e-85, 0, 1.0},
+        {0.25, 0.5, 0, kNaN}, {0.097, 1e-3, 0, kNaN}, {10, 3, 0, kNaN}, {150, 2, 0, kNaN},
+    };
+    for (const Row &r : gamma_rows) {
+        const double raw = (r.x <= 1 || r.x < r.a) ? calvora::GammaIncSeries(r.a, r.x)
+                                                   : store(1 - static_cast<ext>(calvora::GammaIncFraction(r.a, r.x)));
+        ASSERT_TRUE(std::isnan(r.want) || raw > 1) << r.x;
+        EXPECT_TRUE(SameDouble(calvora::GammaInc(r.a, r.x), std::isnan(r.want) ? raw : r.want)) << r.a << " " << r.x;
+        const calvora::GammaIncLogs logs = calvora::PrepareGammaInc(r.a);
+        EXPECT_TRUE(SameDouble(calvora::GammaIncWith(r.x, logs), calvora::GammaInc(r.a, r.x)));
+        // The upper tail: the fraction's own bits where it is taken, else 1 - P.
+        const double upper = (r.x <= 1 || r.x < r.a) ? store(1 - static_cast<ext>(calvora::GammaInc(r.a, r.x)))
+                                                     : calvora::GammaIncFraction(r.a, r.x);
+        EXPECT_TRUE(SameDouble(calvora::GammaIncUpperWith(r.x, logs), upper)) << r.a << " " << r.x;
+    }
+    EXPECT_TRUE(std::isnan(BetaInc(0.5, kNaN, 2)));   // NaN passes through
+    EXPECT_TRUE(std::isnan(calvora::GammaInc(kNaN, 1)));
+    const calvora::GammaIncLogs two = calvora::PrepareGammaInc(2);
+    EXPECT_TRUE(SameDouble(calvora::GammaIncUpperWith(0, two), 1.0));
+    EXPECT_TRUE(SameDouble(calvora::GammaIncUpperWith(kInf, two), 0.0));
 }
 
 }  // namespace

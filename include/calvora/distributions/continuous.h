@@ -43,7 +43,7 @@ CALVORA_API double UniVAR(double x, double a, double b);   /* (b - a)^2 / 12; 0.
 
 /* Triangular (x, minimum a, maximum b, mode c): every function gives 0.0 unless a <= c <= b. */
 CALVORA_API double TriPDF(double x, double a, double b, double c);   /* density; 0.0 outside [a, b] */
-CALVORA_API double TriCDF(double x, double a, double b, double c);   /* P(X <= x); 0.0 outside [a, b] */
+CALVORA_API double TriCDF(double x, double a, double b, double c);   /* P(X <= x), kept in [0, 1]; 0.0 outside [a, b] */
 CALVORA_API double TriINV(double p, double a, double b, double c);   /* quantile; 0.0 unless 0 <= p <= 1 */
 CALVORA_API double TriMEAN(double x, double a, double b, double c);  /* (a + b + c) / 3; x not examined */
 CALVORA_API double TriVAR(double x, double a, double b, double c);   /* variance; x not examined */
@@ -61,9 +61,11 @@ CALVORA_API double WeiVAR(double x, double lambda, double k);   /* (Gamma(1 + 2/
 CALVORA_API double BetaPDF(double x, double a, double b);
 /* BetaInc(x, a, b); x outside [0, 1] writes the line "Exit" to stdout and gives 0.0. */
 CALVORA_API double BetaCDF(double x, double a, double b);
-/* Quantile by Newton-Halley steps, rounded to 16 decimals; 0 at p = 0, 1 at p = 1, -1.0 when
- * the search fails (so for every p outside [0, 1]).  Cost: a coarse bisection and at most 128
- * Newton steps, each one BetaInc. */
+/* Quantile by Newton-Halley steps, rounded to 16 decimals; 0 at p = 0, 1 at p = 1.  Where the
+ * steps fail for 0 < p < 1 and positive finite shapes, a bisection of [0, 1] gives the point
+ * whose BetaInc is closest to p; -1.0 for every p outside [0, 1] and, for other shapes, when
+ * the steps fail.  Cost: a coarse bisection, at most 128 Newton steps and, on failure, about
+ * 55 (up to 1075) halvings, each one BetaInc (0.5 s at a = b = 1e15). */
 CALVORA_API double BetaINV(double p, double a, double b);
 CALVORA_API double BetaMEAN(double x, double a, double b);  /* a / (a + b); 0.0 as BetaPDF's guard */
 CALVORA_API double BetaVAR(double x, double a, double b);   /* ab / ((a + b)^2 (a + b + 1)); 0.0 as BetaPDF's guard */
@@ -91,7 +93,9 @@ CALVORA_API double GamVAR(double x, double a, double b);   /* a b^2; 0.0 for x <
 /* Chi-square (x, degrees of freedom n): 0.0 for x < 0; CDF and INV use the upper tail. */
 CALVORA_API double ChiPDF(double x, int32_t n);   /* GamPDF(x, n/2, 2) */
 CALVORA_API double ChiCDF(double x, int32_t n);   /* P(X > x), 1 at x = 0; 0.0 for x < 0 */
-/* The x with P(X > x) = p, rounded to 16 decimals; 0.0 unless 0 <= p <= 1; +inf at p = 0. */
+/* The x with P(X > x) = p, rounded to 16 decimals; 0.0 unless 0 <= p <= 1; +inf at p = 0.
+ * GamINV(1 - p, n/2, 2), except where the stored 1 - p is 1 (0 < p < about 1.1e-16, n >= 1):
+ * there the same search runs on the upper tail itself. */
 CALVORA_API double ChiINV(double p, int32_t n);
 CALVORA_API double ChiMEAN(double x, int32_t n);  /* n; 0.0 for x < 0 */
 CALVORA_API double ChiVAR(double x, int32_t n);   /* 2n as a wrapping 32-bit product; 0.0 for x < 0 */

@@ -84,6 +84,22 @@ TEST(GammaDistribution, Values) {
     CHECK_ROWS(rows);
 }
 
+TEST(GammaDistribution, CumulativeFunctionsStayInsideTheUnitInterval) {
+    // Tiny shapes carried the incomplete functions past the ends (BetaCDF was -1.3e-4,
+    // GamCDF 1 + 2^-52); those now give the end, and the upper tails built as 1 - P
+    // stay at or above 0.
+    const Row rows[] = {
+        {"BetaCDF(0.99985,0.875,5.2e-322)", BetaCDF(0.99985, 0.875, 5.2e-322), 0, 0},
+        {"BetaCDF(0.1,5e-324,2)", BetaCDF(0.1, 5e-324, 2), 1, 0},
+        {"GamCDF(0.0971...,2e-66,1)", GamCDF(0.097129137728433804, 2.0036173645808187e-66, 1), 1, 0},
+        {"GamCDF(0.0971...,1e-3,1), 1 - a E1(x)", GamCDF(0.097129137728433804, 1e-3, 1), 0.99815166, 1e-7},
+        {"ChiCDF(1e4,3)", ChiCDF(1e4, 3), 0, 0},
+        {"ChiCDF(500,1)", ChiCDF(500, 1), 0, 0},
+        {"ChiCDF(3.84,1)", ChiCDF(3.84, 1), 0.0500435, 1e-6},
+    };
+    CHECK_ROWS(rows);
+}
+
 TEST(GammaDistribution, LimitsAtZeroAndInfinity) {
     const Row rows[] = {
         {"GamCDF(0,2,3)", GamCDF(0, 2, 3), 0, 0},

@@ -107,6 +107,23 @@ TEST(Triangular, BranchesAndGuards) {
     CHECK_ROWS(rows);
 }
 
+TEST(Triangular, CumulativeStaysInsideTheUnitInterval) {
+    // Where an end meets the mode, the stored square against the extended product
+    // carried the probability past 0 or 1; those cases now give the end itself, and
+    // their neighbours keep the formula's bits.
+    const double kTop = 0.016437899547518304, kLow = -6.7747488333021354e-08;
+    const Row rows[] = {
+        {"TriCDF(4e-20,3e-20,1,3e-20), was -1.1e-19", TriCDF(4e-20, 3e-20, 1, 3e-20), 0, 0},
+        {"TriCDF at x = a = c, was -7.8e-17",
+         TriCDF(0.0078769342573084839, 0.0078769342573084839, 0.042514380353699852, 0.0078769342573084839), 0, 0},
+        {"TriCDF at b = c, was 1 + 2^-52", TriCDF(kTop, kLow, kTop, kTop), 1, 0},
+        {"TriCDF(0.5,0,1,0)", TriCDF(0.5, 0, 1, 0), 0.75, 0},
+        {"TriCDF(0.25,0,1,0)", TriCDF(0.25, 0, 1, 0), 0.4375, 0},
+        {"TriCDF(0.999,0,1,1)", TriCDF(0.999, 0, 1, 1), 0.998001, 1e-15},
+    };
+    CHECK_ROWS(rows);
+}
+
 TEST(Weibull, ValuesAndGuards) {
     const Row rows[] = {
         {"WeiPDF(1,1,2)", WeiPDF(1, 1, 2), 0.7357588823428847, 1e-15},

@@ -3,6 +3,8 @@
 // Each model runs its loop for the full step budget (65535 bisection steps, 1001
 // gamma bisection steps, 128 Newton steps), exactly as the algorithms read; the
 // library's searches, which stop once their state repeats, must agree bit for bit.
+// BetaInvFallback is the bisection BetaINV turns to when the Newton steps fail on a
+// valid problem.
 // The benchmarks time them beside the library.
 #ifndef CALVORA_DISTRIBUTIONS_CONTINUOUS_TESTS_REFERENCE_SEARCHES_HPP
 #define CALVORA_DISTRIBUTIONS_CONTINUOUS_TESTS_REFERENCE_SEARCHES_HPP
@@ -103,6 +105,26 @@ inline double BetaInv(double p, double a, double b) {
     }
     if (std::fabs(err) <= p * static_cast<ext>(1.490116119384765e-08)) return Round(x, calvora::WorkingDigits());
     return -1.0;
+}
+
+// The bisection BetaINV falls back on: [0, 1] halved until the midpoint is an end,
+// every midpoint's BetaInc compared with p; the closest one (the last of equals),
+// rounded.  A midpoint whose BetaInc is p itself ends the halving.
+inline double BetaInvFallback(double p, double a, double b) {
+    double lo = 0, hi = 1, best = 0;
+    ext gap = std::numeric_limits<ext>::infinity();
+    for (;;) {
+        const double m = store((static_cast<ext>(lo) + hi) / 2);
+        if (m == lo || m == hi) break;
+        const double c = BetaInc(m, a, b);
+        if (std::fabs(static_cast<ext>(c) - p) <= gap) {
+            gap = std::fabs(static_cast<ext>(c) - p);
+            best = m;
+        }
+        if (c == p) break;
+        if (c > p) hi = m; else lo = m;
+    }
+    return Round(best, calvora::WorkingDigits());
 }
 
 // BetaStart as a plain coarse bisection (for inputs where BetaInc is a number).

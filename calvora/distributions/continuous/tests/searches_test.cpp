@@ -106,11 +106,74 @@ TEST(BetaInvSearch, MatchesTheFullLengthLoop) {
     const double shapes[][2] = {{2, 3},   {0.5, 0.5}, {5, 1},  {1, 5},    {0.3, 4},
                                 {20, 20}, {100, 3},   {1, 1},  {0.5, 2},  {3, 0.7}, {200, 150}};
     for (const auto &s : shapes)
-        for (double p : kProbabilities)
-            EXPECT_TRUE(Same(BetaINV(p, s[0], s[1]), reference::BetaInv(p, s[0], s[1])))
-                << "p " << p << " a " << s[0] << " b " << s[1];
+        for (double p : kProbabilities) {
+            // Where the Newton steps fail on these valid problems, the fallback answers.
+            double want = reference::BetaInv(p, s[0], s[1]);
+            if (want == -1.0) want = reference::BetaInvFallback(p, s[0], s[1]);
+            EXPECT_TRUE(Same(BetaINV(p, s[0], s[1]), want)) << "p " << p << " a " << s[0] << " b " << s[1];
+        }
     for (double p : {-0.5, 1.5, 2.0})
         EXPECT_TRUE(Same(BetaINV(p, 2, 3), reference::BetaInv(p, 2, 3))) << p;
+}
+
+TEST(BetaInvSearch, FallsBackOnBisectionWhereTheNewtonStepsFail) {
+    // The Newton steps used to end in "search failed" (-1.0) on these valid problems:
+    // large shapes, and p inside the 4e-8 jump of BetaInc where its
+    // evaluation changes sides (x = 1/2 for a = b = 1/2).  The quantile of
+    // a = b = 1/2 is sin^2(pi p / 2).
+    struct Row { double p, a, b, quantile, tol; bool newton_fails; };
+    const Row rows[] = {
+        {0.5, 1e6, 1e6, 0.5, 1e-9, true},
+        {0.5, 1e9, 1e9, 0.5, 1e-12, true},
+        {0.5, 0.5, 0.5, 0.5, 1e-7, true},
+        {0.999, 0.5, 0.5, 0.9999975326009292, 1e-9, true},
+        // next to them the Newton result stands
+        {0.3, 0.5, 0.5, 0.2061073738537634, 1e-7, false},
+        {0.4, 1e4, 1e4, 0.4991042718, 1e-9, true},
+        {0.4, 100, 100, 0.4910323449, 1e-9, false},
+        {0.5, 2, 2, 0.5, 1e-7, false},
+    };
+    for (const Row &r : rows) {
+        const double literal = reference::BetaInv(r.p, r.a, r.b);
+        ASSERT_EQ(literal == -1.0, r.newton_fails) << r.p << " " << r.a;
+        const double got = BetaINV(r.p, r.a, r.b);
+        EXPECT_TRUE(Same(got, r.newton_fails ? reference::BetaInvFallback(r.p, r.a, r.b) : literal)) << r.p << " " << r.a;
+        EXPECT_TRUE(testutil::Near(got, r.quantile, r.tol)) << r.p << " " << r.a;
+    }
+    // Outside (0, 1) and for shapes that are not positive and finite, -1.0 stays.
+    const double kInf = testutil::kInf, kNaN = testutil::kNaN;
+    const double failed[][3] = {{1.5, 2, 3}, {-0.5, 0.5, 0.5}, {kNaN, 2, 3}, {0.3, -2, 3}, {0.3, 0, 3},
+                                {0.3, 2, kInf}, {0.3, kNaN, 3}, {0.3, -1e13, 2}, {0.5, 1e6, -1e6}};
+    for (const auto &f : failed) EXPECT_TRUE(Same(BetaINV(f[0], f[1], f[2]), -1.0)) << f[0] << " " << f[1] << " " << f[2];
+}
+
+TEST(ChiInvSearch, TheUpperTailWhere1MinusPLosesP) {
+    // Below about 1.1e-16 the stored 1 - p is 1 and the quantile came out +inf; it is
+    // now searched on the upper tail itself, with GamINV's rounding and its tolerance
+    // taken relative to p.
+    struct Row { double p; int32_t n; };
+    const Row tail_rows[] = {{1e-17, 1}, {5e-17, 2}, {1e-20, 10}, {1e-20, 1000}, {1e-300, 1000}, {5e-324, 3},
+                             {1e-18, INT32_MAX}};
+    for (const Row &r : tail_rows) {
+        ASSERT_TRUE(Same(store(1 - static_cast<ext>(r.p)), 1.0));
+        ASSERT_TRUE(Same(GamINV(1.0, store(r.n / 2.0L), 2), testutil::kInf));   // the literal answer
+        const double x = ChiINV(r.p, r.n);
+        EXPECT_TRUE(std::isfinite(x) && x > r.n) << r.p << " " << r.n << " " << x;
+        const double q = calvora::GammaIncUpperWith(store(x / 2.0L), calvora::PrepareGammaInc(store(r.n / 2.0L)));
+        // within the accuracy of the tail itself (about 1e-7 relative at 2^31 degrees)
+        EXPECT_LE(std::fabs(q - r.p), 1e-6 * r.p + 5e-324) << r.p << " " << r.n;
+    }
+    // Wilson-Hilferty: 1000 (1 - 2/9000 + 9.262 sqrt(2/9000))^3 = 1473 for the tail 1e-20.
+    EXPECT_TRUE(testutil::Near(ChiINV(1e-20, 1000), 1473, 1e-3));
+    // n = 1: Q = erfc(sqrt(x / 2)); erfc(6.0607) = 1.0e-17 gives x = 73.46.
+    EXPECT_TRUE(testutil::Near(ChiINV(1e-17, 1), 73.46, 1e-3));
+    // Where 1 - p keeps p, at p = 0 and for n < 1 the literal path stays.
+    const Row literal_rows[] = {{std::ldexp(1.0, -53), 5}, {1e-16, 1}, {1e-9, 30}, {0.05, 6}, {0.5, 1000},
+                                {0.0, 4}, {1e-20, 0}, {1e-20, -3}};
+    for (const Row &r : literal_rows)
+        EXPECT_TRUE(Same(ChiINV(r.p, r.n), GamINV(store(1 - static_cast<ext>(r.p)), store(r.n / 2.0L), 2)))
+            << r.p << " " << r.n;
+    EXPECT_TRUE(Same(ChiINV(0, 4), testutil::kInf));
 }
 
 TEST(BetaInvSearch, StartMatchesThePlainBisection) {

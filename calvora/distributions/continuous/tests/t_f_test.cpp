@@ -67,6 +67,28 @@ TEST(StudentT, InverseByBisection) {
     CHECK_ROWS(rows);
 }
 
+TEST(TAndF, DegreesThatAreNotPositiveEndQuickly) {
+    // Each step of these searches used to run BetaInc's continued fraction for up to
+    // 2^24 steps (FINV(2e-307, 0, -1e13) took 48 s); the fraction now stops after 100
+    // steps for such shapes and the results are the same.
+    const Row rows[] = {
+        {"FINV(2e-307,0,-2147483649)", FINV(2e-307, 0, -2147483649.0), 0, 0},
+        {"FINV(2e-307,0,-1e13)", FINV(2e-307, 0, -1e13), 0, 0},
+        {"FINV(0.5,1e13,-1e13)", FINV(0.5, 1e13, -1e13), 1.44115188075856e+17, 0},
+        {"FINV(0.5,NaN,1e13)", FINV(0.5, kNaN, 1e13), kNaN, 0},
+        {"TINV(0.3,-2147483647)", TINV(0.3, -2147483647), 0, 0},
+        {"BetaINV(0.3,-1e13,1e13)", BetaINV(0.3, -1e13, 1e13), -1, 0},
+        {"BetaCDF(0.3,-1e13,1e13)", BetaCDF(0.3, -1e13, 1e13), kNaN, 0},
+        {"BetaCDF(0,0,-1e13)", BetaCDF(0, 0, -1e13), 1, 0},
+        // Probability 1 keeps the upper end of the bracket, also at huge degrees.
+        {"TINV(1,7)", TINV(1, 7), 1.44115188075856e+17, 0},
+        {"TINV(1,2^31-1)", TINV(1, 2147483647), 1.44115188075856e+17, 0},
+        {"FINV(1,1e9,1e9)", FINV(1, 1e9, 1e9), 1.44115188075856e+17, 0},
+        {"FINV(1,0.5,3)", FINV(1, 0.5, 3), 1.44115188075856e+17, 0},
+    };
+    CHECK_ROWS(rows);
+}
+
 TEST(FDistribution, Values) {
     const Row rows[] = {
         {"FPDF(1,4,6)", FPDF(1, 4, 6), 0.41472, 1e-13},
