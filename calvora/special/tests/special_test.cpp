@@ -3,6 +3,8 @@
 // 40-digit arithmetic; the others are this library's own last bits.
 #include <gtest/gtest.h>
 
+#include "same_double.hpp"
+
 #include <cmath>
 #include <cstring>
 #include <iomanip>
@@ -18,16 +20,10 @@ namespace {
 using calvora::ext;
 using calvora::store;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using calvora_testing::kInf;
+using calvora_testing::kNaN;
+using calvora_testing::SameDouble;
 
-// Equal as bit patterns, except that any NaN matches any NaN.
-::testing::AssertionResult SameDouble(double got, double want) {
-    if (std::isnan(got) && std::isnan(want)) return ::testing::AssertionSuccess();
-    if (std::memcmp(&got, &want, sizeof got) == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << std::hexfloat << "got " << got << ", want " << want
-                                         << std::defaultfloat << " (" << got << ")";
-}
 
 ::testing::AssertionResult Near(double got, double want, double tol) {
     if (std::fabs(got - want) <= tol) return ::testing::AssertionSuccess();

@@ -9,7 +9,7 @@
 using testutil::kInf;
 using testutil::kNaN;
 using testutil::Near;
-using testutil::Same;
+using testutil::SameDouble;
 
 namespace {
 
@@ -40,8 +40,8 @@ TEST(BetaDistribution, CdfOutsideTheUnitIntervalPrintsExit) {
     testing::internal::CaptureStdout();
     const double below = BetaCDF(-0.1, 2, 3), above = BetaCDF(1.5, 2, 3);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(Same(below, 0));
-    EXPECT_TRUE(Same(above, 0));
+    EXPECT_TRUE(SameDouble(below, 0));
+    EXPECT_TRUE(SameDouble(above, 0));
     EXPECT_EQ(out, "Exit\r\nExit\r\n");
 }
 
@@ -61,9 +61,9 @@ TEST(BetaDistribution, Inverse) {
 TEST(BetaDistribution, InverseEndsOnUnsearchableInput) {
     // BetaInc is NaN at every point here, so the coarse start search can move neither
     // end of its bracket; it stops on its point and the inverse reports failure.
-    EXPECT_TRUE(Same(BetaINV(kNaN, 2, 3), -1));
-    EXPECT_TRUE(Same(BetaINV(0.3, kNaN, 3), -1));
-    EXPECT_TRUE(Same(BetaINV(0.3, -2, -3), -1));
+    EXPECT_TRUE(SameDouble(BetaINV(kNaN, 2, 3), -1));
+    EXPECT_TRUE(SameDouble(BetaINV(0.3, kNaN, 3), -1));
+    EXPECT_TRUE(SameDouble(BetaINV(0.3, -2, -3), -1));
 }
 
 TEST(GammaDistribution, Values) {
@@ -133,8 +133,8 @@ TEST(GammaDistribution, InverseBeyondTheGrid) {
     EXPECT_TRUE(Near(GamCDF(far, 1000, 1), 0.999, 1e-12));
     EXPECT_TRUE(Near(GamINV(0.5, 3, 1e200), 2.674060313723561e200, 1e-11));
     // Probability 1 has its quantile at infinity (upper tail 0 for the chi-square).
-    EXPECT_TRUE(Same(GamINV(1, 2, 3), kInf));
-    EXPECT_TRUE(Same(ChiINV(0, 5), kInf));
+    EXPECT_TRUE(SameDouble(GamINV(1, 2, 3), kInf));
+    EXPECT_TRUE(SameDouble(ChiINV(0, 5), kInf));
     // Inside the grid nothing changes: the literal search is compared in searches_test.
     EXPECT_TRUE(Near(ChiINV(0.05, 6), 12.591587243744, 1e-12));
 }

@@ -7,7 +7,7 @@
 using testutil::kInf;
 using testutil::kNaN;
 using testutil::Near;
-using testutil::Same;
+using testutil::SameDouble;
 
 namespace {
 

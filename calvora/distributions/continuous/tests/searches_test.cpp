@@ -14,7 +14,7 @@
 
 using calvora::ext;
 using calvora::store;
-using testutil::Same;
+using testutil::SameDouble;
 namespace dist = calvora::dist;
 namespace env = calvora::env;
 
@@ -29,14 +29,14 @@ TEST(SharedBisection, TinvMatchesTheFullLengthLoop) {
         for (double p : kProbabilities) {
             const auto want = reference::Bisection(p, -dist::kBracketEnd, dist::kBracketEnd,
                                                    [n](double m) { return dist::TSearchCdf(m, n); });
-            EXPECT_TRUE(Same(TINV(p, n), want.expected())) << "p " << p << " n " << n;
+            EXPECT_TRUE(SameDouble(TINV(p, n), want.expected())) << "p " << p << " n " << n;
         }
     }
     // p = 1 and outside [0, 1]: the search ends on the tolerance or on an end.
     for (double p : {1.0, -0.5, 1.5}) {
         const auto want = reference::Bisection(p, -dist::kBracketEnd, dist::kBracketEnd,
                                                [](double m) { return dist::TSearchCdf(m, 3); });
-        EXPECT_TRUE(Same(TINV(p, 3), want.expected())) << p;
+        EXPECT_TRUE(SameDouble(TINV(p, 3), want.expected())) << p;
     }
 }
 
@@ -49,14 +49,14 @@ TEST(SharedBisection, FinvMatchesTheFullLengthLoop) {
             const auto want = reference::Bisection(p, 0.0, dist::kBracketEnd,
                                                    [d1, d2](double m) { return dist::FSearchCdf(m, d1, d2); });
             matches += want.match == want.match;
-            EXPECT_TRUE(Same(FINV(p, d1, d2), want.expected())) << "p " << p << " d " << d1 << " " << d2;
+            EXPECT_TRUE(SameDouble(FINV(p, d1, d2), want.expected())) << "p " << p << " d " << d1 << " " << d2;
         }
     }
     EXPECT_GT(matches, 0);   // the grid reaches the case where the midpoint matches p from below
     for (double p : {0.0, 1.0}) {
         const auto want = reference::Bisection(p, 0.0, dist::kBracketEnd,
                                                [](double m) { return dist::FSearchCdf(m, 4, 6); });
-        EXPECT_TRUE(Same(FINV(p, 4, 6), want.expected())) << p;
+        EXPECT_TRUE(SameDouble(FINV(p, 4, 6), want.expected())) << p;
     }
 }
 
@@ -69,7 +69,7 @@ TEST(SharedBisection, TsearchFarBelowZeroIsSilentAndUnchanged) {
             const ext r = env::sqrt(static_cast<ext>(std::pow(m, 2)) + n);
             const double literal = BetaInc(store((m + r) / (2 * r)), n / 2.0, n / 2.0);
             testing::internal::GetCapturedStdout();
-            EXPECT_TRUE(Same(dist::TSearchCdf(m, n), literal)) << m << " " << n;
+            EXPECT_TRUE(SameDouble(dist::TSearchCdf(m, n), literal)) << m << " " << n;
         }
     }
     testing::internal::CaptureStdout();
@@ -77,7 +77,7 @@ TEST(SharedBisection, TsearchFarBelowZeroIsSilentAndUnchanged) {
     const double c = TCDF(-1e17, 3);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(testutil::Near(q, -3.18244630529, 1e-11));
-    EXPECT_TRUE(Same(c, 0));
+    EXPECT_TRUE(SameDouble(c, 0));
 }
 
 TEST(SharedBisection, MatchFromBelowEndsOnTheMidpoint) {
@@ -85,8 +85,8 @@ TEST(SharedBisection, MatchFromBelowEndsOnTheMidpoint) {
     // still 149.0000000000001; the quantile is 148.5 (1 + 2x/3 = 1000^(2/3)).
     const auto literal = reference::Bisection(0.999, 0.0, dist::kBracketEnd,
                                               [](double m) { return dist::FSearchCdf(m, 2, 3); });
-    EXPECT_TRUE(Same(literal.literal, 149.0000000000001));
-    EXPECT_TRUE(Same(FINV(0.999, 2, 3), 148.5000000000001));
+    EXPECT_TRUE(SameDouble(literal.literal, 149.0000000000001));
+    EXPECT_TRUE(SameDouble(FINV(0.999, 2, 3), 148.5000000000001));
 }
 
 TEST(GamInvSearch, MatchesTheLiteralSearchWhereTheGridBracketsTheQuantile) {
@@ -96,10 +96,10 @@ TEST(GamInvSearch, MatchesTheLiteralSearchWhereTheGridBracketsTheQuantile) {
             // Beyond the grid the literal search ends on 0.0 (checked on its own elsewhere).
             if (!(calvora::GammaInc(s[0], store(100 / static_cast<ext>(s[1]))) > p)) continue;
             const double want = reference::GamInv(p, s[0], s[1]);
-            EXPECT_TRUE(Same(GamINV(p, s[0], s[1]), want)) << "p " << p << " a " << s[0] << " b " << s[1];
+            EXPECT_TRUE(SameDouble(GamINV(p, s[0], s[1]), want)) << "p " << p << " a " << s[0] << " b " << s[1];
         }
     }
-    EXPECT_TRUE(Same(GamINV(0.0, 2, 1), reference::GamInv(0.0, 2, 1)));
+    EXPECT_TRUE(SameDouble(GamINV(0.0, 2, 1), reference::GamInv(0.0, 2, 1)));
 }
 
 TEST(BetaInvSearch, MatchesTheFullLengthLoop) {
@@ -110,10 +110,10 @@ TEST(BetaInvSearch, MatchesTheFullLengthLoop) {
             // Where the Newton steps fail on these valid problems, the fallback answers.
             double want = reference::BetaInv(p, s[0], s[1]);
             if (want == -1.0) want = reference::BetaInvFallback(p, s[0], s[1]);
-            EXPECT_TRUE(Same(BetaINV(p, s[0], s[1]), want)) << "p " << p << " a " << s[0] << " b " << s[1];
+            EXPECT_TRUE(SameDouble(BetaINV(p, s[0], s[1]), want)) << "p " << p << " a " << s[0] << " b " << s[1];
         }
     for (double p : {-0.5, 1.5, 2.0})
-        EXPECT_TRUE(Same(BetaINV(p, 2, 3), reference::BetaInv(p, 2, 3))) << p;
+        EXPECT_TRUE(SameDouble(BetaINV(p, 2, 3), reference::BetaInv(p, 2, 3))) << p;
 }
 
 TEST(BetaInvSearch, FallsBackOnBisectionWhereTheNewtonStepsFail) {
@@ -137,14 +137,14 @@ TEST(BetaInvSearch, FallsBackOnBisectionWhereTheNewtonStepsFail) {
         const double literal = reference::BetaInv(r.p, r.a, r.b);
         ASSERT_EQ(literal == -1.0, r.newton_fails) << r.p << " " << r.a;
         const double got = BetaINV(r.p, r.a, r.b);
-        EXPECT_TRUE(Same(got, r.newton_fails ? reference::BetaInvFallback(r.p, r.a, r.b) : literal)) << r.p << " " << r.a;
+        EXPECT_TRUE(SameDouble(got, r.newton_fails ? reference::BetaInvFallback(r.p, r.a, r.b) : literal)) << r.p << " " << r.a;
         EXPECT_TRUE(testutil::Near(got, r.quantile, r.tol)) << r.p << " " << r.a;
     }
     // Outside (0, 1) and for shapes that are not positive and finite, -1.0 stays.
     const double kInf = testutil::kInf, kNaN = testutil::kNaN;
     const double failed[][3] = {{1.5, 2, 3}, {-0.5, 0.5, 0.5}, {kNaN, 2, 3}, {0.3, -2, 3}, {0.3, 0, 3},
                                 {0.3, 2, kInf}, {0.3, kNaN, 3}, {0.3, -1e13, 2}, {0.5, 1e6, -1e6}};
-    for (const auto &f : failed) EXPECT_TRUE(Same(BetaINV(f[0], f[1], f[2]), -1.0)) << f[0] << " " << f[1] << " " << f[2];
+    for (const auto &f : failed) EXPECT_TRUE(SameDouble(BetaINV(f[0], f[1], f[2]), -1.0)) << f[0] << " " << f[1] << " " << f[2];
 }
 
 TEST(ChiInvSearch, TheUpperTailWhere1MinusPLosesP) {
@@ -155,8 +155,8 @@ TEST(ChiInvSearch, TheUpperTailWhere1MinusPLosesP) {
     const Row tail_rows[] = {{1e-17, 1}, {5e-17, 2}, {1e-20, 10}, {1e-20, 1000}, {1e-300, 1000}, {5e-324, 3},
                              {1e-18, INT32_MAX}};
     for (const Row &r : tail_rows) {
-        ASSERT_TRUE(Same(store(1 - static_cast<ext>(r.p)), 1.0));
-        ASSERT_TRUE(Same(GamINV(1.0, store(r.n / 2.0L), 2), testutil::kInf));   // the literal answer
+        ASSERT_TRUE(SameDouble(store(1 - static_cast<ext>(r.p)), 1.0));
+        ASSERT_TRUE(SameDouble(GamINV(1.0, store(r.n / 2.0L), 2), testutil::kInf));   // the literal answer
         const double x = ChiINV(r.p, r.n);
         EXPECT_TRUE(std::isfinite(x) && x > r.n) << r.p << " " << r.n << " " << x;
         const double q = calvora::GammaIncUpperWith(store(x / 2.0L), calvora::PrepareGammaInc(store(r.n / 2.0L)));
@@ -171,15 +171,15 @@ TEST(ChiInvSearch, TheUpperTailWhere1MinusPLosesP) {
     const Row literal_rows[] = {{std::ldexp(1.0, -53), 5}, {1e-16, 1}, {1e-9, 30}, {0.05, 6}, {0.5, 1000},
                                 {0.0, 4}, {1e-20, 0}, {1e-20, -3}};
     for (const Row &r : literal_rows)
-        EXPECT_TRUE(Same(ChiINV(r.p, r.n), GamINV(store(1 - static_cast<ext>(r.p)), store(r.n / 2.0L), 2)))
+        EXPECT_TRUE(SameDouble(ChiINV(r.p, r.n), GamINV(store(1 - static_cast<ext>(r.p)), store(r.n / 2.0L), 2)))
             << r.p << " " << r.n;
-    EXPECT_TRUE(Same(ChiINV(0, 4), testutil::kInf));
+    EXPECT_TRUE(SameDouble(ChiINV(0, 4), testutil::kInf));
 }
 
 TEST(BetaInvSearch, StartMatchesThePlainBisection) {
     for (double x0 : {0.0, 0.3, 0.5, 0.9, 1.0})
         for (double p : {-0.5, 0.02, 0.3, 0.7, 0.995, 1.5})
-            EXPECT_TRUE(Same(dist::BetaStart(x0, p, 2, 3, 0.01, 0.01), reference::BetaStart(x0, p, 2, 3, 0.01, 0.01)))
+            EXPECT_TRUE(SameDouble(dist::BetaStart(x0, p, 2, 3, 0.01, 0.01), reference::BetaStart(x0, p, 2, 3, 0.01, 0.01)))
                 << x0 << " " << p;
 }
 
