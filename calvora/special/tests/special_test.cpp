@@ -13,6 +13,7 @@
 
 #include "calvora/special.h"
 #include "frame/numenv.hpp"
+#include "special/logexp.hpp"
 #include "special/special.hpp"
 
 namespace {
@@ -110,9 +111,62 @@ TEST(GammaInc, ValuesOfBothEvaluations) {
         {500, 520, 0.81530885090125639576},    {10, 30, 0.99999287824913718442},
     };
     for (const Row &r : rows) EXPECT_TRUE(Near(calvora::GammaInc(r.a, r.x), r.want, 1e-10)) << r.a << " " << r.x;
-    // Just below a large shape the series stops at its 99-term limit, still short of
-    // the sum: off in the seventh decimal.
-    EXPECT_TRUE(Near(calvora::GammaInc(500, 480), 0.18628197319032460066, 1e-6));
+    // Just below a large shape the series needs more than 99 terms; it goes on to its
+    // tolerance (after 99 terms it was off in the seventh decimal, and P(10000, 9990)
+    // came out 0.3248).
+    const Row large[] = {
+        {500, 480, 0.18628197319032460066},    {500, 499.5, 0.49702429382911594911},
+        {300, 299, 0.48462561924074428325},    {1000, 1000.5, 0.51051071092317903185},
+        {10000, 9990, 0.46148242570936408752}, {500, 450, 0.010717238091289741562},
+    };
+    for (const Row &r : large) EXPECT_TRUE(Near(calvora::GammaInc(r.a, r.x), r.want, 1e-9)) << r.a << " " << r.x;
+}
+
+// The incomplete gamma function as the plain 99-step evaluations compute it; *met
+// tells whether the evaluation reached its tolerance within those steps.
+double LiteralGammaInc(double a, double x, bool *met) {
+    namespace env = calvora::env;
+    using calvora::special::ln;
+    *met = false;
+    if (x <= 1 || x < a) {
+        double sum = 1, term = 1;
+        for (int n = 1; n <= 99; ++n) {
+            term = store(term * (static_cast<ext>(x) / (static_cast<ext>(a) + n)));
+            sum = store(static_cast<ext>(sum) + term);
+            if (static_cast<ext>(term) / sum < 1e-14) { *met = true; break; }
+        }
+        return store(env::exp(static_cast<ext>(a) * ln(x) - x - GammaLn(store(static_cast<ext>(a) + 1)) + ln(sum)));
+    }
+    double f = store(static_cast<ext>(x) + 1 - a), c = f, d = 0;
+    for (int i = 1; i <= 99; ++i) {
+        const double ai = store(i * (static_cast<ext>(a) - i));
+        const double bi = store((2 * i + 1) + static_cast<ext>(x) - a);
+        d = store(static_cast<ext>(d) * ai + bi);
+        if (d < 1e-290) d = 1e-290;
+        c = store(ai / static_cast<ext>(c) + bi);
+        if (c < 1e-290) c = 1e-290;
+        d = store(1 / static_cast<ext>(d));
+        const double delta = store(static_cast<ext>(d) * c);
+        f = store(static_cast<ext>(f) * delta);
+        if (std::fabs(static_cast<ext>(delta) - 1) < 1e-14) { *met = true; break; }
+    }
+    const double q = store(env::exp(static_cast<ext>(a) * ln(x) - x - GammaLn(a) - ln(f)));
+    return store(1 - static_cast<ext>(q));
+}
+
+TEST(GammaInc, SameBitsWhereverNinetyNineStepsSuffice) {
+    int longer = 0;
+    for (double a : {0.01, 0.3, 1.0, 2.5, 7.0, 30.0, 99.0, 150.0, 400.0, 2000.0}) {
+        for (double r : {0.01, 0.2, 0.5, 0.8, 0.9, 0.97, 0.995, 1.0, 1.005, 1.05, 1.3, 2.0, 5.0}) {
+            const double x = store(static_cast<ext>(a) * r + (r >= 1 ? 1 : 0));
+            bool met;
+            const double want = LiteralGammaInc(a, x, &met);
+            if (!met) { ++longer; continue; }
+            if (!(want >= 0 && want <= 1)) continue;   // the result is kept inside [0, 1]
+            EXPECT_TRUE(SameDouble(calvora::GammaInc(a, x), want)) << a << " " << x;
+        }
+    }
+    EXPECT_GT(longer, 0);   // the grid reaches shapes where 99 steps are not enough
 }
 
 // The incomplete gamma function with its GammaLn value formed at every call, and
