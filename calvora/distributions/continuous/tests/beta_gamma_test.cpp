@@ -13,12 +13,7 @@ using testutil::SameDouble;
 
 namespace {
 
-struct Row {
-    const char *what;
-    double got, want, tol;
-};
-#define CHECK_ROWS(rows) \
-    for (const Row &r : rows) EXPECT_TRUE(Near(r.got, r.want, r.tol)) << r.what
+using testutil::Row;
 
 TEST(BetaDistribution, DensityAndMoments) {
     const Row rows[] = {

@@ -11,15 +11,7 @@ using testutil::SameDouble;
 
 namespace {
 
-struct Row {
-    const char *what;
-    double got, want, tol;   // tol relative; 0 = bit-identical
-};
-
-void Check(const Row *rows, size_t n) {
-    for (size_t i = 0; i < n; ++i) EXPECT_TRUE(Near(rows[i].got, rows[i].want, rows[i].tol)) << rows[i].what;
-}
-#define CHECK_ROWS(rows) Check(rows, sizeof(rows) / sizeof(rows[0]))
+using testutil::Row;
 
 TEST(Normal, Values) {
     const Row rows[] = {

@@ -26,6 +26,17 @@ inline ::testing::AssertionResult Near(double got, double want, double tol) {
                                          << " (rel. error " << err / std::fabs(want) << ")";
 }
 
+// One stated value: what was called, its result, the value it should have and the
+// relative tolerance (0: bit-identical).
+struct Row {
+    const char *what;
+    double got, want, tol;
+};
+
 }  // namespace testutil
+
+// Checks every row of a table of stated values.
+#define CHECK_ROWS(rows) \
+    for (const testutil::Row &r : rows) EXPECT_TRUE(testutil::Near(r.got, r.want, r.tol)) << r.what
 
 #endif
