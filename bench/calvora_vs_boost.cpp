@@ -102,17 +102,9 @@ double LiteralFINV(double p, double d1, double d2) {
                                 [d1, d2](double m) { return dist::FSearchCdf(m, d1, d2); })
         .expected();
 }
-double LiteralBinoCDF(std::int32_t k, std::int32_t n, double p) {
-    return ref::Rounded(ref::BinoSums(k, n, p, n <= 33).back());
-}
-double LiteralHygeCDF(std::int32_t k, std::int32_t n, std::int32_t M, std::int32_t N) {
-    return ref::Rounded(ref::HygeSums(k, n, M, N, false).back());
-}
-double LiteralPoisCDF(std::int32_t k, double lambda) {
-    const double s = ref::PoisSums(k, lambda, false).back();
-    if (!std::isinf(s)) return ref::PoisLiteral(s, lambda);
-    return ref::Rounded(ref::PoisSums(k, lambda, true).back());
-}
+using ref::LiteralBinoCDF;
+using ref::LiteralHygeCDF;
+using ref::LiteralPoisCDF;
 double LiteralPoisINV(double q, double lambda) {
     auto g = [lambda](std::int32_t k) { return LiteralPoisCDF(k, lambda); };
     return ref::Search(q, 0, ref::Doubling(q, g), g);

@@ -9,18 +9,9 @@
 
 namespace {
 
-// Literal cumulative functions: all k + 1 terms of the library's own term functions.
-double LiteralBinoCDF(std::int32_t k, std::int32_t n, double p) {
-    return ref::Rounded(ref::BinoSums(k, n, p, n <= 33).back());
-}
-double LiteralHygeCDF(std::int32_t k, std::int32_t n, std::int32_t M, std::int32_t N) {
-    return ref::Rounded(ref::HygeSums(k, n, M, N, false).back());
-}
-double LiteralPoisCDF(std::int32_t k, double lambda) {
-    const double s = ref::PoisSums(k, lambda, false).back();
-    if (!std::isinf(s)) return ref::PoisLiteral(s, lambda);
-    return ref::Rounded(ref::PoisSums(k, lambda, true).back());
-}
+using ref::LiteralBinoCDF;
+using ref::LiteralHygeCDF;
+using ref::LiteralPoisCDF;
 
 void BM_BinoCDF(benchmark::State &st) {
     const auto n = static_cast<std::int32_t>(st.range(0));

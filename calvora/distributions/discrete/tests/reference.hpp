@@ -101,6 +101,20 @@ inline double PoisLiteral(double s, double lambda) {
     return Rounded(store(env::exp(-static_cast<ext>(lambda)) * s));
 }
 
+// The literal cumulative functions: all k + 1 terms of the library's own term
+// functions, summed in order and rounded (the benchmarks time them).
+inline double LiteralBinoCDF(std::int32_t k, std::int32_t n, double p) {
+    return Rounded(BinoSums(k, n, p, n <= 33).back());
+}
+inline double LiteralHygeCDF(std::int32_t k, std::int32_t n, std::int32_t M, std::int32_t N) {
+    return Rounded(HygeSums(k, n, M, N, false).back());
+}
+inline double LiteralPoisCDF(std::int32_t k, double lambda) {
+    const double s = PoisSums(k, lambda, false).back();
+    if (!std::isinf(s)) return PoisLiteral(s, lambda);
+    return Rounded(PoisSums(k, lambda, true).back());
+}
+
 // The integer search, every step evaluated.
 template <class G>
 std::int32_t Search(double q, std::int32_t lo, std::int32_t hi, G g) {
