@@ -30,7 +30,7 @@ class Install(unittest.TestCase):
                                capture_output=True, text=True, env=env, cwd=tmp)
             self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
             self.assertEqual(sorted(p.name for p in (target / "calvora").glob("*.py")),
-                             ["__init__.py", "_binding.py", "_signatures.py"])
+                             ["__init__.py", "_binding.py", "_signatures.py", "ufunc.py"])
             self.assertTrue((target / "norvale" / "_signatures.py").exists())
             for n, lib in libs.items():
                 shutil.copy(lib, target / n / f"lib{n}.so")
