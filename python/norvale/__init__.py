@@ -5,7 +5,7 @@ The four exports are functions of this module: `Tolerance(size, grade)`,
 in millimetres, results in micrometres; letters and grades are texts, str
 (ASCII) or bytes: "H", "js", "IT7".
 
-`fit("40 H7/g6")` and `limits(40, "H7")` add the four limits of a class and
+`fit("40 H7/g6")` (or `fit(40, "H7/g6")`) and `limits(40, "H7")` add the four limits of a class and
 the clearances of a fit:
 
     hole:   lower = EI(size, LETTER, grade)    upper = lower + Tolerance(size, grade)
@@ -24,7 +24,7 @@ import ctypes as _ctypes
 import os as _os
 import pathlib as _pathlib
 import re as _re
-from typing import NamedTuple as _NamedTuple
+from typing import NamedTuple as _NamedTuple, Optional as _Optional, Union as _Union
 
 from calvora import _binding
 from ._signatures import EXPORTS as _EXPORTS
@@ -46,7 +46,7 @@ GRADES = ("01",) + tuple(str(g) for g in range(19))
 class Zone(_NamedTuple):
     """Tolerance zone of one hole or shaft class at a size; deviations in um, sizes in mm."""
     cls: str            # the class as written, e.g. "H7" or "g6"
-    letter: str         # its letter in capitals, e.g. "G"
+    letter: str         # its letter as written: "H", "JS" for holes, "g", "js" for shafts
     grade: str          # "IT6"
     hole: bool          # True for a hole (capital letters), False for a shaft
     upper: float        # upper deviation, um
@@ -82,11 +82,11 @@ def _parse_class(text):
                          + " ".join(LETTERS) + ", small for shafts)")
     if digits not in GRADES:
         raise ValueError(f"unknown grade IT{digits} in {text!r} (ISO 286 grades: 01, 0, 1 ... 18)")
-    return letters.upper(), "IT" + digits, hole
+    return letters, "IT" + digits, hole
 
 
-def _size(size):
-    s = _binding.real(size, "limits", "size")
+def _size(size, caller="limits"):
+    s = _binding.real(size, caller, "size")
     if not 0 < s <= 3150:
         raise ValueError(f"size {size} mm is outside the sizes of ISO 286 (above 0 up to 3150 mm)")
     return s
@@ -105,30 +105,41 @@ def limits(size: float, cls: str) -> Zone:
     it = Tolerance(s, grade)
     if not it > 0:
         raise ValueError(f"ISO 286 gives no standard tolerance {grade} at {size} mm")
+    # the exports read the letter in capitals (EI takes nothing else)
     if hole:
-        lower = EI(s, letter, grade)
+        lower = EI(s, letter.upper(), grade)
         upper = lower + it
     else:
-        upper = ES(s, letter, grade)
+        upper = ES(s, letter.upper(), grade)
         lower = upper - it
     return Zone(cls, letter, grade, hole, upper, lower, it, s + upper / 1000, s + lower / 1000)
 
 
-def fit(text: str) -> Fit:
-    """The fit of a hole and a shaft class: fit("40 H7/g6"), fit("40H7/g6"), fit("40 H7 g6").
+def fit(size: _Union[float, str], classes: _Optional[str] = None) -> Fit:
+    """The fit of a hole and a shaft class: fit(40, "H7/g6"), or in one text fit("40 H7/g6"),
+    fit("40H7/g6"), fit("40 H7 g6").
 
     The hole (capital letters) and the shaft (small letters) may come in either
     order.  Raises ValueError for anything else.
     """
-    if not isinstance(text, str):
-        raise TypeError(f"fit() argument must be str, not {type(text).__name__}")
-    m = _re.match(r"\s*(\d+(?:\.\d*)?|\.\d+)\s*(.*)$", text)
-    if not m:
-        raise ValueError(f"{text!r} does not begin with a size in mm (e.g. 40 H7/g6)")
-    parts = [p for p in _re.split(r"[\s/]+", m.group(2)) if p]
+    if classes is None:
+        if not isinstance(size, str):
+            raise TypeError(f"fit() takes a size and the classes, fit(40, 'H7/g6'), or one text, "
+                            f"fit('40 H7/g6'); got {type(size).__name__} alone")
+        text = size
+        m = _re.match(r"\s*(\d+(?:\.\d*)?|\.\d+)\s*(.*)$", text)
+        if not m:
+            raise ValueError(f"{text!r} does not begin with a size in mm (e.g. 40 H7/g6)")
+        s, rest = float(m.group(1)), m.group(2)
+    else:
+        if isinstance(size, str) or not isinstance(classes, str):
+            raise TypeError("fit(size, classes) takes a number and a str, e.g. fit(40, 'H7/g6'); got "
+                            f"{type(size).__name__} and {type(classes).__name__}")
+        s, rest, text = _size(size, "fit"), classes, f"{size} {classes}"
+    parts = [p for p in _re.split(r"[\s/]+", rest) if p]
     if len(parts) != 2:
         raise ValueError(f"a fit is a hole and a shaft class, e.g. 40 H7/g6; got {text!r}")
-    a, b = (limits(float(m.group(1)), p) for p in parts)
+    a, b = (limits(s, p) for p in parts)
     if a.hole == b.hole:
         raise ValueError(f"a fit pairs a hole (capital letter) with a shaft (small letter); {a.cls} and {b.cls} "
                          f"are both {'holes' if a.hole else 'shafts'}")
@@ -136,7 +147,7 @@ def fit(text: str) -> Fit:
     cmax = hole.upper - shaft.lower
     cmin = hole.lower - shaft.upper
     kind = "clearance" if cmin >= 0 else "interference" if cmax <= 0 else "transition"
-    return Fit(float(m.group(1)), hole, shaft, cmax, cmin, kind)
+    return Fit(s, hole, shaft, cmax, cmin, kind)
 
 
 def load_library(path: "str | _os.PathLike[str] | None" = None) -> _ctypes.CDLL:

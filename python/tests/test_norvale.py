@@ -61,8 +61,24 @@ class Fits(unittest.TestCase):
                 self.assertEqual((f.shaft.upper, f.shaft.lower), shaft)
                 self.assertEqual((f.max_clearance, f.min_clearance, f.kind), (cmax, cmin, kind))
         f = norvale.fit("40 H7/g6")
-        self.assertEqual((f.size, f.hole.cls, f.shaft.cls, f.shaft.letter, f.shaft.grade), (40.0, "H7", "g6", "G", "IT6"))
+        # the letters as written, as the command line's JSON gives them
+        self.assertEqual((f.size, f.hole.cls, f.shaft.cls, f.hole.letter, f.shaft.letter, f.shaft.grade),
+                         (40.0, "H7", "g6", "H", "g", "IT6"))
         self.assertEqual((f.hole.max_size, f.shaft.min_size), (40.025, 39.975))
+        self.assertEqual((norvale.fit("40 JS7/js6").hole.letter, norvale.fit("40 JS7/js6").shaft.letter), ("JS", "js"))
+
+    def test_size_and_classes_apart(self):
+        for args, text in (((40, "H7/g6"), "40 H7/g6"), ((40.0, "g6 H7"), "40 g6 H7"), ((2.5, "K7/h6"), "2.5 K7/h6")):
+            with self.subTest(args=args):
+                self.assertEqual(norvale.fit(*args), norvale.fit(text))
+        for args in ((40, "H7"), (0, "H7/g6"), (5000, "H7/g6"), (-5, "H7/g6"), (float("nan"), "H7/g6")):
+            with self.subTest(args=args):
+                with self.assertRaises(ValueError):
+                    norvale.fit(*args)
+        for args in ((40,), ("40", "H7/g6"), (40, 7), (None, "H7/g6")):
+            with self.subTest(args=args):
+                with self.assertRaisesRegex(TypeError, "fit"):
+                    norvale.fit(*args)
 
     def test_limits_follow_the_exports(self):
         for size in (2, 40, 300, 2000):
@@ -71,11 +87,12 @@ class Fits(unittest.TestCase):
                     z = norvale.limits(size, cls)
                     it = norvale.Tolerance(size, z.grade)
                     self.assertEqual(z.tolerance, it)
+                    self.assertEqual(z.letter, cls.rstrip("0123456789"))
                     if z.hole:
-                        self.assertEqual((z.lower, z.upper), (norvale.EI(size, z.letter, z.grade),
-                                                              norvale.EI(size, z.letter, z.grade) + it))
+                        ei = norvale.EI(size, z.letter, z.grade)
+                        self.assertEqual((z.lower, z.upper), (ei, ei + it))
                     else:
-                        es = norvale.ES(size, z.letter, z.grade)
+                        es = norvale.ES(size, z.letter.upper(), z.grade)
                         self.assertEqual((z.upper, z.lower), (es, es - it))
 
     def test_requests_that_are_not_fits(self):
@@ -84,8 +101,6 @@ class Fits(unittest.TestCase):
             with self.subTest(text=text):
                 with self.assertRaises(ValueError):
                     norvale.fit(text)
-        with self.assertRaises(TypeError):
-            norvale.fit(40)
 
 
 if __name__ == "__main__":
