@@ -21,7 +21,8 @@ Beyond plain numbers:
   Paired exports (`_ArraySlope`, ...) take x then y in one sample of 2n
   values, or x and y as two arguments;
 * `Primes`, `Fctr`, `CFrac` and `Rat` return lists and tuples of what the
-  export wrote; `Bin`, `Oct`, `Hex` return str; `Dec` takes str or bytes;
+  export wrote (`Primes(n, out=buffer)` writes into an int64 buffer instead;
+  where the list would not fit in memory it raises MemoryError first); `Bin`, `Oct`, `Hex` return str; `Dec` takes str or bytes;
 * `_FrExp`, `_LdExp` and `Swap` return the values they write through their
   pointers as a tuple.
 
@@ -34,6 +35,7 @@ import math as _math
 import os as _os
 import pathlib as _pathlib
 import sys as _sys
+import typing as _typing
 
 from . import _binding
 from ._signatures import EXPORTS as _EXPORTS, RECORDS as _RECORDS
@@ -108,6 +110,58 @@ def _primes_room(n):
     return 1 if n < 2 else int(1.25506 * n / _math.log(n)) + 16
 
 
+def _available_memory():
+    """Bytes of memory the system can give without swapping, or None where it does not say."""
+    try:
+        with open("/proc/meminfo", encoding="ascii") as f:
+            for line in f:
+                if line.startswith("MemAvailable:"):
+                    return int(line.split()[1]) * 1024
+    except (OSError, ValueError, IndexError):
+        pass
+    try:
+        return _os.sysconf("SC_AVPHYS_PAGES") * _os.sysconf("SC_PAGE_SIZE")
+    except (AttributeError, ValueError, OSError):
+        return None
+
+
+def _gb(nbytes):
+    for unit in ("GB", "TB", "PB", "EB"):
+        if nbytes < 999.5e9 or unit == "EB":
+            return f"{nbytes / 1e9:.3g} {unit}"
+        nbytes /= 1000
+
+
+def _primes(n, out):
+    n = _binding.integer(n, "Primes", "n", "uint64_t")
+    room = _primes_room(n)
+    if out is not None:
+        buf = _binding.int64_buffer(out, "Primes", "out")
+        if len(buf) < room:
+            raise ValueError(f"Primes({n}) needs an out buffer of at least {room} int64 elements "
+                             f"(the bound 1.25506 n / ln n + 16 on the number of primes), got {len(buf)}")
+        k = _lib.Primes(n, buf)
+        return k
+    # the output buffer, then a list of as many ints: 32 bytes an int object and
+    # 8 a slot, and the allocator's own (Primes(10**10) took about 26 GB)
+    count = 0 if n < 2 else int(n / max(_math.log(n) - 1.0, 1.0))
+    need = 8 * room + 48 * count
+    avail = _available_memory()
+    # a margin for the rest of the process and the system
+    if avail is not None and need > 0.8 * avail:
+        raise MemoryError(f"Primes({n}) would need about {_gb(need)} (about {count} primes: a buffer of {room} "
+                          f"int64 and a list of the primes), more than 80% of the {_gb(avail)} available; pass out= "
+                          f"(a writable int64 buffer of {room} elements) to keep only the buffer")
+    try:
+        buf = (_ct.c_int64 * room)()
+    except (MemoryError, OverflowError):
+        raise MemoryError(f"Primes({n}) needs a buffer of {room} int64 ({_gb(8 * room)})") from None
+    k = _lib.Primes(n, buf)
+    if k > room:
+        raise RuntimeError("Primes wrote more primes than there are")
+    return buf[:k]
+
+
 def _flush_c_stdout():
     _sys.stdout.flush()
     try:
@@ -120,14 +174,11 @@ def _special(name, ret, params):
     """(python parameters, body lines, return annotation, doc note) of an export, or None."""
     n = repr(name)
     if name == "Primes":
-        return (["n: int"],
-                [f"_n = _int(n, {n}, 'n', 'uint64_t')", "_room = _primes_room(_n)",
-                 "try:", "    _out = (_ct.c_int64 * _room)()", "except (MemoryError, OverflowError):",
-                 "    raise MemoryError(f'Primes({_n}) needs room for {_room} primes') from None",
-                 f"_k = _lib.{name}(_n, _out)",
-                 "if _k > _room: raise RuntimeError('Primes wrote more primes than there are')",
-                 "return list(_out[:_k])"],
-                "List[int]", "Returns the primes p <= n in ascending order (an empty list for n < 2).")
+        return (["n: int", "out: Optional[Any] = None"], ["return _primes(n, out)"], "Union[List[int], int]",
+                "Returns the primes p <= n in ascending order (an empty list for n < 2).  With `out`, a "
+                "writable int64 buffer (a numpy int64 array, array('q')) of at least 1.25506 n / ln n + 16 "
+                "elements, writes them there and returns their number.  Where the list would not fit in the "
+                "memory available, raises MemoryError with the size before allocating anything.")
     if name == "Fctr":
         return (["n: int"],
                 [f"_n = _int(n, {n}, 'n', 'uint64_t')", "_out = (_ct.c_int64 * 64)()",
@@ -203,7 +254,7 @@ def _dms_struct(r, export):
 _SPECIAL = {name: _special for name, ret, params, _ in _EXPORTS if _special(name, ret, params) is not None}
 
 _NAMES = _binding.bind(globals(), _EXPORTS, _lib, _SPECIAL, _STRUCTS, _VALUES,
-                       helpers={"_primes_room": _primes_room, "_flush_c_stdout": _flush_c_stdout,
+                       helpers={"_primes": _primes, "Any": _typing.Any, "_flush_c_stdout": _flush_c_stdout,
                                 "_dms_struct": _dms_struct, "_sys": _sys})
 
 

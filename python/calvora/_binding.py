@@ -222,8 +222,33 @@ def integer(v, export, param, ctype):
         raise _fail(export, param, "an integer", v) from None
     lo, hi = _INT_RANGE[ctype]
     if not lo <= i <= hi:
-        raise OverflowError(f"{export}() argument '{param}' = {i} is outside the range of {ctype} ({lo} to {hi})")
+        # a huge value is named by its size: printing it may be refused (int_max_str_digits) or take long
+        shown = str(i) if i.bit_length() <= 256 else \
+            f"{'a negative' if i < 0 else 'an'} integer of {i.bit_length()} bits"
+        raise OverflowError(f"{export}() argument '{param}' = {shown} is outside the range of {ctype} ({lo} to {hi})")
     return i
+
+
+def refuse_masked(obj, export, param):
+    """numpy masked arrays hand their data to a buffer with the mask left behind: refused."""
+    if getattr(obj, "mask", None) is not None and type(obj).__module__.startswith("numpy.ma"):
+        raise TypeError(f"{export}() argument '{param}' is a masked array, whose masked values the library "
+                        "would read as data; pass values.compressed() to leave them out, or values.filled(x)")
+
+
+def int64_buffer(obj, export, param):
+    """A ctypes int64 array over the memory of a writable contiguous int64 buffer."""
+    refuse_masked(obj, export, param)
+    try:
+        mv = memoryview(obj)
+    except TypeError:
+        raise _fail(export, param, "a writable int64 buffer", obj) from None
+    fmt = mv.format.lstrip("@=" + ("<" if sys.byteorder == "little" else ">"))
+    if fmt not in ("q", "l") or mv.itemsize != 8 or not mv.c_contiguous or mv.readonly:
+        raise TypeError(f"{export}() argument '{param}' must be a writable contiguous int64 buffer, "
+                        f"got format {mv.format!r}{', read-only' if mv.readonly else ''}"
+                        f"{'' if mv.c_contiguous else ', not contiguous'}")
+    return (ctypes.c_int64 * (mv.nbytes // 8)).from_buffer(mv.cast("B"))
 
 
 def to_complex(v, export, param):
@@ -267,6 +292,9 @@ class SampleArg:
 
     def __init__(self, obj, export, param, writes, second=None):
         self._obj, self._mv, self._back = obj, None, None
+        refuse_masked(obj, export, param)
+        if second is not None:
+            refuse_masked(second, export, "y")
         arr = None
         if second is not None:
             x = _doubles(obj, export, param)

@@ -243,6 +243,53 @@ class Errors(unittest.TestCase):
                     fn(*args)
 
 
+class Hostile(unittest.TestCase):
+    def test_huge_integers_are_overflow_errors_without_their_digits(self):
+        # 10**10000 has more digits than Python will print (int_max_str_digits)
+        for fn, args, shown in ((calvora.IsPrime, (10 ** 10000,), "an integer of 33220 bits"),
+                                (calvora.Bin, (-10 ** 5000,), "a negative integer of 16610 bits"),
+                                (calvora.Primes, (1 << 300,), "an integer of 301 bits"),
+                                (calvora.Exp, (10 ** 10000,), "too large for a double")):
+            with self.subTest(fn=fn.__name__):
+                with self.assertRaisesRegex(OverflowError, rf"^{fn.__name__}\(\) argument .*{shown}"):
+                    fn(*args)
+
+    def test_primes_beyond_memory_fail_before_allocating(self):
+        # about 22 GB for 10**10; 10**13 and 2**64 - 1 exceed any machine's memory
+        for n in (10 ** 13, (1 << 64) - 1):
+            with self.subTest(n=n):
+                with self.assertRaisesRegex(MemoryError, rf"^Primes\({n}\) would need about [\d.]+ [GTPE]B"):
+                    calvora.Primes(n)
+
+    def test_primes_into_a_buffer(self):
+        out = array.array("q", [-1] * 43)                              # the bound for n = 100
+        self.assertEqual(calvora.Primes(100, out=out), 25)
+        self.assertEqual(out.tolist()[:26], calvora.Primes(100) + [-1])
+        with self.assertRaisesRegex(ValueError, "at least 43"):
+            calvora.Primes(100, out=array.array("q", [0] * 42))
+        for bad in (array.array("d", [0.0] * 50), bytes(400), [0] * 50, array.array("i", [0] * 100)):
+            with self.subTest(out=type(bad).__name__):
+                with self.assertRaisesRegex(TypeError, "Primes"):
+                    calvora.Primes(100, out=bad)
+        if numpy is not None:
+            a = numpy.zeros(60, numpy.int64)
+            self.assertEqual(calvora.Primes(100, out=a), 25)
+            self.assertEqual(a[:25].tolist(), calvora.Primes(100))
+            with self.assertRaisesRegex(TypeError, "Primes"):
+                calvora.Primes(100, out=numpy.zeros(120, numpy.int64)[::2])
+
+    @unittest.skipIf(numpy is None, "numpy is not installed")
+    def test_masked_arrays_are_refused(self):
+        m = numpy.ma.array([1.0, 1e300, 3.0], mask=[False, True, False])
+        for fn, args in ((calvora.ArrSum, (m,)), (calvora.ArrSort, (m,)), (calvora._ArraySlope, ([1.0, 2.0, 3.0], m)),
+                         (calvora._ArrayQuantile, (m, 0.5)), (calvora.Primes, (10, numpy.ma.zeros(20, numpy.int64)))):
+            with self.subTest(fn=fn.__name__):
+                with self.assertRaisesRegex(TypeError, rf"^{fn.__name__}\(\) argument '\w+' is a masked array"):
+                    fn(*args)
+        self.assertEqual(m.data.tolist(), [1.0, 1e300, 3.0])             # not sorted
+        self.assertEqual(calvora.ArrSum(m.compressed()), 4.0)
+
+
 class Loading(unittest.TestCase):
     def run_python(self, code, env):
         with tempfile.TemporaryDirectory() as tmp:
