@@ -26,6 +26,9 @@ Beyond plain numbers:
 * `_FrExp`, `_LdExp` and `Swap` return the values they write through their
   pointers as a tuple.
 
+`calvora.ufunc` gives the exports that take and give numbers as numpy ufuncs
+(where the compiled extension was built).
+
 The library is loaded at the first call.  It is looked for at the path given
 to `load_library`, then at $CALVORA_LIBRARY, in this package's directory, in
 the Python installation's library directories and on the system loader's path.

@@ -1,6 +1,6 @@
 """calvora.ufunc: the scalar exports of libcalvora as numpy ufuncs.
 
-Every export that takes numbers and gives one number (192 of them: the
+Every export that takes numbers and gives one number (191 of them: the
 elementary functions, the distributions' densities, cumulative functions,
 inverses, means and variances, the special functions, rounding, the number
 theory of single numbers, and the complex functions on complex128) is a
@@ -11,16 +11,18 @@ arrays unchanged.  Each element is one call of the library's export, so the
 values are those of the scalar functions, bit for bit.
 
 * Arguments are cast safely to the export's C types: a float64 array where an
-  export takes int32 (`TCDF`'s degrees of freedom) or float32 (`Rnd`) is
-  refused with TypeError; cast it yourself (`n.astype(numpy.int32)`) where
-  the values fit.  Python ints and floats are taken where they fit.
+  export takes an integer (`TCDF`'s degrees of freedom) is refused with
+  TypeError, never truncated.
 * The guard values of the exports are their answers: no floating-point
   warnings are raised (`Div(1, 0)` is inf without a RuntimeWarning).
 * A complex export that leaves its result untouched gives nan+nanj, as the
   ctypes function does.
+* An int64 value outside the export's C type (the int64 loops take Python
+  ints and numpy's default integers) gives NaN, nan+nanj or the most negative
+  integer and numpy's "invalid value" warning.
 * numpy runs the loops without the GIL, so threads (dask's threaded
-  scheduler) compute in parallel.  The exports that keep state (`Rnd`,
-  `Randomize`) share it with the ctypes functions.
+  scheduler) compute in parallel.  `Rnd` is left out: its calls must not
+  overlap.
 
 The module binds to the library the ctypes binding loads (the same file and
 so the same state), at import.  It needs numpy and the compiled extension
