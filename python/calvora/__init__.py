@@ -22,7 +22,10 @@ Beyond plain numbers:
   values, or x and y as two arguments;
 * `Primes`, `Fctr`, `CFrac` and `Rat` return lists and tuples of what the
   export wrote (`Primes(n, out=buffer)` writes into an int64 buffer instead;
-  where the list would not fit in memory it raises MemoryError first); `Bin`, `Oct`, `Hex` return str; `Dec` takes str or bytes;
+  where the list would not fit in memory it raises MemoryError first);
+  `Bin`, `Oct`, `Hex` return str; `Dec` takes str or bytes;
+* numpy masked arrays are refused (TypeError naming the export): their
+  buffers hold the masked values too;
 * `_FrExp`, `_LdExp` and `Swap` return the values they write through their
   pointers as a tuple.
 
