@@ -3,6 +3,8 @@ import contextlib
 import os
 import subprocess
 import sys
+import threading
+import time
 import unittest
 import warnings
 
@@ -171,6 +173,26 @@ class Behaviour(unittest.TestCase):
             z = U.CDiv(1 + 0j, numpy.array([0j, 2 + 0j]))                # the result left untouched: nan+nanj
             self.assertTrue(numpy.isnan(z[0].real) and numpy.isnan(z[0].imag))
             self.assertEqual(z[1], 0.5 + 0j)
+
+    def test_the_loop_runs_without_the_gil(self):
+        # while one thread is inside a long ufunc call, another runs Python code
+        p = numpy.linspace(0.01, 0.99, 4000)
+        n = numpy.full(4000, 7, numpy.int32)          # TINV: tens of microseconds an element
+        span, seen = [], []
+
+        def work():
+            span.append(time.perf_counter())
+            U.TINV(p, n)
+            span.append(time.perf_counter())
+        t = threading.Thread(target=work)
+        t.start()
+        while t.is_alive():
+            seen.append(time.perf_counter())
+        t.join()
+        t0, t1 = span
+        inside = [s for s in seen if t0 + 0.3 * (t1 - t0) < s < t1 - 0.1 * (t1 - t0)]
+        self.assertGreater(len(inside), 100, f"the main thread ran {len(inside)} times in the middle of a "
+                                             f"{t1 - t0:.3f} s call")
 
     def test_without_numpy_the_import_says_why(self):
         code = "import sys; sys.modules['numpy'] = None\ntry:\n    import calvora.ufunc\nexcept ImportError as e:\n    print(e)\n"
