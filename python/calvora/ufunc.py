@@ -1,9 +1,10 @@
 """calvora.ufunc: the scalar exports of libcalvora as numpy ufuncs.
 
-Every export that takes numbers and gives one number (191 of them: the
+Every export that takes numbers and gives numbers (194 of them: the
 elementary functions, the distributions' densities, cumulative functions,
 inverses, means and variances, the special functions, rounding, the number
-theory of single numbers, and the complex functions on complex128) is a
+theory of single numbers, the complex functions on complex128, and _FrExp,
+_LdExp and Swap, whose pointers become further outputs after the result) is a
 numpy ufunc here under its own name: `calvora.ufunc.TCDF(x, n)` takes arrays
 wherever `calvora.TCDF` takes numbers, and broadcasts them.  Being ufuncs,
 they take `out=`, `where=`, `dtype=` and work on pandas, xarray and dask

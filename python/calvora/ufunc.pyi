@@ -147,6 +147,7 @@ Sin: ufunc  # (x) d->d
 Sinh: ufunc  # (x) d->d
 Sqrt: ufunc  # (x) d->d
 Sub: ufunc  # (x, y) dd->d
+Swap: ufunc  # (a, b) dd->dd
 TCDF: ufunc  # (x, n) di->d, dq->d
 TINV: ufunc  # (p, n) di->d, dq->d
 TMEAN: ufunc  # (x, n) di->d, dq->d
@@ -176,6 +177,8 @@ _CircU: ufunc  # (d) d->d
 _CylO: ufunc  # (d, h) dd->d
 _CylV: ufunc  # (d, h) dd->d
 _Exp2: ufunc  # (x) d->d
+_FrExp: ufunc  # (x) d->di
+_LdExp: ufunc  # (m, e) di->ddi, dq->ddi
 _NBinoCDF: ufunc  # (k, r, p) iid->d, qqd->d
 _NBinoE: ufunc  # (k, r, p) iid->d, qqd->d
 _NBinoINV: ufunc  # (q, r, p) did->i, dqd->i
@@ -340,6 +343,7 @@ __all__ = [
     'Sinh',
     'Sqrt',
     'Sub',
+    'Swap',
     'TCDF',
     'TINV',
     'TMEAN',
@@ -369,6 +373,8 @@ __all__ = [
     '_CylO',
     '_CylV',
     '_Exp2',
+    '_FrExp',
+    '_LdExp',
     '_NBinoCDF',
     '_NBinoE',
     '_NBinoINV',

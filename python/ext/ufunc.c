@@ -3,7 +3,8 @@
  * The module holds no numerics of its own: create(path) opens the library
  * the binding has loaded (the same file, so the same copy of its state),
  * looks every scalar export up by name and wraps it in a ufunc whose inner
- * loop calls it once per element.  The loops need no Python API, so numpy
+ * loop calls it once per element (the few exports that pass single numbers
+ * through pointers make ufuncs of several outputs).  The loops need no Python API, so numpy
  * runs them with the GIL released, and numpy does the broadcasting, the
  * out= arguments and the choice of loop by dtype (an argument that cannot be
  * cast safely to the export's C type is refused with TypeError).
@@ -73,7 +74,7 @@ static PyObject *Create(PyObject *self, PyObject *arg)
             data[2 * i + k] = fn;
         }
         PyObject *u = PyUFunc_FromFuncAndData(&loops[2 * i], &data[2 * i], (char *)e->types, e->nloops, e->nin,
-                                              1, PyUFunc_None, e->name, e->doc, 0);
+                                              e->nout, PyUFunc_None, e->name, e->doc, 0);
         if (u == NULL || PyDict_SetItemString(out, e->name, u) < 0) {
             Py_XDECREF(u);
             goto fail;

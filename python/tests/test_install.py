@@ -118,7 +118,7 @@ class Venv(unittest.TestCase):
             python = self.make_venv(pathlib.Path(tmp) / "venv", system_site=True)
             self.pip_install(python, "--ignore-installed", str(wheel))
             out = self.run_check(python)
-            self.assertEqual(out[3], "ufunc 191")
+            self.assertEqual(out[3], "ufunc 194")
 
 
 if __name__ == "__main__":

@@ -26,19 +26,26 @@ NUMBERS = {"double": "float64", "float": "float32", "int8_t": "int8", "int32_t":
            "uint32_t": "uint32", "int64_t": "int64", "uint64_t": "uint64"}
 
 
+# the exports that pass single numbers through pointers: the ctypes functions
+# return what they write, after the result
+POINTERS = {"_FrExp": (["double"], ["double", "int32_t"]),
+            "_LdExp": (["double", "int32_t"], ["double", "double", "int32_t"]),
+            "Swap": (["double", "double"], ["double", "double"])}
+
+
 def scalar_exports():
-    """{name: (input kinds, result kind)} of the exports that take and give numbers."""
+    """{name: (input kinds, output kinds)} of the exports that take and give numbers."""
     from calvora._signatures import EXPORTS
-    out = {}
+    out = dict(POINTERS)
     for name, ret, params, _ in EXPORTS:
         kinds = [t for t, _ in params]
         ins = [t for t in kinds if t != "Complex *"]
         if not ins or any(t not in NUMBERS and t != "const Complex *" for t in ins):
             continue
         if ret in NUMBERS and len(ins) == len(kinds):
-            out[name] = (ins, ret)
+            out[name] = (ins, [ret])
         elif ret == "void" and kinds.count("Complex *") == 1 and kinds[-1] == "Complex *":
-            out[name] = (ins, "Complex *")
+            out[name] = (ins, ["Complex *"])
     return out
 
 
@@ -91,29 +98,32 @@ class Table(unittest.TestCase):
     def test_every_scalar_export_is_a_ufunc(self):
         want = scalar_exports()
         self.assertEqual(set(U.exports), set(want) - {"Rnd"})   # Rnd: its calls must not overlap
-        self.assertEqual(len(U.exports), 191)
+        self.assertEqual(len(U.exports), 194)
         for name in U.exports:
             u = getattr(U, name)
             self.assertIsInstance(u, numpy.ufunc)
-            self.assertEqual((u.__name__, u.nin, u.nout), (name, len(want[name][0]), 1))
+            self.assertEqual((u.__name__, u.nin, u.nout), (name, len(want[name][0]), len(want[name][1])))
             self.assertIn("C: ", u.__doc__)
 
     def test_each_element_is_the_scalar_call_bit_for_bit(self):
         rng = numpy.random.default_rng(20261224)
         n = 64
         with quiet_stdout():
-            for name, (ins, ret) in sorted(scalar_exports().items()):
+            for name, (ins, outs) in sorted(scalar_exports().items()):
                 if name == "Rnd":
                     continue
                 args = [sample(k, rng, n) for k in ins]
                 got = getattr(U, name)(*args)
                 want = [getattr(calvora, name)(*(py(a[i]) for a in args)) for i in range(n)]
-                dtype = numpy.complex128 if ret == "Complex *" else NUMBERS[ret]
-                self.assertEqual(got.dtype, dtype, name)
-                w = numpy.array(want, dtype=dtype)
-                bad = numpy.flatnonzero((bits(got) != bits(w)).any(axis=1))
-                self.assertEqual(len(bad), 0, f"{name}{tuple(py(a[bad[0]]) for a in args)}: ufunc "
-                                              f"{got[bad[0]]!r}, scalar {w[bad[0]]!r}" if len(bad) else "")
+                if len(outs) == 1:
+                    got, want = (got,), [(w,) for w in want]
+                for j, kind in enumerate(outs):
+                    dtype = numpy.complex128 if kind == "Complex *" else NUMBERS[kind]
+                    self.assertEqual(got[j].dtype, dtype, name)
+                    w = numpy.array([w[j] for w in want], dtype=dtype)
+                    bad = numpy.flatnonzero((bits(got[j]) != bits(w)).any(axis=1))
+                    self.assertEqual(len(bad), 0, f"{name}{tuple(py(a[bad[0]]) for a in args)}[{j}]: ufunc "
+                                                  f"{got[j][bad[0]]!r}, scalar {w[bad[0]]!r}" if len(bad) else "")
 
 
 @unittest.skipIf(_SKIP, _SKIP)
@@ -136,6 +146,14 @@ class Behaviour(unittest.TestCase):
         z = numpy.array([1 + 2j, -3 + 0.5j])
         U.CSin(z, out=z)                                                # in place: the result after the call
         self.assertEqual(z[0], calvora.CSin(1 + 2j))
+        # pointer operands: the outputs after the result, in place as well
+        m, e = U._FrExp(numpy.array([8.0, 0.75]))
+        self.assertEqual((m.tolist(), e.tolist(), e.dtype), ([0.5, 0.75], [4, 0], numpy.int32))
+        a, b = numpy.array([1.0, 2.0]), numpy.array([3.0, 4.0])
+        U.Swap(a, b, out=(a, b))
+        self.assertEqual((a.tolist(), b.tolist()), ([3.0, 4.0], [1.0, 2.0]))
+        r, m2, e2 = U._LdExp(m, e)
+        self.assertEqual((r.tolist(), m2.tolist(), e2.tolist()), ([8.0, 0.75], [0.5, 0.75], [4, 0]))
 
     def test_dtypes(self):
         x = numpy.array([0.5, 1.0])
