@@ -48,6 +48,8 @@ run_wine --thread >windows-thread.txt || { echo "table_host.exe --thread failed 
 run_wine --text-mode >windows-text.txt || { echo "table_host.exe --text-mode failed under Wine"; exit 1; }
 
 sed -n 's/^# //p' windows.txt | grep -E "resolved|ordinal|control word"
+resolved() { sed -n "s/^# $1: \([0-9]*\) of [0-9]* exports resolved by name/\1/p" windows.txt; }
+echo "Windows DLLs under Wine: $(resolved calvora) + $(resolved norvale) exports resolved by name"
 compare=(python3 "$here/compare_tables.py")
 known=(--known "$here/known_differences.txt")
 status=0

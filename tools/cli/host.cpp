@@ -231,7 +231,7 @@ std::string OutOfRange(std::string_view word) {
     const std::string text(word);
     const double v = std::strtod(text.c_str(), nullptr);
     if (std::isinf(v)) return "out of range: beyond the largest double, 1.7976931348623157e308";
-    return "out of range: not 0, yet too small for a double (below 4.9e-324), it would read as 0";
+    return "out of range: not 0, yet so small that it would read as 0 (the smallest double is 4.9e-324)";
 }
 
 std::string Quote(std::string_view word) {
@@ -493,7 +493,7 @@ float WordFloat(const Export &e, const char *pname, const std::string &w) {
     const double v = WordDouble(e, pname, w);
     const float f = static_cast<float>(v);
     if ((std::isinf(f) && !std::isinf(v)) || (f == 0 && v != 0))
-        Bad(e, Quote(w) + (f == 0 ? " is out of range: not 0, yet too small for a float (below 1.4e-45), it would read as 0"
+        Bad(e, Quote(w) + (f == 0 ? " is out of range: not 0, yet so small that it would read as 0 (the smallest float is 1.4e-45)"
                                   : " is out of range: beyond the largest float, 3.4028235e38") + Of(pname));
     return f;
 }

@@ -364,7 +364,7 @@ class ReadingNumbers(unittest.TestCase):
 
     def test_numbers_no_double_holds_are_refused(self):
         over = r"out of range: beyond the largest double"
-        under = r"out of range: not 0, yet too small for a double .* it would read as 0"
+        under = r"out of range: not 0, yet so small that it would read as 0 \(the smallest double is 4\.9e-324\)"
         for args, pattern, stdin in [
             (["Round", "1e999", "2"], over, None),
             (["Round", "-1e999", "2"], over, None),
@@ -375,7 +375,7 @@ class ReadingNumbers(unittest.TestCase):
             (["ArrMean", "1", "1e999"], over + r".*\(sample value\)", None),
             (["ArrMean", "-"], r"'1e-999' \(word 2 of standard input\) is " + under, "1 1e-999\n"),
             (["Rnd", "1e39"], r"beyond the largest float", None),
-            (["Rnd", "1e-50"], r"too small for a float", None),
+            (["Rnd", "1e-50"], r"it would read as 0 \(the smallest float is 1\.4e-45\)", None),
         ]:
             with self.subTest(args=args):
                 rc, out, err = calvora(*args, stdin=stdin)
