@@ -114,7 +114,8 @@ def main():
         rest = failures[args.show:]
         if rest:
             names = sorted({n.split("(")[0] for n, _, _ in rest}, key=str.encode)
-            print(f"  ... and {len(rest)} more, of {', '.join(names)}")
+            lead = f"... and {len(rest)} more" if args.show else "in"
+            print(f"  {lead} {', '.join(names)}")
     return 0 if not failures or args.report_only else 1
 
 
