@@ -494,7 +494,13 @@ void RunTable(Run &run) {
     for (size_t i = 0; i < run.exports.size(); ++i) {
         const Export &e = *run.exports[i];
         if (!std::strcmp(e.name, "Rnd")) continue;
-        const int n = e.nparams == 0 ? 1 : 3;
+        // three cases an export, one where nothing goes in (constants, Diag)
+        bool takes_input = false;
+        for (int p = 0; p < e.nparams; ++p)
+            takes_input |= e.params[p] != Kind::MachineParamsPtr && e.params[p] != Kind::ComplexPtr &&
+                           e.params[p] != Kind::DmsAnglePtr && e.params[p] != Kind::CharPtr &&
+                           e.params[p] != Kind::Int64Ptr;
+        const int n = takes_input ? 3 : 1;
         for (int c = 0; c < n; ++c) {
             Case k;
             k.e = &e;
