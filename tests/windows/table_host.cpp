@@ -329,12 +329,12 @@ std::string Results(Case &k) {
     case Kind::ConstCharPtr: case Kind::CharPtr: {
         const char *t = static_cast<const char *>(r.p);
         if (!t) { put("r", "null"); break; }
-        if (clock) {   // "norvale.dll wurde erstellt am MM-DD-YYYY um HH:MM:SS."
-            int a, b, c, d, f, g;
-            char end[4] = {0};
-            const bool ok = std::sscanf(t, "norvale.dll wurde erstellt am %2d-%2d-%4d um %2d:%2d:%2d%1[.]", &a, &b, &c,
-                                        &d, &f, &g, end) == 7 && std::strlen(t) == 50;
-            put("r_has_its_format", ok ? "yes" : "no");
+        if (clock) {   // the build time, in this form: 9 stands for any digit
+            const char *form = "norvale.dll wurde erstellt am 99-99-9999 um 99:99:99.";
+            bool ok = std::strlen(t) == std::strlen(form);
+            for (size_t j = 0; ok && form[j]; ++j)
+                ok = form[j] == '9' ? t[j] >= '0' && t[j] <= '9' : t[j] == form[j];
+            put("r_has_its_form", ok ? "yes" : "no");
         } else {
             put("r", "\"" + std::string(t) + "\"");
         }
