@@ -6,14 +6,17 @@
 Each CSV is what an accuracy tool wrote with --csv FILE: a header line
 export,region,param,x,error,unit and one row per measured point (region is
 literal or mended; unit is ulp, rel or abs).  The family is the file's name
-without .csv; without files, every CSV of docs/accuracy is drawn.  For each family, DIR/FAMILY.svg (DIR defaults to docs/accuracy
-of the source tree) holds one panel per export and swept quantity: the error
-against the argument or parameter, the literal region's points in one colour
-and the mended region's in another.  An axis is logarithmic where its values
-span more than three decades (the x axis only where they are all positive;
-errors of 0 are drawn on the lower edge); a panel keeps the worst point of
-each of at most 400 bins of x per region (200 in a family of more than 12
-panels), so that the files stay small.
+without .csv; without files, every CSV of docs/accuracy is drawn.
+
+For each family, DIR/FAMILY.svg (DIR defaults to docs/accuracy of the source
+tree) holds one panel per export and swept quantity: the error against the
+argument or parameter, the literal region's points in one colour and the
+mended region's in another.  The error axis is logarithmic where the errors
+span more than three decades (errors of 0 then drawn on its lower edge); the
+x axis where the arguments were sampled in decades too (not on an even grid
+that merely passes near 0), on either side of 0 when they have both signs.  A
+panel keeps the worst point of each of at most 400 bins of x per region (200
+in a family of more than 12 panels), so that the files stay small.
 DIR/index.md lists the pictures.  --png also writes FAMILY.png beside each
 SVG, to look at.
 
@@ -68,11 +71,30 @@ def spans_decades(values, decades=3):
     return bool(pos) and max(pos) / min(pos) > 10 ** decades
 
 
-def thin(points, log_x, bins):
+def signed_decades(points):
+    """x -> its decade counted from the smallest |x| (that one at 1), with the
+    sign of x, and 0 at 0: an axis that is logarithmic on either side of 0.
+    (matplotlib's symlog overflows on an axis from 1e-300 to 1e300.)"""
+    small = math.log10(min((abs(x) for x, _ in points if x != 0), default=1.0))
+    return lambda x: math.copysign(math.log10(abs(x)) - small + 1, x) if x else 0.0
+
+
+def sampled_in_decades(xs):
+    """True when the arguments span more than three decades and were sampled
+    so: the middle |x| lies far below the largest (on an even grid it is
+    about half of it, however near 0 the grid passes)."""
+    mags = sorted(abs(x) for x in xs)
+    return spans_decades(xs) and mags[len(mags) // 2] < mags[-1] / 30
+
+
+def thin(points, log_x, bins, symlog_x=False):
     """The worst point of each of `bins` bins of x."""
     if len(points) <= bins:
         return sorted(points)
-    key = (lambda x: math.log10(x)) if log_x else (lambda x: x)
+    if symlog_x:
+        key = signed_decades(points)
+    else:
+        key = (lambda x: math.log10(x)) if log_x else (lambda x: x)
     lo, hi = min(key(x) for x, _ in points), max(key(x) for x, _ in points)
     width = (hi - lo) / bins or 1
     worst = {}
@@ -100,8 +122,12 @@ def decade_ticks(axis, lo, hi):
 def draw_panel(ax, export, param, unit, regions, bins):
     """Draws one panel; True when errors of 0 went to the lower edge."""
     xs = [x for pts in regions.values() for x, _ in pts]
-    log_x = min(xs) > 0 and spans_decades(xs)
-    regions = {r: thin(pts, log_x, bins) for r, pts in regions.items()}
+    wide = sampled_in_decades(xs)
+    log_x = min(xs) > 0 and wide
+    # both signs over many decades: logarithmic on each side of a linear band around 0
+    symlog_x = min(xs) < 0 and wide
+    u = signed_decades([(x, 0) for x in xs]) if symlog_x else None
+    regions = {r: thin(pts, log_x, bins, symlog_x) for r, pts in regions.items()}
     errs = [e for pts in regions.values() for _, e in pts]
     log_y = spans_decades(errs)
     floor = None
@@ -112,10 +138,21 @@ def draw_panel(ax, export, param, unit, regions, bins):
         pts = regions.get(region)
         if not pts:
             continue
-        px = [x for x, _ in pts]
+        px = [u(x) for x, _ in pts] if symlog_x else [x for x, _ in pts]
         py = [max(e, floor) if floor else e for _, e in pts]
         ax.plot(px, py, linestyle="none", marker="o", markersize=2.6, markeredgewidth=0, color=COLOURS[region],
                 label=LABELS[region])
+    if symlog_x:
+        nonzero = [abs(x) for x in xs if x != 0]
+        a, b = math.ceil(math.log10(min(nonzero))), math.floor(math.log10(max(nonzero)))
+        step = next(s for s in (1, 2, 5, 10, 20, 50, 100, 200, 500) if (b - a) / s <= 3)
+        first = -(-a // step) * step
+        decades = list(range(first, b + 1, step))
+        ticks = [(-(10.0 ** k), f"$-10^{{{k}}}$") for k in reversed(decades)] + [(0.0, "0")] + \
+                [(10.0 ** k, f"$10^{{{k}}}$") for k in decades]
+        ax.set_xticks([u(t) for t, _ in ticks], [label for _, label in ticks])
+        ax.set_xlim(u(-max(nonzero)) - 0.5, u(max(nonzero)) + 0.5)
+        ax.set_xlabel(f"{param} (logarithmic on either side of 0)", fontsize=9)
     if log_x:
         # explicit limits: the default margins of an axis of hundreds of decades overflow
         ax.set_xscale("log")
@@ -129,7 +166,8 @@ def draw_panel(ax, export, param, unit, regions, bins):
     else:
         ax.set_ylim(0, max(errs) * 1.1 or 1)
     ax.set_title(f"{export}  (max {max(errs):.3g} {SHORT.get(unit, unit)})", fontsize=10.5)
-    ax.set_xlabel(param, fontsize=9)
+    if not symlog_x:
+        ax.set_xlabel(param, fontsize=9)
     ax.set_ylabel(UNITS.get(unit, unit), fontsize=9)
     ax.tick_params(labelsize=8)
     ax.grid(True, which="major", color="#dddddd", linewidth=0.6)
