@@ -43,7 +43,9 @@ linux_libs=("$linux_build/calvora/libcalvora.so" "$linux_build/norvale/libnorval
 # the first start creates the prefix (a few seconds); every run is bounded
 run_wine() { timeout -k 10 300 "$wine" table_host.exe "$@" calvora.dll norvale.dll calvora.def norvale.def \
                2>wine-stderr.txt; }
-run_wine >windows.txt || { echo "table_host.exe failed under Wine:"; tail -n 20 wine-stderr.txt; exit 1; }
+# a first start that fails while it makes the prefix gets one more try
+run_wine >windows.txt || { stop_wine; run_wine >windows.txt; } ||
+  { echo "table_host.exe failed under Wine:"; tail -n 20 wine-stderr.txt; exit 1; }
 run_wine --thread >windows-thread.txt || { echo "table_host.exe --thread failed under Wine"; exit 1; }
 run_wine --text-mode >windows-text.txt || { echo "table_host.exe --text-mode failed under Wine"; exit 1; }
 
