@@ -368,6 +368,7 @@ std::string Results(Case &k) {
             break;
         }
         case Kind::CharPtr: {
+            if (!k.a[i].p) { put(pname, "null"); break; }
             const void *nul = std::memchr(k.buf, 0, sizeof k.buf);
             put(pname, nul ? "\"" + std::string(k.buf) + "\"" : "unterminated");
             break;
@@ -509,6 +510,23 @@ void RunTable(Run &run) {
         }
     }
     RunSpecials(run);
+    // the null text: every text parameter at once
+    for (size_t i = 0; i < run.exports.size(); ++i) {
+        const Export &e = *run.exports[i];
+        bool text = false;
+        for (int p = 0; p < e.nparams; ++p) text |= e.params[p] == Kind::CharPtr || e.params[p] == Kind::ConstCharPtr;
+        if (!text) continue;
+        Case k;
+        k.e = &e;
+        Build(k, 0);
+        k.args.clear();
+        for (int p = 0; p < e.nparams; ++p) {
+            const bool is_text = e.params[p] == Kind::CharPtr || e.params[p] == Kind::ConstCharPtr;
+            if (is_text) k.a[p].p = nullptr;
+            Arg(k, is_text ? "null" : e.params[p] == Kind::Double ? Num(k.a[p].d) : Int(k.a[p].i));
+        }
+        RunOne(run, e, run.fns[i], k);
+    }
 }
 
 uint16_t X87ControlWord() {
