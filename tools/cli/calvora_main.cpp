@@ -13,15 +13,20 @@ namespace {
 
 constexpr const char *kProgram = "calvora";
 
+constexpr const char *kUsage =
+    "usage: calvora [--lib PATH] [--digits N] NAME ARG...\n"
+    "       calvora list | help NAME | --version | --help\n";
+
 void PrintHelp() {
+    std::fputs(kUsage, stdout);
     std::printf(
-        "usage: calvora [--lib PATH] [--digits N] NAME ARG...\n"
-        "       calvora list | help NAME | --version | --help\n"
         "\n"
         "Calls the export NAME of libcalvora with the arguments given and prints the result.\n"
         "\n"
-        "  NAME ARG...    numbers as decimal or hexadecimal (0x1p-52), inf, nan; integers for\n"
-        "                 integer arguments; complex numbers as RE,IM; angles as DEG,MIN,SEC,MS\n"
+        "  NAME ARG...    numbers as decimal or hexadecimal (0x1p-52), inf, nan; whole numbers\n"
+        "                 (any spelling: 255, 0xFF, 2.55e2) for integer arguments; complex\n"
+        "                 numbers as RE,IM; angles as DEG,MIN,SEC,MS. A number no double holds\n"
+        "                 (1e999, 1e-400) is refused, not rounded to inf or 0\n"
         "  samples        the statistics exports take their sample from the remaining words,\n"
         "                 or from standard input with -; the paired ones take --x X... --y Y...\n"
         "                 or two columns on standard input with -\n"
@@ -46,7 +51,11 @@ int Run(int argc, char **argv) {
         std::printf("calvora %s\n", CLI_VERSION);
         return 0;
     }
-    if (cl.words.empty()) throw cli::UsageError("no export named (try 'calvora list' or 'calvora --help')");
+    if (cl.words.empty()) {
+        std::fputs(kUsage, stderr);
+        std::fputs("'calvora list' shows the exports, 'calvora --help' tells more\n", stderr);
+        return cli::kExitUsage;
+    }
     const std::string &name = cl.words[0];
     if (name == "list" && cl.words.size() == 1) {
         cli::ListExports("calvora");

@@ -58,9 +58,10 @@ ToleranceClass ParseClass(const std::string &text) {
     return cls;
 }
 
-// Number parts: [digits][.digits]; what follows starts the classes.
+// Number parts: [sign][digits][.digits]; what follows starts the classes.
+// The sign is taken so that "-5 H7/g6" is told it is outside the sizes.
 size_t NumberPrefix(const std::string &s) {
-    size_t k = 0;
+    size_t k = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
     while (k < s.size() && (IsDigit(s[k]) || s[k] == '.')) ++k;
     return k;
 }

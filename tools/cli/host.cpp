@@ -14,6 +14,7 @@
 #include <memory>
 #include <new>
 
+#include "export_families.hpp"
 #include "calvora/complex.h"
 #include "calvora/elementary.h"
 #include "calvora/machine.h"
@@ -78,45 +79,141 @@ void *Resolve(void *library, const char *name, const std::string &where) {
 }
 
 std::string FormatDouble(double v, int digits) {
+    // to_chars writes a NaN with its sign bit ("-nan" for 0/0 on x86); a NaN has no sign to speak of
+    if (std::isnan(v)) return "nan";
     char buf[64];
     std::to_chars_result r = digits > 0 ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits)
                                         : std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 
-bool ParseDouble(std::string_view text, double *out) {
-    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-    if (text.empty() || text[0] == '+') return false;
-    bool negative = false;
+namespace {
+
+bool IsHexPrefix(std::string_view body) {
+    return body.size() > 2 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X');
+}
+
+// Splits an optional sign off text; false when a second sign follows.
+bool TakeSign(std::string_view *text, bool *negative) {
+    *negative = false;
+    if (!text->empty() && ((*text)[0] == '+' || (*text)[0] == '-')) {
+        *negative = (*text)[0] == '-';
+        text->remove_prefix(1);
+    }
+    return !text->empty() && (*text)[0] != '+' && (*text)[0] != '-';
+}
+
+}  // namespace
+
+Parsed ReadDouble(std::string_view text, double *out) {
+    bool negative;
     std::string_view body = text;
-    if (body[0] == '-') {
-        negative = true;
-        body.remove_prefix(1);
+    if (!TakeSign(&body, &negative)) return Parsed::NotANumber;
+    const bool hex = IsHexPrefix(body);
+    if (hex) {
+        body.remove_prefix(2);
+        if (body.empty() || body[0] == '-' || body[0] == '+') return Parsed::NotANumber;
     }
     double v = 0;
-    std::from_chars_result r{};
-    if (body.size() > 2 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X')) {
-        body.remove_prefix(2);
-        if (body.empty() || body[0] == '-' || body[0] == '+') return false;
-        r = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::hex);
-        if (r.ec != std::errc() && r.ec != std::errc::result_out_of_range) return false;
-        if (r.ptr != body.data() + body.size()) return false;
-        *out = negative ? -v : v;
-        return true;
-    }
-    if (body.empty() || body[0] == '-' || body[0] == '+') return false;
-    r = std::from_chars(body.data(), body.data() + body.size(), v);
-    if (r.ptr != body.data() + body.size()) return false;
-    if (r.ec == std::errc::result_out_of_range) {
-        // from_chars leaves v alone here: rebuild the overflow or underflow
-        std::string s(text);
-        v = std::strtod(s.c_str(), nullptr);
-        *out = v;
-        return true;
-    }
-    if (r.ec != std::errc()) return false;
+    const std::from_chars_result r = std::from_chars(body.data(), body.data() + body.size(), v,
+                                                     hex ? std::chars_format::hex : std::chars_format::general);
+    if (r.ptr != body.data() + body.size()) return Parsed::NotANumber;
+    // a literal whose value overflows to infinity or underflows to zero: the
+    // reader would hand the export another number than the one written
+    if (r.ec == std::errc::result_out_of_range) return Parsed::OutOfRange;
+    if (r.ec != std::errc()) return Parsed::NotANumber;
     *out = negative ? -v : v;
-    return true;
+    return Parsed::Ok;
+}
+
+bool ParseDouble(std::string_view text, double *out) { return ReadDouble(text, out) == Parsed::Ok; }
+
+Parsed ReadWhole(std::string_view text, bool *negative, uint64_t *magnitude) {
+    std::string_view body = text;
+    if (!TakeSign(&body, negative)) return Parsed::NotANumber;
+    double check;
+    const Parsed as_double = ReadDouble(text, &check);
+    if (as_double == Parsed::NotANumber) return Parsed::NotANumber;
+    if (as_double == Parsed::Ok && !std::isfinite(check)) return Parsed::NotWhole;   // inf, nan
+    // The value exactly as written, digits * base^-fraction * radix^exponent,
+    // as a digit string in base 2 (hexadecimal) or 10 (decimal): a rounded
+    // double would make 9007199254740993 even.
+    const bool hex = IsHexPrefix(body);
+    if (hex) body.remove_prefix(2);
+    const char exp_mark = hex ? 'p' : 'e';
+    std::string digits;
+    int64_t exponent = 0;   // of the radix: 2 for hexadecimal, 10 for decimal
+    size_t k = 0;
+    bool point = false;
+    for (; k < body.size(); ++k) {
+        const char c = body[k];
+        if (c == '.') { point = true; continue; }
+        if (c == exp_mark || c == exp_mark - 32) break;
+        int d;
+        if (c >= '0' && c <= '9') d = c - '0';
+        else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        else return Parsed::NotANumber;
+        if (hex) {
+            for (int b = 3; b >= 0; --b) digits += static_cast<char>('0' + ((d >> b) & 1));
+            if (point) exponent -= 4;
+        } else {
+            digits += c;
+            if (point) exponent -= 1;
+        }
+    }
+    if (k < body.size()) {
+        std::string_view e = body.substr(k + 1);
+        bool eneg = false;
+        if (!e.empty() && (e[0] == '+' || e[0] == '-')) { eneg = e[0] == '-'; e.remove_prefix(1); }
+        int64_t ev = 0;
+        for (char c : e) {
+            if (c < '0' || c > '9') return Parsed::NotANumber;
+            ev = std::min<int64_t>(ev * 10 + (c - '0'), int64_t{1} << 40);   // far beyond any whole number here
+        }
+        exponent += eneg ? -ev : ev;
+    }
+    const size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) { *magnitude = 0; return Parsed::Ok; }
+    digits.erase(0, first);
+    if (exponent < 0) {
+        const uint64_t drop = static_cast<uint64_t>(-exponent);
+        if (drop >= digits.size()) return Parsed::NotWhole;
+        if (digits.find_first_not_of('0', digits.size() - drop) != std::string::npos) return Parsed::NotWhole;
+        digits.resize(digits.size() - drop);
+    } else {
+        if (static_cast<uint64_t>(exponent) > 64) return Parsed::OutOfRange;
+        digits.append(static_cast<size_t>(exponent), '0');
+    }
+    uint64_t v = 0;
+    const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v, hex ? 2 : 10);
+    if (r.ec == std::errc::result_out_of_range) return Parsed::OutOfRange;
+    if (r.ec != std::errc() || r.ptr != digits.data() + digits.size()) return Parsed::NotANumber;
+    *magnitude = v;
+    return Parsed::Ok;
+}
+
+Parsed ReadInteger(std::string_view text, int64_t lo, int64_t hi, int64_t *out) {
+    bool negative;
+    uint64_t m;
+    const Parsed p = ReadWhole(text, &negative, &m);
+    if (p != Parsed::Ok) return p;
+    // -2^63 has a magnitude one beyond the largest positive value
+    if (negative ? m > uint64_t{1} << 63 : m > static_cast<uint64_t>(INT64_MAX)) return Parsed::OutOfRange;
+    const int64_t v = negative ? static_cast<int64_t>(0 - m) : static_cast<int64_t>(m);
+    if (v < lo || v > hi) return Parsed::OutOfRange;
+    *out = v;
+    return Parsed::Ok;
+}
+
+Parsed ReadUnsigned(std::string_view text, uint64_t *out) {
+    bool negative;
+    uint64_t m;
+    const Parsed p = ReadWhole(text, &negative, &m);
+    if (p != Parsed::Ok) return p;
+    if (negative && m != 0) return Parsed::OutOfRange;
+    *out = m;
+    return Parsed::Ok;
 }
 
 bool ParseInt(std::string_view text, int64_t lo, int64_t hi, int64_t *out) {
@@ -129,23 +226,43 @@ bool ParseInt(std::string_view text, int64_t lo, int64_t hi, int64_t *out) {
     return true;
 }
 
-bool ParseUInt64(std::string_view text, uint64_t *out) {
-    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-    if (text.empty() || text[0] == '+' || text[0] == '-') return false;
-    uint64_t v = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), v, 10);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
-    *out = v;
-    return true;
+// Why a word ReadDouble called OutOfRange cannot be read: "out of range: ...".
+std::string OutOfRange(std::string_view word) {
+    const std::string text(word);
+    const double v = std::strtod(text.c_str(), nullptr);
+    if (std::isinf(v)) return "out of range: beyond the largest double, 1.7976931348623157e308";
+    return "out of range: not 0, yet so small that it would read as 0 (the smallest double is 4.9e-324)";
+}
+
+std::string Quote(std::string_view word) {
+    std::string q = "'";
+    for (unsigned char c : word) {
+        if (c < 0x20 || c == 0x7f) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\x%02X", c);
+            q += esc;
+        } else {
+            q += static_cast<char>(c);
+        }
+    }
+    return q + "'";
 }
 
 std::vector<double> ReadNumbers(std::istream &in, const char *what) {
     std::vector<double> values;
     std::string word;
     while (in >> word) {
+        const std::string where = " (word " + std::to_string(values.size() + 1) + " of standard input)";
+        if (word.find('\0') != std::string::npos)
+            throw UsageError(std::string(what) + ": standard input holds a NUL byte, in " + Quote(word) + where +
+                             ": a sample is text, numbers separated by blanks or line ends");
         double v;
-        if (!ParseDouble(word, &v))
-            throw UsageError(std::string(what) + ": '" + word + "' on standard input is not a number");
+        switch (ReadDouble(word, &v)) {
+        case Parsed::Ok: break;
+        case Parsed::OutOfRange:
+            throw UsageError(std::string(what) + ": " + Quote(word) + where + " is " + OutOfRange(word));
+        default: throw UsageError(std::string(what) + ": " + Quote(word) + where + " is not a number");
+        }
         values.push_back(v);
     }
     return values;
@@ -360,21 +477,48 @@ namespace {
 
 [[noreturn]] void Bad(const Export &e, const std::string &what) { throw UsageError(std::string(e.name) + ": " + what); }
 
+// "(argument x)", or what else the word is, for the messages below.
+std::string Of(const char *pname) { return std::string(" (argument ") + pname + ")"; }
+
 double WordDouble(const Export &e, const char *pname, const std::string &w) {
     double v;
-    if (!ParseDouble(w, &v)) Bad(e, "'" + w + "' is not a number (argument " + pname + ")");
-    return v;
+    switch (ReadDouble(w, &v)) {
+    case Parsed::Ok: return v;
+    case Parsed::OutOfRange: Bad(e, Quote(w) + " is " + OutOfRange(w) + Of(pname));
+    default: Bad(e, Quote(w) + " is not a number" + Of(pname));
+    }
 }
 
+float WordFloat(const Export &e, const char *pname, const std::string &w) {
+    const double v = WordDouble(e, pname, w);
+    const float f = static_cast<float>(v);
+    if ((std::isinf(f) && !std::isinf(v)) || (f == 0 && v != 0))
+        Bad(e, Quote(w) + (f == 0 ? " is out of range: not 0, yet so small that it would read as 0 (the smallest float is 1.4e-45)"
+                                  : " is out of range: beyond the largest float, 3.4028235e38") + Of(pname));
+    return f;
+}
+
+// Any spelling of a whole number: 255, 0xFF, 2.0, 1e1, 0x1p4.
 int64_t WordInt(const Export &e, const char *pname, const std::string &w, int64_t lo, int64_t hi, const char *width) {
-    int64_t v;
-    if (!ParseInt(w, lo, hi, &v)) {
-        double d;
-        if (ParseDouble(w, &d) && std::isfinite(d) && d == std::trunc(d))
-            Bad(e, "'" + w + "' is outside the " + width + " range (argument " + pname + ")");
-        Bad(e, "'" + w + "' is not an integer (argument " + pname + ")");
+    int64_t v = 0;
+    switch (ReadInteger(w, lo, hi, &v)) {
+    case Parsed::Ok: return v;
+    case Parsed::OutOfRange: Bad(e, Quote(w) + " is outside the " + width + " range" + Of(pname));
+    case Parsed::NotWhole: Bad(e, Quote(w) + " is not a whole number" + Of(pname));
+    case Parsed::NotANumber: break;
     }
-    return v;
+    Bad(e, Quote(w) + " is not a number" + Of(pname));
+}
+
+uint64_t WordUnsigned(const Export &e, const char *pname, const std::string &w) {
+    uint64_t v = 0;
+    switch (ReadUnsigned(w, &v)) {
+    case Parsed::Ok: return v;
+    case Parsed::OutOfRange: Bad(e, Quote(w) + " is outside the unsigned 64-bit range" + Of(pname));
+    case Parsed::NotWhole: Bad(e, Quote(w) + " is not a whole number" + Of(pname));
+    case Parsed::NotANumber: break;
+    }
+    Bad(e, Quote(w) + " is not a number" + Of(pname));
 }
 
 std::vector<std::string> SplitCommas(const std::string &w) {
@@ -391,26 +535,30 @@ std::vector<std::string> SplitCommas(const std::string &w) {
 
 Complex ParseComplex(const Export &e, const char *pname, const std::string &w) {
     const std::vector<std::string> parts = SplitCommas(w);
-    if (parts.size() > 2) Bad(e, "'" + w + "' is not a complex number RE,IM (argument " + pname + ")");
-    double re, im = 0;
-    if (!ParseDouble(parts[0], &re) || (parts.size() == 2 && !ParseDouble(parts[1], &im)))
-        Bad(e, "'" + w + "' is not a complex number RE,IM (argument " + pname + ")");
+    if (parts.size() > 2) Bad(e, Quote(w) + " is not a complex number RE,IM" + Of(pname));
+    double re = 0, im = 0;
+    for (size_t k = 0; k < parts.size(); ++k) {
+        const Parsed p = ReadDouble(parts[k], k == 0 ? &re : &im);
+        if (p == Parsed::OutOfRange) Bad(e, Quote(parts[k]) + " in " + Quote(w) + " is " + OutOfRange(parts[k]) + Of(pname));
+        if (p != Parsed::Ok) Bad(e, Quote(w) + " is not a complex number RE,IM" + Of(pname));
+    }
     return Complex{re, im};
 }
 
 DmsAngle ParseDms(const Export &e, const char *pname, const std::string &w) {
     const std::vector<std::string> parts = SplitCommas(w);
-    if (parts.size() > 4) Bad(e, "'" + w + "' is not an angle DEG,MIN,SEC,MS (argument " + pname + ")");
+    if (parts.size() > 4) Bad(e, Quote(w) + " is not an angle DEG,MIN,SEC,MS" + Of(pname));
     DmsAngle a{};
     int32_t *ints[3] = {&a.degrees, &a.minutes, &a.seconds};
     for (size_t i = 0; i < parts.size() && i < 3; ++i) {
         int64_t v;
-        if (!ParseInt(parts[i], INT32_MIN, INT32_MAX, &v))
-            Bad(e, "'" + w + "' is not an angle DEG,MIN,SEC,MS: degrees, minutes and seconds are 32-bit integers");
+        if (ReadInteger(parts[i], INT32_MIN, INT32_MAX, &v) != Parsed::Ok)
+            Bad(e, Quote(w) + " is not an angle DEG,MIN,SEC,MS: degrees, minutes and seconds are whole numbers"
+                              " in the 32-bit range");
         *ints[i] = static_cast<int32_t>(v);
     }
-    if (parts.size() == 4 && !ParseDouble(parts[3], &a.milliseconds))
-        Bad(e, "'" + w + "' is not an angle DEG,MIN,SEC,MS: the thousandths of a second are a number");
+    if (parts.size() == 4 && ReadDouble(parts[3], &a.milliseconds) != Parsed::Ok)
+        Bad(e, Quote(w) + " is not an angle DEG,MIN,SEC,MS: the thousandths of a second are a number");
     return a;
 }
 
@@ -427,7 +575,11 @@ std::vector<double> WordsToNumbers(const Export &e, const std::vector<std::strin
     std::vector<double> out;
     for (const std::string &w : words) {
         double v;
-        if (!ParseDouble(w, &v)) Bad(e, "'" + w + "' is not a number (" + what + ")");
+        switch (ReadDouble(w, &v)) {
+        case Parsed::Ok: break;
+        case Parsed::OutOfRange: Bad(e, Quote(w) + " is " + OutOfRange(w) + " (" + what + ")");
+        default: Bad(e, Quote(w) + " is not a number (" + what + ")");
+        }
         out.push_back(v);
     }
     return out;
@@ -531,14 +683,11 @@ void RunExport(const Export &e, void *fn, const std::vector<std::string> &args, 
             const std::string &word = args[w++];
             switch (e.params[i]) {
             case Kind::Double: a[i].d = WordDouble(e, pname, word); break;
-            case Kind::Float: a[i].f = static_cast<float>(WordDouble(e, pname, word)); break;
+            case Kind::Float: a[i].f = WordFloat(e, pname, word); break;
             case Kind::Int32: a[i].i = WordInt(e, pname, word, INT32_MIN, INT32_MAX, "32-bit"); break;
             case Kind::UInt32: a[i].u = static_cast<uint64_t>(WordInt(e, pname, word, 0, UINT32_MAX, "unsigned 32-bit")); break;
             case Kind::Int64: a[i].i = WordInt(e, pname, word, INT64_MIN, INT64_MAX, "64-bit"); break;
-            case Kind::UInt64:
-                if (!ParseUInt64(word, &a[i].u)) Bad(e, "'" + word + "' is not an unsigned 64-bit integer (argument " +
-                                                            std::string(pname) + ")");
-                break;
+            case Kind::UInt64: a[i].u = WordUnsigned(e, pname, word); break;
             default: break;
             }
             break;
@@ -688,6 +837,20 @@ std::string CommandLine::Get(const std::string &name) const {
     return v;
 }
 
+namespace {
+
+// "-x", "-lib": a dash and a letter, but not a signed number such as -inf or
+// -nan (nor "-" alone, the standard input).
+bool LooksLikeShortOption(const std::string &w) {
+    if (w.size() < 2 || w[0] != '-') return false;
+    const char c = w[1];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    const std::string rest = Lower(std::string_view(w).substr(1, 3));
+    return rest != "inf" && rest != "nan";
+}
+
+}  // namespace
+
 CommandLine ParseCommandLine(int argc, char **argv, const std::vector<std::string> &value_options,
                              const std::vector<std::string> &flag_options, bool list_options) {
     CommandLine cl;
@@ -738,6 +901,8 @@ CommandLine ParseCommandLine(int argc, char **argv, const std::vector<std::strin
             cl.options.emplace_back("--help", "");
             continue;
         }
+        if (!options_end && LooksLikeShortOption(w))
+            throw UsageError("unknown option " + w + " (options begin with --; --help lists them; -- ends them)");
         if (list) list->push_back(w);
         else cl.words.push_back(w);
     }
@@ -789,6 +954,11 @@ void ListExports(const char *lib) {
 void HelpExport(const char *program, const Export &e) {
     std::printf("%s\n", Signature(e).c_str());
     if (*e.doc) std::printf("  %s\n", e.doc);
+    for (const export_families::Family &f : export_families::kFamilies) {
+        if (std::strcmp(f.name, e.name) != 0) continue;
+        if (*f.family) std::printf("  family: %s\n", f.family);
+        if (*f.topic) std::printf("  header: %s\n", f.topic);
+    }
     const std::string u = Usage(e);
     std::printf("usage: %s %s%s%s\n", program, e.name, u.empty() ? "" : " ", u.c_str());
 }

@@ -40,10 +40,28 @@ void *Resolve(void *library, const char *name, const std::string &where);
 // significant digits at most.
 std::string FormatDouble(double v, int digits = 0);
 
+// How a word reads as a number.
+enum class Parsed {
+    Ok,
+    NotANumber,
+    OutOfRange,   // a double: overflows to infinity or underflows to 0; an integer: outside its type
+    NotWhole,     // an integer argument whose value has a fraction (or is inf or nan)
+};
+// A double: decimal or hexadecimal (0x1p-52), inf, nan, with an optional sign.
+// Subnormal values are read as they are; a nonzero literal that would read as
+// 0 and one beyond the largest double are OutOfRange (explicit inf is not).
+Parsed ReadDouble(std::string_view text, double *out);
+// A whole number in any spelling a double takes (255, 0xFF, 2.0, 1e1, 0x1p4),
+// read exactly: its sign and magnitude; OutOfRange above 2^64 - 1.
+Parsed ReadWhole(std::string_view text, bool *negative, uint64_t *magnitude);
+Parsed ReadInteger(std::string_view text, int64_t lo, int64_t hi, int64_t *out);
+Parsed ReadUnsigned(std::string_view text, uint64_t *out);
 // Whole-text parses; false for anything else (blanks, trailing text, range).
 bool ParseDouble(std::string_view text, double *out);
-bool ParseInt(std::string_view text, int64_t lo, int64_t hi, int64_t *out);
-bool ParseUInt64(std::string_view text, uint64_t *out);
+bool ParseInt(std::string_view text, int64_t lo, int64_t hi, int64_t *out);   // plain decimal digits only
+
+// 'word' for messages, control bytes written as \xNN.
+std::string Quote(std::string_view word);
 
 // Numbers separated by blanks or line ends; UsageError names the first bad one.
 std::vector<double> ReadNumbers(std::istream &in, const char *what);

@@ -3,9 +3,10 @@
 // Calls the four exports by name, and computes fits: "norvale fit 40 H7/g6"
 // prints the limit deviations, limits of size, clearances and kind of fit, as
 // a table or JSON, and draws the tolerance zones as SVG.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
-#include <fstream>
 #include <iostream>
 
 #include "fit.hpp"
@@ -15,29 +16,68 @@ namespace {
 
 constexpr const char *kProgram = "norvale";
 
-void PrintHelp() {
+constexpr const char *kUsage =
+    "usage: norvale [--lib PATH] fit SIZE HOLE/SHAFT [--json] [--svg FILE]\n"
+    "       norvale [--lib PATH] hole SIZE CLASS | shaft SIZE CLASS [--json] [--svg FILE]\n"
+    "       norvale [--lib PATH] [--digits N] Tolerance SIZE GRADE | EI SIZE LETTER GRADE |\n"
+    "               ES SIZE LETTER GRADE | Info\n"
+    "       norvale list | help NAME | --version | --help\n";
+
+// What the fit calculator (fit, hole, shaft) does; also `norvale help fit`.
+constexpr const char *kCalculatorHelp =
+    "  fit 40 H7/g6   the hole's and the shaft's limit deviations and limits of size, the\n"
+    "                 maximum and minimum clearance or interference and the kind of fit;\n"
+    "                 also written 40H7/g6, 40 H7 g6 or 40 g6/H7 (capitals: hole, small: shaft)\n"
+    "  hole 40 H7     one hole class; shaft 40 g6 one shaft class\n"
+    "  --json         the same as JSON\n"
+    "  --svg FILE     also draw the tolerance-zone diagram into FILE (SVG)\n";
+
+void PrintCalculatorHelp() {
     std::printf(
         "usage: norvale [--lib PATH] fit SIZE HOLE/SHAFT [--json] [--svg FILE]\n"
         "       norvale [--lib PATH] hole SIZE CLASS | shaft SIZE CLASS [--json] [--svg FILE]\n"
-        "       norvale [--lib PATH] [--digits N] Tolerance SIZE GRADE | EI SIZE LETTER GRADE |\n"
-        "               ES SIZE LETTER GRADE | Info\n"
-        "       norvale list | help NAME | --version | --help\n"
+        "\n"
+        "The fit calculator: ISO 286 limits of a hole, a shaft or a fit from libnorvale's\n"
+        "Tolerance, EI and ES. Sizes in mm (above 0 up to 3150), deviations in µm.\n"
+        "\n"
+        "%s"
+        "\n"
+        "  hole lower = EI, hole upper = EI + Tolerance; shaft upper = ES, shaft lower =\n"
+        "  ES - Tolerance; limits of size = size + deviation / 1000. The maximum clearance is\n"
+        "  hole upper - shaft lower, the minimum hole lower - shaft upper (negative: an\n"
+        "  interference); a clearance fit when the minimum is >= 0, an interference fit when\n"
+        "  the maximum is <= 0, a transition fit otherwise. Where ISO 286 gives no deviation\n"
+        "  for the class and size, a note says so and the library's value is shown.\n",
+        kCalculatorHelp);
+}
+
+void PrintHelp() {
+    std::fputs(kUsage, stdout);
+    std::printf(
         "\n"
         "ISO 286 limits and fits from libnorvale. Sizes in mm, deviations in µm.\n"
         "\n"
-        "  fit 40 H7/g6   the hole's and the shaft's limit deviations and limits of size, the\n"
-        "                 maximum and minimum clearance or interference and the kind of fit;\n"
-        "                 also written 40H7/g6, 40 H7 g6 or 40 g6/H7 (capitals: hole, small: shaft)\n"
-        "  hole 40 H7     one hole class; shaft 40 g6 one shaft class\n"
-        "  --json         the same as JSON\n"
-        "  --svg FILE     also draw the tolerance-zone diagram into FILE (SVG)\n"
+        "%s"
         "  Tolerance, EI, ES, Info\n"
         "                 call the export itself, e.g. norvale EI 40 K IT7; the exports read an\n"
         "                 unknown letter as A and an unknown grade as IT01, as the library defines\n"
         "  --lib PATH     load this library instead of the one next to the program or installed\n"
         "  --digits N     print doubles with at most N significant digits\n"
         "\n"
-        "Exit status: 0 done, 1 the library could not be loaded or a file not written, 2 wrong usage.\n");
+        "Exit status: 0 done, 1 the library could not be loaded or a file not written, 2 wrong usage.\n",
+        kCalculatorHelp);
+}
+
+// Writes text to path; RunError with the system's reason when it cannot.
+void WriteFile(const std::string &path, const std::string &text) {
+    errno = 0;
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    if (!f) throw cli::RunError("cannot write " + path + ": " + std::strerror(errno));
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    const int write_errno = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed)
+        throw cli::RunError("cannot write " + path + ": " + std::strerror(!written ? write_errno : errno));
 }
 
 int Run(int argc, char **argv) {
@@ -51,7 +91,11 @@ int Run(int argc, char **argv) {
         std::printf("norvale %s\n", CLI_VERSION);
         return 0;
     }
-    if (cl.words.empty()) throw cli::UsageError("no command (try 'norvale fit 40 H7/g6' or 'norvale --help')");
+    if (cl.words.empty()) {
+        std::fputs(kUsage, stderr);
+        std::fputs("e.g. 'norvale fit 40 H7/g6'; 'norvale --help' tells more\n", stderr);
+        return cli::kExitUsage;
+    }
     const std::string &cmd = cl.words[0];
     const std::vector<std::string> rest(cl.words.begin() + 1, cl.words.end());
     const bool calculator = cmd == "fit" || cmd == "hole" || cmd == "shaft";
@@ -62,7 +106,11 @@ int Run(int argc, char **argv) {
         return 0;
     }
     if (cmd == "help") {
-        if (rest.size() != 1) throw cli::UsageError("help takes one export name");
+        if (rest.size() != 1) throw cli::UsageError("help takes one command or export name");
+        if (rest[0] == "fit" || rest[0] == "hole" || rest[0] == "shaft") {
+            PrintCalculatorHelp();
+            return 0;
+        }
         const exports_table::Export *e = cli::FindExport("norvale", rest[0]);
         if (!e) cli::UnknownName("norvale", rest[0]);
         cli::HelpExport(kProgram, *e);
@@ -83,13 +131,7 @@ int Run(int argc, char **argv) {
         api.EI = reinterpret_cast<double (*)(double, const char *, const char *)>(cli::Resolve(lib, "EI", where));
         api.ES = reinterpret_cast<double (*)(double, const char *, const char *)>(cli::Resolve(lib, "ES", where));
         const cli::FitResult fit = cli::Compute(api, size, classes);
-        if (cl.Has("--svg")) {
-            const std::string path = cl.Get("--svg");
-            std::ofstream svg(path, std::ios::binary);
-            svg << cli::SvgText(fit);
-            svg.close();
-            if (!svg) throw cli::RunError("cannot write " + path);
-        }
+        if (cl.Has("--svg")) WriteFile(cl.Get("--svg"), cli::SvgText(fit));
         const std::string text = cl.Has("--json") ? cli::JsonText(fit) : cli::TableText(fit);
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;

@@ -172,6 +172,28 @@ class ListAndHelp(unittest.TestCase):
         self.assertEqual(rc, 0)
         self.assertEqual(out.splitlines()[0], "double Round(double x, int32_t n)")
         self.assertIn("usage: calvora Round X N", out)
+        self.assertIn("  header: calvora/arith.h, arithmetic", out)
+        # the paragraph's own line in the header, beside the export's
+        rc, out, _ = calvora("help", "TPDF")
+        self.assertEqual(out.splitlines()[1:4], [
+            "  density",
+            "  family: Student t (x, degrees of freedom n): no guards but TINV's and TVAR's.",
+            "  header: calvora/distributions/continuous.h, the continuous probability distributions"])
+        rc, out, _ = calvora("help", "TINV")   # a description of its own above it, the family further up
+        self.assertIn("  family: Student t (x, degrees of freedom n)", out)
+        self.assertIn("Quantile: closed forms", out.splitlines()[1])
+        for name, family in [("_ArrayCovar", "Paired samples"), ("CMul", "values and arithmetic"),
+                             ("BetaINV", "Beta (x, shapes a, b).")]:
+            with self.subTest(name=name):
+                _, out, _ = calvora("help", name)
+                self.assertIn("  family: " + family, out)
+        _, out, _ = calvora("help", "ArrMax")   # a description of its own, and no family
+        self.assertNotIn("family:", out)
+        _, listing, _ = calvora("list")
+        for name in [l.split()[0] for l in listing.splitlines()]:
+            with self.subTest(name=name):
+                _, out, _ = calvora("help", name)
+                self.assertRegex(out, r"\n  header: calvora/\S+\.h, ")
         for prog in (calvora, norvale):
             rc, out, _ = prog("--version")
             self.assertEqual(rc, 0)
@@ -193,19 +215,19 @@ class WrongUsage(unittest.TestCase):
         for args, pattern, stdin in [
             (["Rund", "2", "2"], r"unknown export 'Rund'; did you mean .*Round", None),
             (["cmul", "1,2", "3,4"], r"did you mean CMul", None),
-            ([], r"no export named", None),
             (["Round", "2"], r"Round: too few arguments: takes 2 \(X N\), 1 given", None),
             (["Round", "1", "2", "3"], r"too many arguments", None),
             (["Pi", "1"], r"too many arguments", None),
             (["Round", "abc", "2"], r"'abc' is not a number \(argument x\)", None),
-            (["Round", "1", "2.5"], r"'2.5' is not an integer \(argument n\)", None),
+            (["Round", "1", "2.5"], r"'2.5' is not a whole number \(argument n\)", None),
+            (["Round", "1", "two"], r"'two' is not a number \(argument n\)", None),
             (["Round", "1", "3000000000"], r"outside the 32-bit range", None),
-            (["IsPrime", "-1"], r"not an unsigned 64-bit integer", None),
+            (["IsPrime", "-1"], r"'-1' is outside the unsigned 64-bit range", None),
             (["CMul", "1,2,3", "3,4"], r"not a complex number RE,IM", None),
             (["CMul", "1,x", "3,4"], r"not a complex number", None),
             (["DMS2", "1.5,2"], r"not an angle", None),
             (["ArrMean", "1", "x"], r"'x' is not a number", None),
-            (["ArrMean", "-"], r"'q' on standard input is not a number", "1 q\n"),
+            (["ArrMean", "-"], r"'q' \(word 2 of standard input\) is not a number", "1 q\n"),
             (["_ArraySlope", "--x", "1", "2", "--y", "3"], r"same length", None),
             (["_ArraySlope", "1", "2"], r"--x X\.\.\. --y Y\.\.\.", None),
             (["_ArraySlope", "-"], r"two columns", "1 2 3\n"),
@@ -215,6 +237,8 @@ class WrongUsage(unittest.TestCase):
             (["--digits", "0", "Pi"], r"--digits", None),
             (["--digits"], r"--digits needs a value", None),
             (["--bogus", "Pi"], r"unknown option --bogus", None),
+            (["-x", "Pi"], r"unknown option -x", None),               # not taken for a name
+            (["Round", "-lib", "2"], r"unknown option -lib", None),
             (["help"], r"help takes one export name", None),
             (["help", "Nope"], r"unknown export 'Nope'", None),
         ]:
@@ -251,6 +275,7 @@ class WrongUsage(unittest.TestCase):
             (["fit", "40", "H/g6"], r"'H' is not a tolerance class"),
             (["fit", "4000", "H7/g6"], r"outside the sizes of ISO 286"),
             (["fit", "0", "H7/g6"], r"outside the sizes of ISO 286"),
+            (["fit", "-5", "H7/g6"], r"size -5 mm is outside the sizes of ISO 286"),
             (["fit", "abc"], r"does not begin with a size"),
             (["fit", "40", "H7"], r"a fit is a hole and a shaft class"),
             (["fit"], r"give a size"),
@@ -267,8 +292,117 @@ class WrongUsage(unittest.TestCase):
             with self.subTest(args=args):
                 self.fails(norvale, args, r"^norvale: .*" + pattern)
 
-    def test_unwritable_svg(self):
-        self.fails(norvale, ["fit", "40", "H7/g6", "--svg", "/nonexistent/dir/x.svg"], r"cannot write", status=1)
+    def test_unwritable_svg_says_why(self):
+        self.fails(norvale, ["fit", "40", "H7/g6", "--svg", "/nonexistent/dir/x.svg"],
+                   r"^norvale: cannot write /nonexistent/dir/x\.svg: No such file or directory$", status=1)
+        if os.path.exists("/dev/full"):   # opens, but the write fails
+            self.fails(norvale, ["fit", "40", "H7/g6", "--svg", "/dev/full"],
+                       r"^norvale: cannot write /dev/full: No space left on device$", status=1)
+
+    def test_no_arguments_give_the_usage(self):
+        for prog, name in ((calvora, "calvora"), (norvale, "norvale")):
+            with self.subTest(prog=name):
+                rc, out, err = prog()
+                self.assertEqual((rc, out), (2, ""))
+                self.assertTrue(err.startswith(f"usage: {name} "), err)
+                self.assertNotIn("no export", err)
+
+    def test_norvale_help_on_the_calculator(self):
+        for cmd in ("fit", "hole", "shaft"):
+            with self.subTest(cmd=cmd):
+                rc, out, err = norvale("help", cmd)
+                self.assertEqual((rc, err), (0, ""))
+                self.assertIn("usage: norvale [--lib PATH] fit SIZE HOLE/SHAFT", out)
+                self.assertIn("fit 40 H7/g6", out)
+                self.assertIn("hole lower = EI", out)
+        self.fails(norvale, ["help", "fitt"], r"unknown export 'fitt'")
+
+
+class ReadingNumbers(unittest.TestCase):
+    """What a word means as an argument: every spelling of a value is that value,
+    and a word whose value the program cannot pass on is refused, not changed."""
+
+    def test_whole_numbers_in_any_spelling(self):
+        for args, expected in [
+            (["Hex", "0xFF"], "result = 2\nbuf = FF\n"),
+            (["Round", "2.675", "2.0"], "2.67\n"),
+            (["Fib", "1e1"], "55\n"),
+            (["Fib", "0x1p4"], "987\n"),
+            (["Fib", "+10"], "55\n"),
+            (["Fib", "1000e-2"], "55\n"),
+            (["Mod", "-0x7", "3.0e0"], "-1\n"),
+            (["Fib", "-0"], "0\n"),
+            (["IsPrime", "1.8446744073709551557e19"], "1\n"),   # exact, though no double holds it
+            (["DMS2", "12.0,3e1,45,0"], "12.5125\n"),
+        ]:
+            with self.subTest(args=args):
+                rc, out, err = calvora(*args)
+                self.assertEqual((rc, err, out), (0, "", expected))
+
+    def test_what_is_not_a_whole_number_in_range(self):
+        for args, pattern in [
+            (["Fib", "1.5"], r"'1\.5' is not a whole number \(argument n\)"),
+            (["Fib", "0x1.8p0"], r"'0x1\.8p0' is not a whole number"),
+            (["Fib", "1e-400"], r"'1e-400' is not a whole number"),
+            (["Fib", "inf"], r"'inf' is not a whole number"),
+            (["Fib", "nan"], r"'nan' is not a whole number"),
+            (["Fib", "x1"], r"'x1' is not a number"),
+            (["Fib", "3e9"], r"'3e9' is outside the 32-bit range"),
+            (["Fib", "-2147483649"], r"outside the 32-bit range"),
+            # read exactly: 2^31 written with a fraction of zeros is still out of range
+            (["Fib", "2147483648.000"], r"outside the 32-bit range"),
+            (["IsPrime", "18446744073709551616"], r"outside the unsigned 64-bit range"),
+            (["IsPrime", "1e400"], r"outside the unsigned 64-bit range"),
+            (["IsPrime", "-1e0"], r"outside the unsigned 64-bit range"),
+        ]:
+            with self.subTest(args=args):
+                rc, out, err = calvora(*args)
+                self.assertEqual((rc, out), (2, ""), err)
+                self.assertRegex(err, r"^calvora: \w+: .*" + pattern)
+        rc, out, _ = calvora("Fib", "-2147483648")   # the edge itself is in range
+        self.assertEqual(rc, 0)
+
+    def test_numbers_no_double_holds_are_refused(self):
+        over = r"out of range: beyond the largest double"
+        under = r"out of range: not 0, yet so small that it would read as 0 \(the smallest double is 4\.9e-324\)"
+        for args, pattern, stdin in [
+            (["Round", "1e999", "2"], over, None),
+            (["Round", "-1e999", "2"], over, None),
+            (["Round", "0x1p1024", "2"], over, None),
+            (["Round", "1e-400", "2"], under, None),
+            (["Round", "-2e-324", "2"], under, None),                 # below half the smallest subnormal
+            (["CAbs", "1,1e999"], r"'1e999' in '1,1e999' is " + over, None),
+            (["ArrMean", "1", "1e999"], over + r".*\(sample value\)", None),
+            (["ArrMean", "-"], r"'1e-999' \(word 2 of standard input\) is " + under, "1 1e-999\n"),
+            (["Rnd", "1e39"], r"beyond the largest float", None),
+            (["Rnd", "1e-50"], r"it would read as 0 \(the smallest float is 1\.4e-45\)", None),
+        ]:
+            with self.subTest(args=args):
+                rc, out, err = calvora(*args, stdin=stdin)
+                self.assertEqual((rc, out), (2, ""), err)
+                self.assertRegex(err, r"^calvora: \w+: .*" + pattern)
+        # what a double does hold is read as written: infinities, subnormals, zeros of any exponent
+        for args, expected in [(["Abs", "inf"], "inf\n"), (["Abs", "-inf"], "inf\n"),
+                               (["Abs", "4e-320"], "4e-320\n"), (["Abs", "0x1p-1074"], "5e-324\n"),
+                               (["Abs", "3e-324"], "5e-324\n"), (["Abs", "0e-999"], "0\n"),
+                               (["Abs", "1.7976931348623157e308"], "1.7976931348623157e+308\n")]:
+            with self.subTest(args=args):
+                rc, out, err = calvora(*args)
+                self.assertEqual((rc, err, out), (0, "", expected))
+
+    def test_nan_prints_without_a_sign(self):
+        for args in (["Sqrt", "-1"], ["Abs", "-nan"], ["Ln", "-1"]):
+            with self.subTest(args=args):
+                rc, out, _ = calvora(*args)
+                self.assertEqual((rc, out), (0, "nan\n"))
+        rc, out, _ = calvora("ArrSort", "1", "-nan", "0")
+        self.assertEqual(out, "1 nan 0\n")
+
+    def test_nul_on_standard_input_is_named(self):
+        p = subprocess.run([CALVORA, "ArrMean", "-"], input=b"1 2\x003\n", capture_output=True, timeout=60)
+        self.assertEqual((p.returncode, p.stdout), (2, b""))
+        self.assertEqual(p.stderr.count(b"\n"), 1, p.stderr)
+        self.assertIn(b"standard input holds a NUL byte, in '2\\x003' (word 2 of standard input)", p.stderr)
 
 
 class NorvaleExports(unittest.TestCase):
