@@ -20,6 +20,7 @@
 
 #include <string>
 
+#include "iso286.hpp"
 #include "norvale.h"
 
 namespace norvale {
@@ -31,26 +32,17 @@ struct LimitDeviations {
 
 enum class Feature { Hole, Shaft };
 
-inline std::string AsciiCapitals(const char *text) {
-    std::string s = text ? text : "";
-    for (char &c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 inline LimitDeviations Limits(double size, const char *letter, const char *grade, Feature feature) {
     const double it = Tolerance(size, grade);
     if (feature == Feature::Hole) {
-        const double lower = EI(size, AsciiCapitals(letter).c_str(), grade);
+        const double lower = EI(size, AsciiCapitals(letter ? letter : "").c_str(), grade);
         return {lower + it, lower};
     }
     const double upper = ES(size, letter, grade);
     return {upper, upper - it};
 }
 
-// A tolerance class such as "H7", "js6", "ZC10" or "h11": its letters (one or
-// two), then the grade number (or "01").  The case of the first letter says hole
-// (capital) or shaft (small).
+// A tolerance class read by ReadClass (iso286.hpp), with its side as a Feature.
 struct ToleranceClass {
     std::string letter;   // as written, e.g. "JS" or "js"
     std::string grade;    // "IT" and the digits, e.g. "IT7"
@@ -58,20 +50,11 @@ struct ToleranceClass {
 };
 
 // Splits text into letter and grade; false (and *out untouched) unless text is
-// one or two ASCII letters of the same case followed by one or more digits.
+// a class of ISO 286, as ReadClass reads it.
 inline bool ParseToleranceClass(const char *text, ToleranceClass *out) {
-    if (!text || !out) return false;
-    auto small = [](char c) { return c >= 'a' && c <= 'z'; };
-    auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    const bool hole = capital(text[0]);
-    if (!hole && !small(text[0])) return false;
-    size_t n = 1;
-    if (hole ? capital(text[1]) : small(text[1])) n = 2;
-    size_t k = n;
-    while (digit(text[k])) ++k;
-    if (k == n || text[k] != '\0') return false;
-    *out = {std::string(text, n), "IT" + std::string(text + n, k - n), hole ? Feature::Hole : Feature::Shaft};
+    ClassText c;
+    if (!text || !out || ReadClass(text, &c) != ClassFault::kNone) return false;
+    *out = {c.letter, c.grade, c.hole ? Feature::Hole : Feature::Shaft};
     return true;
 }
 

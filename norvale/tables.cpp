@@ -20,16 +20,6 @@ const int32_t IntermediateBoundaries[kIntermediateRanges] = {
     280, 315, 355, 400, 450, 500,
     560, 630, 710, 800, 900, 1000, 1120, 1250, 1400, 1600, 1800, 2000, 2240, 2500, 2800, 3150};
 
-// Grade texts by grade position.
-const char *const GradeTexts[kGrades] = {
-    "IT01", "IT0", "IT1", "IT2", "IT3", "IT4", "IT5", "IT6", "IT7", "IT8", "IT9", "IT10", "IT11"};
-
-// Letter texts by letter position: A ... H, JS, then J ... ZC.
-const char *const LetterTexts[kLetters] = {
-    "A", "B", "C", "CD", "D", "E", "EF", "F", "FG", "G", "H",
-    "JS",
-    "J", "K", "M", "N", "P", "R", "S", "T", "U", "V", "X", "Y", "Z", "ZA", "ZB", "ZC"};
-
 // Standard tolerances IT01 ... IT11 by main range (ISO 286-1, table of
 // standard tolerance values).  IT01 and IT0 are not defined above 500 mm.
 const double ToleranceTable[kMainRanges + 1][kGrades] = {

@@ -8,12 +8,12 @@
 
 #include <cstdint>
 
+#include "iso286.hpp"   // kGrades, kLetters, GradeTexts, LetterTexts
+
 namespace norvale {
 
 inline constexpr int kMainRanges = 21;          // main scheme: up to 3 ... up to 3150 mm
 inline constexpr int kIntermediateRanges = 41;  // intermediate scheme: up to 3 ... up to 3150 mm
-inline constexpr int kGrades = 13;              // IT01, IT0, IT1 ... IT11
-inline constexpr int kLetters = 28;             // A ... H, JS, J ... ZC
 inline constexpr int kLowerColumns = 11;        // A B C CD D E EF F FG G H
 inline constexpr int kUpperColumns = 21;        // J6 J7 J8 K M N P ... ZC j5/j6 j7 k
 inline constexpr int kDeltaRanges = 25;         // intermediate ranges up to 500 mm
@@ -21,8 +21,6 @@ inline constexpr int kDeltaGrades = 6;          // IT3 ... IT8
 
 extern const int32_t MainBoundaries[kMainRanges];
 extern const int32_t IntermediateBoundaries[kIntermediateRanges];
-extern const char *const GradeTexts[kGrades];
-extern const char *const LetterTexts[kLetters];
 
 extern const double ToleranceTable[kMainRanges + 1][kGrades];
 extern const double LowerDeviationTable[kIntermediateRanges + 1][kLowerColumns];

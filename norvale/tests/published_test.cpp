@@ -139,6 +139,10 @@ TEST(Limits, ParseToleranceClass) {
         {"7", false, "", "", Feature::Hole},         {"H7x", false, "", "", Feature::Hole},
         {"ABC7", false, "", "", Feature::Hole},      {"", false, "", "", Feature::Hole},
         {nullptr, false, "", "", Feature::Hole},     {" H7", false, "", "", Feature::Hole},
+        {"ZC18", true, "ZC", "IT18", Feature::Hole}, {"h0", true, "h", "IT0", Feature::Shaft},
+        // the letters and grades of the list only: 01, 0 ... 18 without leading zeros
+        {"Q7", false, "", "", Feature::Hole},        {"H19", false, "", "", Feature::Hole},
+        {"h07", false, "", "", Feature::Hole},       {"H00", false, "", "", Feature::Hole},
     };
     for (const Case &c : cases) {
         norvale::ToleranceClass out{"untouched", "untouched", Feature::Hole};

@@ -27,6 +27,7 @@ import re as _re
 from typing import NamedTuple as _NamedTuple, Optional as _Optional, Union as _Union
 
 from calvora import _binding
+from ._iso286 import GRADES, LETTERS
 from ._signatures import EXPORTS as _EXPORTS
 
 __version__ = "1.0.0"
@@ -35,12 +36,10 @@ _lib = _binding.Library("norvale", "NORVALE_LIBRARY", _pathlib.Path(__file__).pa
                         lambda cdll: _binding.configure(cdll, _EXPORTS, {}))
 _NAMES = _binding.bind(globals(), _EXPORTS, _lib, {})
 
-LETTERS = ("A", "B", "C", "CD", "D", "E", "EF", "F", "FG", "G", "H", "JS", "J", "K", "M", "N",
-           "P", "R", "S", "T", "U", "V", "X", "Y", "Z", "ZA", "ZB", "ZC")
-"""The 28 fundamental-deviation letters (capitals: holes; small: shafts)."""
-
-GRADES = ("01",) + tuple(str(g) for g in range(19))
-"""The standard tolerance grades the helpers accept: IT01, IT0, IT1 ... IT18."""
+# LETTERS: the 28 fundamental-deviation letters (capitals: holes; small:
+# shafts); GRADES: the grades a class may name, 01, 0, 1 ... 18.  Both come
+# from norvale/iso286.hpp, the list the library and the command-line
+# calculator use.
 
 
 class Zone(_NamedTuple):
@@ -66,14 +65,12 @@ class Fit(_NamedTuple):
     kind: str              # "clearance", "transition" or "interference"
 
 
-_CLASS = _re.compile(r"([A-Za-z]+)(\d+)$")
-
-
 def _parse_class(text):
-    m = _CLASS.match(text)
-    if not m:
+    """(letters as written, "IT" + digits, hole), read as ReadClass in norvale/iso286.hpp reads it."""
+    n = len(text) - len(text.lstrip("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
+    letters, digits = text[:n], text[n:]
+    if not letters or not digits or digits.strip("0123456789"):
         raise ValueError(f"{text!r} is not a tolerance class (a letter and a grade, e.g. H7 or g6)")
-    letters, digits = m.groups()
     hole = letters[0].isupper()
     if letters != (letters.upper() if hole else letters.lower()):
         raise ValueError(f"{text!r}: write a hole's letters in capitals (JS) and a shaft's in small letters (js)")
@@ -81,7 +78,7 @@ def _parse_class(text):
         raise ValueError(f"unknown fundamental deviation {letters!r} in {text!r} (ISO 286 letters: "
                          + " ".join(LETTERS) + ", small for shafts)")
     if digits not in GRADES:
-        raise ValueError(f"unknown grade IT{digits} in {text!r} (ISO 286 grades: 01, 0, 1 ... 18)")
+        raise ValueError(f"unknown grade IT{digits} in {text!r} (ISO 286 grades: 01, 0, 1 ... {GRADES[-1]})")
     return letters, "IT" + digits, hole
 
 

@@ -14,47 +14,36 @@
 #include <cstring>
 
 #include "host.hpp"
+#include "iso286.hpp"
 
 namespace cli {
 
 namespace {
 
-const char *const kLetters[] = {"A", "B", "C", "CD", "D", "E", "EF", "F", "FG", "G", "H", "JS", "J", "K",
-                                "M", "N", "P", "R", "S", "T", "U", "V", "X", "Y", "Z", "ZA", "ZB", "ZC"};
-
-bool KnownLetter(const std::string &capitals) {
-    for (const char *l : kLetters)
-        if (capitals == l) return true;
-    return false;
-}
-
-bool IsSmall(char c) { return c >= 'a' && c <= 'z'; }
-bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 ToleranceClass ParseClass(const std::string &text) {
-    size_t n = 0;
-    while (n < text.size() && (IsSmall(text[n]) || IsCapital(text[n]))) ++n;
-    const std::string letters = text.substr(0, n), digits = text.substr(n);
-    const bool digits_ok = !digits.empty() && std::all_of(digits.begin(), digits.end(), IsDigit);
-    if (letters.empty() || !digits_ok)
+    norvale::ClassText c;
+    switch (norvale::ReadClass(text, &c)) {
+    case norvale::ClassFault::kNone: break;
+    case norvale::ClassFault::kNotAClass:
         throw UsageError("'" + text + "' is not a tolerance class (a letter and a grade, e.g. H7 or g6)");
-    const bool hole = IsCapital(letters[0]);
-    for (char c : letters)
-        if (hole ? !IsCapital(c) : !IsSmall(c))
-            throw UsageError("'" + text + "': write a hole's letters in capitals (JS) and a shaft's in small letters (js)");
+    case norvale::ClassFault::kMixedCase:
+        throw UsageError("'" + text + "': write a hole's letters in capitals (JS) and a shaft's in small letters (js)");
+    case norvale::ClassFault::kUnknownLetter: {
+        const std::string letters = text.substr(0, text.find_first_of("0123456789"));
+        throw UsageError("unknown fundamental deviation '" + letters + "' in " + text + " (ISO 286 letters: " +
+                         norvale::LetterList() + ", small for shafts)");
+    }
+    case norvale::ClassFault::kUnknownGrade:
+        throw UsageError("unknown grade IT" + text.substr(text.find_first_of("0123456789")) + " in " + text +
+                         " (ISO 286 grades: 01, 0, 1 ... " + std::to_string(norvale::kCoarsestClassGrade) + ")");
+    }
     ToleranceClass cls;
     cls.text = text;
-    cls.hole = hole;
-    for (char c : letters) cls.letter += IsSmall(c) ? static_cast<char>(c - 'a' + 'A') : c;
-    if (!KnownLetter(cls.letter))
-        throw UsageError("unknown fundamental deviation '" + letters + "' in " + text +
-                         " (ISO 286 letters: A B C CD D E EF F FG G H JS J K M N P R S T U V X Y Z ZA ZB ZC, "
-                         "small for shafts)");
-    int64_t g = -1;
-    if (digits != "01" && (!ParseInt(digits, 0, 18, &g) || (digits.size() > 1 && digits[0] == '0')))
-        throw UsageError("unknown grade IT" + digits + " in " + text + " (ISO 286 grades: 01, 0, 1 ... 18)");
-    cls.grade = "IT" + digits;
+    cls.hole = c.hole;
+    cls.letter = norvale::AsciiCapitals(c.letter);
+    cls.grade = c.grade;
     return cls;
 }
 
@@ -104,7 +93,7 @@ void AddNotes(double size, const ToleranceClass &c, std::vector<std::string> *no
     int64_t g = 0;
     const std::string digits = c.grade.substr(2);
     const bool g01 = digits == "01";
-    if (!g01) ParseInt(digits, 0, 18, &g);
+    if (!g01) ParseInt(digits, 0, norvale::kCoarsestClassGrade, &g);
     const std::string name = c.hole ? L : c.text.substr(0, L.size());
     auto note = [&](const std::string &why) {
         notes->push_back("ISO 286 gives no fundamental deviation for " + std::string(c.hole ? "holes " : "shafts ") +
