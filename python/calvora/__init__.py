@@ -62,6 +62,12 @@ MachineParams = _VALUES["MachineParams"]
 _lib = _binding.Library("calvora", "CALVORA_LIBRARY", _pathlib.Path(__file__).parent,
                         lambda cdll: _binding.configure(cdll, _EXPORTS, _STRUCTS))
 
+_real, _int = _binding.real, _binding.integer
+_Any, _List, _Optional, _Tuple, _Union = _typing.Any, _typing.List, _typing.Optional, _typing.Tuple, _typing.Union
+_Sample = _binding.Sample
+
+# ------------------------------------------------------------ the samples
+
 # Paired samples: x[0..n-1] then y[0..n-1] in one buffer of 2n doubles.
 _PAIRED = {"_ArraySumSqrDev", "_ArrayCovarn", "_ArrayCovar", "_ArrayKorrel", "_ArrayKorrel2",
            "_ArrayStdErr", "_ArraySlope", "_ArrayIntSec"}
@@ -72,43 +78,65 @@ _SORT_NOTE = ("Sorts `values` in place, as the library does: a writable contiguo
               "copied and left as they are.")
 _SAMPLE_NOTE = ("`values`: a sequence of real numbers or a buffer of them; a contiguous float64 "
                 "buffer is read where it lies, without a copy.")
-
-
-def _sample_export(name, ret, params):
-    writes = any(t == "double *" for t, _ in params)
-    paired = name in _PAIRED
-    pyparams, cargs, scalars = [], [], []
-    for t, p in params:
-        if t in ("const double *", "double *"):
-            pyparams.append(f"{p}: Sample")
-            cargs.append("_s.ptr")
-        elif t == "uint64_t":
-            cargs.append("_s.n // 2" if paired else "_s.n")
-        else:
-            pyparams.append(f"{p}: float")
-            scalars.append(f"_v_{p} = _real({p}, {name!r}, {p!r})")
-            cargs.append(f"_v_{p}")
-    body = scalars
-    if paired:
-        pyparams.append("y: Optional[Sample] = None")
-        body.append(f"_s = _Sample(values, {name!r}, 'values', False, y)")
-        body.append("if _s.n % 2:")
-        body.append(f"    raise ValueError('{name}() needs x values followed by as many y values, got ' "
-                    "+ str(_s.n) + ' values')")
-    else:
-        body.append(f"_s = _Sample(values, {name!r}, 'values', {writes})")
-    call = f"_lib.{name}({', '.join(cargs)})"
-    if ret == "double *":
-        body += ["try:", f"    {call}", "    return _s.sorted_values()", "finally:", "    _s.finish()"]
-        rann = "Sample"
-    else:
-        body += ["try:", f"    return {call}", "finally:", "    _s.finish()"]
-        rann = "float"
-    note = _SORT_NOTE if writes else _SAMPLE_NOTE
-    if paired:
-        note = ("`values`: x[0..n-1] then y[0..n-1], 2n real numbers in a sequence or buffer; or give "
+_PAIRED_NOTE = ("`values`: x[0..n-1] then y[0..n-1], 2n real numbers in a sequence or buffer; or give "
                 "x as `values` and y as `y`.")
-    return pyparams, body, rann, note
+
+
+def _named(fn, name, note):
+    """fn under the export's name (in messages and tracebacks too), its doc note set."""
+    fn.__name__ = fn.__qualname__ = name
+    fn.__code__ = fn.__code__.replace(co_name=name)
+    fn.__doc__ = note
+    return fn
+
+
+def _on_sample(name, s, *args, n=None):
+    """The export called on the sample s, the further args and its count n (s.n by default)."""
+    try:
+        return getattr(_lib, name)(s.ptr, *args, s.n if n is None else n)
+    finally:
+        s.finish()
+
+
+def _sample_function(name, ret, params):
+    """The wrapper of an export that takes (values, n): one sample, sorted or read, or a paired one."""
+    writes = params[0][0] == "double *"
+    if name in _PAIRED:
+        def paired(values: _Sample, y: _Optional[_Sample] = None) -> float:
+            s = _binding.SampleArg(values, name, "values", False, y)
+            if s.n % 2:
+                raise ValueError(f"{name}() needs x values followed by as many y values, got {s.n} values")
+            return _on_sample(name, s, n=s.n // 2)
+        return _named(paired, name, _PAIRED_NOTE)
+    if ret == "double *":
+        def sort(values: _Sample) -> _Sample:
+            s = _binding.SampleArg(values, name, "values", True)
+            try:
+                getattr(_lib, name)(s.ptr, s.n)
+                return s.sorted_values()    # before finish, which lets go of the values
+            finally:
+                s.finish()
+        return _named(sort, name, _SORT_NOTE)
+
+    def sample(values: _Sample) -> float:
+        return _on_sample(name, _binding.SampleArg(values, name, "values", writes))
+    return _named(sample, name, _SORT_NOTE if writes else _SAMPLE_NOTE)
+
+
+def _ArrayConfidence(values: _Sample, alpha: float) -> float:
+    a = _real(alpha, "_ArrayConfidence", "alpha")
+    return _on_sample("_ArrayConfidence", _binding.SampleArg(values, "_ArrayConfidence", "values", False), a)
+
+
+def _ArrayQuantile(values: _Sample, p: float) -> float:
+    q = _real(p, "_ArrayQuantile", "p")
+    return _on_sample("_ArrayQuantile", _binding.SampleArg(values, "_ArrayQuantile", "values", True), q)
+
+
+_ArrayConfidence.__doc__ = _SAMPLE_NOTE
+_ArrayQuantile.__doc__ = _SORT_NOTE
+
+# ------------------------------------------------------------ the lists
 
 
 def _primes_room(n):
@@ -138,16 +166,22 @@ def _gb(nbytes):
         nbytes /= 1000
 
 
-def _primes(n, out):
-    n = _binding.integer(n, "Primes", "n", "uint64_t")
+def Primes(n: int, out: _Optional[_Any] = None) -> _Union[_List[int], int]:
+    """Returns the primes p <= n in ascending order (an empty list for n < 2).
+
+    With `out`, a writable int64 buffer (a numpy int64 array, array('q')) of at
+    least 1.25506 n / ln n + 16 elements, writes them there and returns their
+    number.  Where the list would not fit in the memory available, raises
+    MemoryError with the size before allocating anything.
+    """
+    n = _int(n, "Primes", "n", "uint64_t")
     room = _primes_room(n)
     if out is not None:
         buf = _binding.int64_buffer(out, "Primes", "out")
         if len(buf) < room:
             raise ValueError(f"Primes({n}) needs an out buffer of at least {room} int64 elements "
                              f"(the bound 1.25506 n / ln n + 16 on the number of primes), got {len(buf)}")
-        k = _lib.Primes(n, buf)
-        return k
+        return _lib.Primes(n, buf)
     # the output buffer, then a list of as many ints: 32 bytes an int object and
     # 8 a slot, and the allocator's own (Primes(10**10) took about 26 GB)
     count = 0 if n < 2 else int(n / max(_math.log(n) - 1.0, 1.0))
@@ -176,92 +210,110 @@ def _flush_c_stdout():
         pass
 
 
-def _special(name, ret, params):
-    """(python parameters, body lines, return annotation, doc note) of an export, or None."""
-    n = repr(name)
-    if name == "Primes":
-        return (["n: int", "out: Optional[Any] = None"], ["return _primes(n, out)"], "Union[List[int], int]",
-                "Returns the primes p <= n in ascending order (an empty list for n < 2).  With `out`, a "
-                "writable int64 buffer (a numpy int64 array, array('q')) of at least 1.25506 n / ln n + 16 "
-                "elements, writes them there and returns their number.  Where the list would not fit in the "
-                "memory available, raises MemoryError with the size before allocating anything.")
-    if name == "Fctr":
-        return (["n: int"],
-                [f"_n = _int(n, {n}, 'n', 'uint64_t')", "_out = (_ct.c_int64 * 64)()",
-                 "_sys.stdout.flush()", f"_k = _lib.{name}(_n, _out)", "_flush_c_stdout()",
-                 "return [(_out[2 * i], _out[2 * i + 1]) for i in range(_k)]"],
-                "List[Tuple[int, int]]",
-                "Returns the (prime, exponent) pairs; n = 0 and n = 1 give [(0, 0)].  The library's "
-                "console lines go to the process's standard output, flushed before the call returns.")
-    if name == "CFrac":
-        return (["x: float"],
-                [f"_x = _real(x, {n}, 'x')", "_out = (_ct.c_int64 * 32)()", f"_k = _lib.{name}(_x, _out)",
-                 "return list(_out[:_k])"],
-                "List[int]", "Returns the partial quotients [a0, a1, ...]; an empty list where the export writes none.")
-    if name == "Rat":
-        return (["x: float", "k: int"],
-                [f"_x = _real(x, {n}, 'x')", f"_j = _int(k, {n}, 'k', 'int32_t')", "_out = (_ct.c_int32 * 2)()",
-                 f"_k = _lib.{name}(_x, _j, _out)",
-                 "return (_out[0], _out[1], _k)"],
-                "Tuple[int, int, int]", "Returns (numerator, denominator, partial quotients used).")
-    if name in ("Bin", "Oct", "Hex"):
-        return (["n: int"],
-                [f"_n = _int(n, {n}, 'n', 'int32_t')", "_buf = _ct.create_string_buffer(40)",
-                 f"_k = _lib.{name}(_n, _buf)",
-                 "return _buf.raw[:_k].decode('ascii')"],
-                "str", "Returns the digits as str (their count is its length).")
-    if name == "_FrExp":
-        return (["x: float"],
-                [f"_x = _real(x, {n}, 'x')", "_e = _ct.c_int32(0)", f"_m = _lib.{name}(_x, _ct.byref(_e))",
-                 "return (_m, _e.value)"],
-                "Tuple[float, int]", "Returns (m, e).")
-    if name == "_LdExp":
-        return (["m: float", "e: int"],
-                [f"_m = _ct.c_double(_real(m, {n}, 'm'))", f"_e = _ct.c_int32(_int(e, {n}, 'e', 'int32_t'))",
-                 f"_r = _lib.{name}(_ct.byref(_m), _ct.byref(_e))", "return (_r, _m.value, _e.value)"],
-                "Tuple[float, float, int]", "Returns (m * 2**e, the new m, the new e).")
-    if name == "Swap":
-        return (["a: float", "b: float"],
-                [f"_a = _ct.c_double(_real(a, {n}, 'a'))", f"_b = _ct.c_double(_real(b, {n}, 'b'))",
-                 f"_lib.{name}(_ct.byref(_a), _ct.byref(_b))", "return (_a.value, _b.value)"],
-                "Tuple[float, float]", "Returns what the two operands hold afterwards: (b, a).")
-    if name == "DMS":
-        return (["x: float"],
-                [f"_x = _real(x, {n}, 'x')", "_r = _DmsAngle()", f"_lib.{name}(_x, _ct.byref(_r))",
-                 "return DmsAngle(_r.degrees, _r.minutes, _r.seconds, _r.milliseconds)"],
-                "DmsAngle", "Returns the filled record (the export's own result is always 1).")
-    if name == "DMS2":
-        return (["r: Union[DmsAngle, Tuple[int, int, int, float]]"],
-                [f"_r = _dms_struct(r, {n})", f"return _lib.{name}(_ct.byref(_r))"],
-                "float", "`r`: a DmsAngle or any 4 numbers (degrees, minutes, seconds, milliseconds).")
-    if name == "Diag":
-        return ([],
-                ["_p = _MachineParams()", f"_lib.{name}(_ct.byref(_p))",
-                 "return MachineParams(*(getattr(_p, f) for f in MachineParams._fields))"],
-                "MachineParams", "Returns the filled record.")
-    if any(t in ("const double *", "double *") for t, _ in params) and ("uint64_t", "n") in params:
-        return _sample_export(name, ret, params)
-    return None
+def Fctr(n: int) -> _List[_Tuple[int, int]]:
+    """Returns the (prime, exponent) pairs; n = 0 and n = 1 give [(0, 0)].
+
+    The library's console lines go to the process's standard output, flushed
+    before the call returns.
+    """
+    v = _int(n, "Fctr", "n", "uint64_t")
+    out = (_ct.c_int64 * 64)()
+    _sys.stdout.flush()
+    k = _lib.Fctr(v, out)
+    _flush_c_stdout()
+    return [(out[2 * i], out[2 * i + 1]) for i in range(k)]
 
 
-def _dms_struct(r, export):
+def CFrac(x: float) -> _List[int]:
+    """Returns the partial quotients [a0, a1, ...]; an empty list where the export writes none."""
+    v = _real(x, "CFrac", "x")
+    out = (_ct.c_int64 * 32)()
+    k = _lib.CFrac(v, out)
+    return list(out[:k])
+
+
+def Rat(x: float, k: int) -> _Tuple[int, int, int]:
+    """Returns (numerator, denominator, partial quotients used)."""
+    v = _real(x, "Rat", "x")
+    j = _int(k, "Rat", "k", "int32_t")
+    out = (_ct.c_int32 * 2)()
+    used = _lib.Rat(v, j, out)
+    return (out[0], out[1], used)
+
+
+def _digits_function(name):
+    def digits(n: int) -> str:
+        v = _int(n, name, "n", "int32_t")
+        buf = _ct.create_string_buffer(40)
+        k = getattr(_lib, name)(v, buf)
+        return buf.raw[:k].decode("ascii")
+    return _named(digits, name, "Returns the digits as str (their count is its length).")
+
+
+# ------------------------------------------------ values through pointers
+
+def _FrExp(x: float) -> _Tuple[float, int]:
+    """Returns (m, e)."""
+    v = _real(x, "_FrExp", "x")
+    e = _ct.c_int32(0)
+    m = _lib._FrExp(v, _ct.byref(e))
+    return (m, e.value)
+
+
+def _LdExp(m: float, e: int) -> _Tuple[float, float, int]:
+    """Returns (m * 2**e, the new m, the new e)."""
+    cm = _ct.c_double(_real(m, "_LdExp", "m"))
+    ce = _ct.c_int32(_int(e, "_LdExp", "e", "int32_t"))
+    r = _lib._LdExp(_ct.byref(cm), _ct.byref(ce))
+    return (r, cm.value, ce.value)
+
+
+def Swap(a: float, b: float) -> _Tuple[float, float]:
+    """Returns what the two operands hold afterwards: (b, a)."""
+    ca = _ct.c_double(_real(a, "Swap", "a"))
+    cb = _ct.c_double(_real(b, "Swap", "b"))
+    _lib.Swap(_ct.byref(ca), _ct.byref(cb))
+    return (ca.value, cb.value)
+
+
+def DMS(x: float) -> DmsAngle:
+    """Returns the filled record (the export's own result is always 1)."""
+    v = _real(x, "DMS", "x")
+    r = _STRUCTS["DmsAngle"]()
+    _lib.DMS(v, _ct.byref(r))
+    return DmsAngle(r.degrees, r.minutes, r.seconds, r.milliseconds)
+
+
+def DMS2(r: _Union[DmsAngle, _Tuple[int, int, int, float]]) -> float:
+    """`r`: a DmsAngle or any 4 numbers (degrees, minutes, seconds, milliseconds)."""
     try:
         d, m, s, ms = r
     except (TypeError, ValueError):
-        raise TypeError(f"{export}() argument 'r' must be a DmsAngle or 4 numbers, not "
-                        f"{type(r).__name__}") from None
-    return _STRUCTS["DmsAngle"](_binding.integer(d, export, "degrees", "int32_t"),
-                                _binding.integer(m, export, "minutes", "int32_t"),
-                                _binding.integer(s, export, "seconds", "int32_t"), 0,
-                                _binding.real(ms, export, "milliseconds"))
+        raise TypeError(f"DMS2() argument 'r' must be a DmsAngle or 4 numbers, not {type(r).__name__}") from None
+    rec = _STRUCTS["DmsAngle"](_int(d, "DMS2", "degrees", "int32_t"), _int(m, "DMS2", "minutes", "int32_t"),
+                               _int(s, "DMS2", "seconds", "int32_t"), 0, _real(ms, "DMS2", "milliseconds"))
+    return _lib.DMS2(_ct.byref(rec))
 
 
-# the exports whose pointers take more than the generic rules
-_SPECIAL = {name: _special for name, ret, params, _ in _EXPORTS if _special(name, ret, params) is not None}
+def Diag() -> MachineParams:
+    """Returns the filled record."""
+    p = _STRUCTS["MachineParams"]()
+    _lib.Diag(_ct.byref(p))
+    return MachineParams(*(getattr(p, f) for f in MachineParams._fields))
 
-_NAMES = _binding.bind(globals(), _EXPORTS, _lib, _SPECIAL, _STRUCTS, _VALUES,
-                       helpers={"_primes": _primes, "Any": _typing.Any, "_flush_c_stdout": _flush_c_stdout,
-                                "_dms_struct": _dms_struct, "_sys": _sys})
+
+# The exports whose pointers take more than the generic rules of _binding.bind.
+_SPECIAL = {f.__name__: f for f in (Primes, Fctr, CFrac, Rat, _FrExp, _LdExp, Swap, DMS, DMS2, Diag,
+                                    _ArrayConfidence, _ArrayQuantile)}
+_SPECIAL.update((n, _digits_function(n)) for n in ("Bin", "Oct", "Hex"))
+for _name, _ret, _params, _ in _EXPORTS:
+    if (_name not in _SPECIAL and any(t in ("const double *", "double *") for t, _ in _params)
+            and ("uint64_t", "n") in _params):
+        if len(_params) != 2:
+            raise ValueError(f"{_name}: a sample export with more arguments needs its own function")
+        _SPECIAL[_name] = _sample_function(_name, _ret, _params)
+
+_NAMES = _binding.bind(globals(), _EXPORTS, _lib, _SPECIAL, _STRUCTS)
 
 
 def load_library(path: "str | _os.PathLike[str] | None" = None) -> _ct.CDLL:

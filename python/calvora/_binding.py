@@ -1,12 +1,15 @@
 """ctypes machinery shared by the calvora and norvale modules.
 
-A module hands its signature table to `bind`, which writes one Python function
-per export: arguments are checked and converted here (a wrong kind raises
+A module hands its signature table to `bind`, with the wrappers it writes
+itself (ordinary functions, for the exports whose pointers need more than the
+generic rules); `bind` writes the generic wrapper of every other export from
+its signature.  Arguments are checked and converted here (a wrong kind raises
 TypeError naming the export), outputs the C function writes through pointers
 come back as return values, and the shared library is looked up at the first
 call (or by `Library.load`).
 """
 import ctypes
+import inspect
 import keyword
 import operator
 import os
@@ -383,37 +386,36 @@ def c_signature(ret, params, name):
     return f"{ret}{'' if ret.endswith('*') else ' '}{name}({args})"
 
 
-def bind(namespace, exports, lib, special, structs=None, values=None, helpers=None):
-    """Write the wrapper of every export into `namespace`.
+def bind(namespace, exports, lib, special, structs=None):
+    """Put the wrapper of every export into `namespace`; returns their names.
 
-    `special` maps an export name to (python parameters, body lines, return
-    annotation, doc note) for the exports whose pointers need more than the
-    generic rules; everything else is generic: numbers in, numbers out, a
-    const Complex * takes a complex, a Complex * result comes back as complex.
+    `special` maps an export name to its wrapper, an ordinary function written
+    for the exports whose pointers need more than the generic rules (its
+    docstring says what it returns).  Every other export gets a generic
+    wrapper, written here from its signature: numbers in, numbers out, a const
+    Complex * takes a complex, a Complex * result comes back as complex.  Each
+    wrapper's doc is the header's line, the wrapper's note and the C signature.
     """
     structs = structs or {}
     env = {"_lib": lib, "_real": real, "_int": integer, "_cx": to_complex, "_text": text,
-           "_Sample": SampleArg, "_ct": ctypes, "Sample": Sample, "Text": Text,
-           "Optional": typing.Optional, "Union": typing.Union, "Tuple": typing.Tuple, "List": typing.List, "nan": float("nan")}
+           "_ct": ctypes, "Text": Text, "nan": float("nan")}
     for rname, st in structs.items():
         env["_" + rname] = st
-    env.update(helpers or {})
-    for rname, cls in (values or {}).items():
-        env[rname] = cls
-    sources, docs = [], {}
+    sources, docs, notes = [], {}, {}
     for name, ret, cparams, doc in exports:
-        # a C parameter named like a Python keyword (lambda) gets a trailing '_'
-        params = tuple((t, p + "_" if keyword.iskeyword(p) else p) for t, p in cparams)
         if name in special:
-            pyparams, body, rann, note = special[name](name, ret, params)
+            notes[name] = inspect.cleandoc(special[name].__doc__ or "")
         else:
-            pyparams, body, rann, note = _generic(name, ret, params)
-        sources.append(f"def {name}({', '.join(pyparams)}) -> {rann}:\n" + "".join(f"    {line}\n" for line in body))
-        docs[name] = "\n\n".join(p for p in (doc, note, f"C: {c_signature(ret, cparams, name)}") if p)
-    # one compilation for all: importing stays quick
+            # a C parameter named like a Python keyword (lambda) gets a trailing '_'
+            params = tuple((t, p + "_" if keyword.iskeyword(p) else p) for t, p in cparams)
+            pyparams, body, rann, notes[name] = _generic(name, ret, params)
+            sources.append(f"def {name}({', '.join(pyparams)}) -> {rann}:\n"
+                           + "".join(f"    {line}\n" for line in body))
+        docs[name] = "\n\n".join(p for p in (doc, notes[name], f"C: {c_signature(ret, cparams, name)}") if p)
+    # the generic wrappers in one compilation: importing stays quick
     exec(compile("\n".join(sources), f"<{lib.name} binding>", "exec"), env)
     for name, doc in docs.items():
-        fn = env.pop(name)
+        fn = special[name] if name in special else env.pop(name)
         fn.__module__ = namespace["__name__"]
         fn.__doc__ = doc
         namespace[name] = fn
