@@ -122,8 +122,6 @@ def iso286_table(header=ISO286):
         "",
         "# Letter texts by letter position (capitals: holes; small: shafts).",
         f"LETTERS = {texts('LetterTexts', 'kLetters')!r}",
-        "# Grade texts by grade position, as the exports look them up.",
-        f"GRADE_TEXTS = {texts('GradeTexts', 'kGrades')!r}",
         "# The grade numbers a tolerance class may carry: 01, 0 ... kCoarsestClassGrade.",
         f"GRADES = {grades!r}",
         ""])
