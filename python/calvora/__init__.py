@@ -30,13 +30,12 @@ to `load_library`, then at $CALVORA_LIBRARY, in this package's directory, in
 the Python installation's library directories and on the system loader's path.
 """
 import ctypes as _ct
-import math as _math
 import os as _os
 import pathlib as _pathlib
 import sys as _sys
 
 from . import _binding
-from ._signatures import EXPORTS as _EXPORTS, RECORDS as _RECORDS
+from ._signatures import EXPORTS as _EXPORTS, PAIRED as _PAIRED, RECORDS as _RECORDS, room as _room
 
 __version__ = "1.0.0"
 
@@ -53,10 +52,6 @@ MachineParams = _VALUES["MachineParams"]
 
 _lib = _binding.Library("calvora", "CALVORA_LIBRARY", _pathlib.Path(__file__).parent,
                         lambda cdll: _binding.configure(cdll, _EXPORTS, _STRUCTS))
-
-# Paired samples: x[0..n-1] then y[0..n-1] in one buffer of 2n doubles.
-_PAIRED = {"_ArraySumSqrDev", "_ArrayCovarn", "_ArrayCovar", "_ArrayKorrel", "_ArrayKorrel2",
-           "_ArrayStdErr", "_ArraySlope", "_ArrayIntSec"}
 
 _SORT_NOTE = ("Sorts `values` in place, as the library does: a writable contiguous float64 buffer "
               "(array('d'), a numpy float64 array) is sorted where it lies and a list gets the sorted "
@@ -104,8 +99,7 @@ def _sample_export(name, ret, params):
 
 
 def _primes_room(n):
-    # pi(n) < 1.25506 n / ln n for n > 1
-    return 1 if n < 2 else int(1.25506 * n / _math.log(n)) + 16
+    return max(_room("Primes", "out", n=n), 1)
 
 
 def _flush_c_stdout():
@@ -130,7 +124,7 @@ def _special(name, ret, params):
                 "List[int]", "Returns the primes p <= n in ascending order (an empty list for n < 2).")
     if name == "Fctr":
         return (["n: int"],
-                [f"_n = _int(n, {n}, 'n', 'uint64_t')", "_out = (_ct.c_int64 * 64)()",
+                [f"_n = _int(n, {n}, 'n', 'uint64_t')", f"_out = (_ct.c_int64 * _room({n}, 'out'))()",
                  "_sys.stdout.flush()", f"_k = _lib.{name}(_n, _out)", "_flush_c_stdout()",
                  "return [(_out[2 * i], _out[2 * i + 1]) for i in range(_k)]"],
                 "List[Tuple[int, int]]",
@@ -138,18 +132,18 @@ def _special(name, ret, params):
                 "console lines go to the process's standard output, flushed before the call returns.")
     if name == "CFrac":
         return (["x: float"],
-                [f"_x = _real(x, {n}, 'x')", "_out = (_ct.c_int64 * 32)()", f"_k = _lib.{name}(_x, _out)",
+                [f"_x = _real(x, {n}, 'x')", f"_out = (_ct.c_int64 * _room({n}, 'out'))()", f"_k = _lib.{name}(_x, _out)",
                  "return list(_out[:_k])"],
                 "List[int]", "Returns the partial quotients [a0, a1, ...]; an empty list where the export writes none.")
     if name == "Rat":
         return (["x: float", "k: int"],
-                [f"_x = _real(x, {n}, 'x')", f"_j = _int(k, {n}, 'k', 'int32_t')", "_out = (_ct.c_int32 * 2)()",
+                [f"_x = _real(x, {n}, 'x')", f"_j = _int(k, {n}, 'k', 'int32_t')", f"_out = (_ct.c_int32 * _room({n}, 'out'))()",
                  f"_k = _lib.{name}(_x, _j, _out)",
                  "return (_out[0], _out[1], _k)"],
                 "Tuple[int, int, int]", "Returns (numerator, denominator, partial quotients used).")
     if name in ("Bin", "Oct", "Hex"):
         return (["n: int"],
-                [f"_n = _int(n, {n}, 'n', 'int32_t')", "_buf = _ct.create_string_buffer(40)",
+                [f"_n = _int(n, {n}, 'n', 'int32_t')", f"_buf = _ct.create_string_buffer(_room({n}, 'buf'))",
                  f"_k = _lib.{name}(_n, _buf)",
                  "return _buf.raw[:_k].decode('ascii')"],
                 "str", "Returns the digits as str (their count is its length).")
@@ -203,7 +197,7 @@ def _dms_struct(r, export):
 _SPECIAL = {name: _special for name, ret, params, _ in _EXPORTS if _special(name, ret, params) is not None}
 
 _NAMES = _binding.bind(globals(), _EXPORTS, _lib, _SPECIAL, _STRUCTS, _VALUES,
-                       helpers={"_primes_room": _primes_room, "_flush_c_stdout": _flush_c_stdout,
+                       helpers={"_primes_room": _primes_room, "_room": _room, "_flush_c_stdout": _flush_c_stdout,
                                 "_dms_struct": _dms_struct, "_sys": _sys})
 
 
