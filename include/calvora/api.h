@@ -26,4 +26,27 @@
 #  define CALVORA_END_DECLS
 #endif
 
+/* Markers on pointer parameters.  They expand to nothing; they say what a
+ * caller must supply, and the header reader (tools/exports/signatures.py)
+ * puts it into the tables the hosts are generated from:
+ *
+ *   CALVORA_OUT(room)    the export writes there and reads nothing
+ *   CALVORA_INOUT(room)  the export reads the value there, then writes it
+ *   CALVORA_PAIRED       the sample holds 2n doubles, x[0..n-1] then y[0..n-1]
+ *
+ * room is how many elements the caller supplies (bytes for a char buffer,
+ * its NUL included): a number, or PrimeCountBound(n) for the argument n,
+ * floor(1.25506 n / ln n) + 1 for n >= 2 and 0 below.  That is more than the
+ * count of primes up to n for every n (pi(x) < 1.25506 x / ln x for x > 1;
+ * the 1 covers the rounding of the double evaluation).
+ *
+ * Unmarked pointers: a const record or text is read; a record (Complex,
+ * DmsAngle, MachineParams) without const is written; a sample, values with
+ * its count n, holds n doubles (2n when paired), sorted in place where the
+ * pointer is not const.  The reader refuses any other pointer without a
+ * marker. */
+#define CALVORA_OUT(room)
+#define CALVORA_INOUT(room)
+#define CALVORA_PAIRED
+
 #endif

@@ -10,7 +10,7 @@
 CALVORA_BEGIN_DECLS
 
 /* Exchanges *a and *b bit for bit (the same pointer twice leaves it unchanged). */
-CALVORA_API void Swap(double *a, double *b);
+CALVORA_API void Swap(CALVORA_INOUT(1) double *a, CALVORA_INOUT(1) double *b);
 CALVORA_API double Add(double x, double y);   /* x + y */
 CALVORA_API double Sub(double x, double y);   /* x - y */
 CALVORA_API double Mul(double x, double y);   /* x * y */

@@ -51,10 +51,10 @@ CALVORA_API double Sqrt(double x);              /* square root; NaN for x < 0 */
 /* Mantissa m with x = m * 2^*e, |m| in [0.5, 1) up to the rounding of the exponent's
  * logarithm (just below a power of two |m| may be a hair under 0.5); writes *e.
  * 0 gives 0 with *e = 0; +-inf and NaN come back unchanged with *e = 0. */
-CALVORA_API double _FrExp(double x, int32_t *e);
+CALVORA_API double _FrExp(double x, CALVORA_OUT(1) int32_t *e);
 /* (*m) * 2^(*e), then rewrites (*m, *e) as _FrExp splits that value.  A zero,
  * infinite or NaN value comes back unchanged with *m set to it and *e = 0. */
-CALVORA_API double _LdExp(double *m, int32_t *e);
+CALVORA_API double _LdExp(CALVORA_INOUT(1) double *m, CALVORA_INOUT(1) int32_t *e);
 CALVORA_API double Rad(double x);               /* degrees to radians: x * 0.0174532925199433 */
 CALVORA_API double Deg(double x);               /* radians to degrees: x * 57.29577951308232 */
 CALVORA_API double Sin(double x);               /* sine; NaN for +-inf */

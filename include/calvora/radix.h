@@ -11,9 +11,9 @@
 
 CALVORA_BEGIN_DECLS
 
-CALVORA_API int32_t Bin(int32_t n, char *buf);  /* binary digits written (1 to 32), 0 for a null buf */
-CALVORA_API int32_t Oct(int32_t n, char *buf);  /* octal digits written (1 to 11), 0 for a null buf */
-CALVORA_API int32_t Hex(int32_t n, char *buf);  /* upper-case hex digits written (1 to 8), 0 for a null buf */
+CALVORA_API int32_t Bin(int32_t n, CALVORA_OUT(33) char *buf);  /* binary digits written (1 to 32), 0 for a null buf */
+CALVORA_API int32_t Oct(int32_t n, CALVORA_OUT(12) char *buf);  /* octal digits written (1 to 11), 0 for a null buf */
+CALVORA_API int32_t Hex(int32_t n, CALVORA_OUT(9) char *buf);  /* upper-case hex digits written (1 to 8), 0 for a null buf */
 /* Value of "&B...", "&O..." or "&H..." (prefix letter in either case), digits read
  * until the first non-digit of the base, wrapping modulo 2^32; 0 for any other
  * text, for no digits and for a null text. */

@@ -51,18 +51,18 @@ CALVORA_API double _ArrayConfidence(const double *values, double alpha, uint64_t
 
 /* Paired samples: values holds x[0..n-1] then y[0..n-1]; only these 2n doubles are read.
  * x-bar is ArrMean(values, n).  n = 0 gives NaN throughout. */
-CALVORA_API double _ArraySumSqrDev(const double *values, uint64_t n);  /* Sxx - Sx * x-bar */
-CALVORA_API double _ArrayCovarn(const double *values, uint64_t n);     /* Sxy - Sy * x-bar */
-CALVORA_API double _ArrayCovar(const double *values, uint64_t n);      /* _ArrayCovarn / n */
+CALVORA_API double _ArraySumSqrDev(CALVORA_PAIRED const double *values, uint64_t n);  /* Sxx - Sx * x-bar */
+CALVORA_API double _ArrayCovarn(CALVORA_PAIRED const double *values, uint64_t n);     /* Sxy - Sy * x-bar */
+CALVORA_API double _ArrayCovar(CALVORA_PAIRED const double *values, uint64_t n);      /* _ArrayCovarn / n */
 /* Pearson's r = Cxy / (sqrt(Px) sqrt(Py)), P = Sqq - Sq^2/n; NaN or infinite for a constant sample. */
-CALVORA_API double _ArrayKorrel(const double *values, uint64_t n);
-CALVORA_API double _ArrayKorrel2(const double *values, uint64_t n);    /* pow(_ArrayKorrel, 2) */
+CALVORA_API double _ArrayKorrel(CALVORA_PAIRED const double *values, uint64_t n);
+CALVORA_API double _ArrayKorrel2(CALVORA_PAIRED const double *values, uint64_t n);    /* pow(_ArrayKorrel, 2) */
 /* Standard error of estimate sqrt((Py - Cxy^2 / Px) / (n - 2)); not finite for n = 2, NaN for n = 1. */
-CALVORA_API double _ArrayStdErr(const double *values, uint64_t n);
+CALVORA_API double _ArrayStdErr(CALVORA_PAIRED const double *values, uint64_t n);
 /* Slope Cxy / Qx of the least-squares line of y on x; NaN or infinite for a constant x. */
-CALVORA_API double _ArraySlope(const double *values, uint64_t n);
+CALVORA_API double _ArraySlope(CALVORA_PAIRED const double *values, uint64_t n);
 /* Intercept y-bar - x-bar * slope of the least-squares line; NaN or infinite for a constant x. */
-CALVORA_API double _ArrayIntSec(const double *values, uint64_t n);
+CALVORA_API double _ArrayIntSec(CALVORA_PAIRED const double *values, uint64_t n);
 
 CALVORA_END_DECLS
 

@@ -44,7 +44,7 @@ import sys as _sys
 import typing as _typing
 
 from . import _binding
-from ._signatures import EXPORTS as _EXPORTS, RECORDS as _RECORDS
+from ._signatures import EXPORTS as _EXPORTS, PAIRED as _PAIRED, RECORDS as _RECORDS, room as _room
 
 __version__ = "1.0.0"
 
@@ -67,10 +67,6 @@ _Any, _List, _Optional, _Tuple, _Union = _typing.Any, _typing.List, _typing.Opti
 _Sample = _binding.Sample
 
 # ------------------------------------------------------------ the samples
-
-# Paired samples: x[0..n-1] then y[0..n-1] in one buffer of 2n doubles.
-_PAIRED = {"_ArraySumSqrDev", "_ArrayCovarn", "_ArrayCovar", "_ArrayKorrel", "_ArrayKorrel2",
-           "_ArrayStdErr", "_ArraySlope", "_ArrayIntSec"}
 
 _SORT_NOTE = ("Sorts `values` in place, as the library does: a writable contiguous float64 buffer "
               "(array('d'), a numpy float64 array) is sorted where it lies and a list gets the sorted "
@@ -140,8 +136,7 @@ _ArrayQuantile.__doc__ = _SORT_NOTE
 
 
 def _primes_room(n):
-    # pi(n) < 1.25506 n / ln n for n > 1
-    return 1 if n < 2 else int(1.25506 * n / _math.log(n)) + 16
+    return max(_room("Primes", "out", n=n), 1)
 
 
 def _available_memory():
@@ -169,9 +164,9 @@ def _gb(nbytes):
 def Primes(n: int, out: _Optional[_Any] = None) -> _Union[_List[int], int]:
     """Returns the primes p <= n in ascending order (an empty list for n < 2).
 
-    With `out`, a writable int64 buffer (a numpy int64 array, array('q')) of at
-    least 1.25506 n / ln n + 16 elements, writes them there and returns their
-    number.  Where the list would not fit in the memory available, raises
+    With `out`, a writable int64 buffer (a numpy int64 array, array('q')) with
+    room for PrimeCountBound(n) of them (calvora._signatures: about
+    1.25506 n / ln n), writes them there and returns their number.  Where the list would not fit in the memory available, raises
     MemoryError with the size before allocating anything.
     """
     n = _int(n, "Primes", "n", "uint64_t")
@@ -180,7 +175,7 @@ def Primes(n: int, out: _Optional[_Any] = None) -> _Union[_List[int], int]:
         buf = _binding.int64_buffer(out, "Primes", "out")
         if len(buf) < room:
             raise ValueError(f"Primes({n}) needs an out buffer of at least {room} int64 elements "
-                             f"(the bound 1.25506 n / ln n + 16 on the number of primes), got {len(buf)}")
+                             f"(the bound on the number of primes up to n), got {len(buf)}")
         return _lib.Primes(n, buf)
     # the output buffer, then a list of as many ints: 32 bytes an int object and
     # 8 a slot, and the allocator's own (Primes(10**10) took about 26 GB)
@@ -217,7 +212,7 @@ def Fctr(n: int) -> _List[_Tuple[int, int]]:
     before the call returns.
     """
     v = _int(n, "Fctr", "n", "uint64_t")
-    out = (_ct.c_int64 * 64)()
+    out = (_ct.c_int64 * _room("Fctr", "out"))()
     _sys.stdout.flush()
     k = _lib.Fctr(v, out)
     _flush_c_stdout()
@@ -227,7 +222,7 @@ def Fctr(n: int) -> _List[_Tuple[int, int]]:
 def CFrac(x: float) -> _List[int]:
     """Returns the partial quotients [a0, a1, ...]; an empty list where the export writes none."""
     v = _real(x, "CFrac", "x")
-    out = (_ct.c_int64 * 32)()
+    out = (_ct.c_int64 * _room("CFrac", "out"))()
     k = _lib.CFrac(v, out)
     return list(out[:k])
 
@@ -236,7 +231,7 @@ def Rat(x: float, k: int) -> _Tuple[int, int, int]:
     """Returns (numerator, denominator, partial quotients used)."""
     v = _real(x, "Rat", "x")
     j = _int(k, "Rat", "k", "int32_t")
-    out = (_ct.c_int32 * 2)()
+    out = (_ct.c_int32 * _room("Rat", "out"))()
     used = _lib.Rat(v, j, out)
     return (out[0], out[1], used)
 
@@ -244,7 +239,7 @@ def Rat(x: float, k: int) -> _Tuple[int, int, int]:
 def _digits_function(name):
     def digits(n: int) -> str:
         v = _int(n, name, "n", "int32_t")
-        buf = _ct.create_string_buffer(40)
+        buf = _ct.create_string_buffer(_room(name, "buf"))
         k = getattr(_lib, name)(v, buf)
         return buf.raw[:k].decode("ascii")
     return _named(digits, name, "Returns the digits as str (their count is its length).")

@@ -262,11 +262,14 @@ class Hostile(unittest.TestCase):
                     calvora.Primes(n)
 
     def test_primes_into_a_buffer(self):
-        out = array.array("q", [-1] * 43)                              # the bound for n = 100
+        from calvora._signatures import room
+        need = room("Primes", "out", n=100)                           # the header's bound for n = 100
+        self.assertGreater(need, 25)
+        out = array.array("q", [-1] * need)
         self.assertEqual(calvora.Primes(100, out=out), 25)
         self.assertEqual(out.tolist()[:26], calvora.Primes(100) + [-1])
-        with self.assertRaisesRegex(ValueError, "at least 43"):
-            calvora.Primes(100, out=array.array("q", [0] * 42))
+        with self.assertRaisesRegex(ValueError, f"at least {need} "):
+            calvora.Primes(100, out=array.array("q", [0] * (need - 1)))
         for bad in (array.array("d", [0.0] * 50), bytes(400), [0] * 50, array.array("i", [0] * 100)):
             with self.subTest(out=type(bad).__name__):
                 with self.assertRaisesRegex(TypeError, "Primes"):

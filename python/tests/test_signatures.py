@@ -39,6 +39,16 @@ class Tables(unittest.TestCase):
             self.assertIn("calvora/_signatures.py is out of date", r.stderr)
             self.assertNotIn("norvale", r.stderr)
 
+    def test_a_written_pointer_needs_its_room_declared(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            inc = pathlib.Path(tmp) / "include"
+            shutil.copytree(include_dir(), inc)
+            with open(inc / "calvora" / "arith.h", "a", encoding="utf-8") as f:
+                f.write("\nCALVORA_API int32_t Digits(int32_t n, char *buf);\n")
+            r = check(inc)
+            self.assertNotEqual(r.returncode, 0)
+            self.assertIn("Digits: pointer buf needs CALVORA_OUT(room)", r.stderr)
+
     def test_tables_describe_every_export_once(self):
         sys.path.insert(0, str(PYROOT))
         from calvora._signatures import EXPORTS as C, RECORDS

@@ -132,20 +132,6 @@ inline int64_t take_int(Bytes &in, int width) {
 
 inline bool is(const Export &e, std::string_view name) { return name == e.name; }
 
-inline bool paired(const Export &e) {
-    static const char *const names[] = {"_ArraySumSqrDev", "_ArrayCovarn", "_ArrayCovar", "_ArrayKorrel",
-                                        "_ArrayKorrel2", "_ArrayStdErr", "_ArraySlope", "_ArrayIntSec"};
-    for (const char *n : names)
-        if (is(e, n)) return true;
-    return false;
-}
-
-// Room the host supplies for Primes(n): fewer than 1.26 n / ln n elements.
-inline size_t primes_room(uint64_t n) {
-    if (n < 2) return 0;
-    return static_cast<size_t>(std::ceil(1.26 * static_cast<double>(n) / std::log(static_cast<double>(n))));
-}
-
 // Limits that keep one call cheap; the bounded-work tests cover the large arguments.
 struct Limits {
     uint64_t max_count = 64;         // array elements
@@ -166,7 +152,6 @@ inline Case decode(const Export &e, void *fn, Bytes &in, const Limits &lim) {
     Case c;
     c.e = &e;
     c.fn = fn;
-    uint64_t count = 0;
     // Scalars first: the array sizes depend on them.
     for (int i = 0; i < e.nparams; ++i) {
         Value &v = c.args[i];
@@ -178,10 +163,8 @@ inline Case decode(const Export &e, void *fn, Bytes &in, const Limits &lim) {
         case Kind::Int64: v.i = take_int(in, 8); break;
         case Kind::UInt64:
             v.u = static_cast<uint64_t>(take_int(in, 8));
-            if (std::string_view(e.param_names[i]) == "n" && e.params[0] != Kind::UInt64) {
+            if (std::string_view(e.param_names[i]) == "n" && e.params[0] != Kind::UInt64)
                 v.u %= lim.max_count + 1;   // the count of an array
-                count = v.u;
-            }
             if (is(e, "Primes")) v.u %= lim.max_primes + 1;
             break;
         default: break;
@@ -209,29 +192,20 @@ inline Case decode(const Export &e, void *fn, Bytes &in, const Limits &lim) {
     };
     for (int i = 0; i < e.nparams; ++i) {
         std::shared_ptr<Block> b;
-        const std::string_view pname = e.param_names[i];
+        const size_t room = static_cast<size_t>(exports_table::RoomOf(e, i, c.args));
         switch (e.params[i]) {
-        case Kind::ConstDoublePtr: b = doubles(paired(e) ? 2 * count : count, false); break;
-        case Kind::DoublePtr: b = doubles(pname == "values" ? count : 1, true); break;
+        // every array and buffer is exactly as long as the room its declaration names
+        case Kind::ConstDoublePtr: b = doubles(room, false); break;
+        case Kind::DoublePtr: b = doubles(room, true); break;
         case Kind::Int32Ptr:
-            if (is(e, "Rat")) {
-                b = Block::make(2 * sizeof(int32_t), true);
-            } else {
-                b = Block::make(sizeof(int32_t), true);
-                if (is(e, "_LdExp")) {
-                    const int32_t k = static_cast<int32_t>(take_int(in, 4));
-                    std::memcpy(b->data(), &k, sizeof k);
-                }
+            b = Block::make(room * sizeof(int32_t), true);
+            if (e.dirs[i] == exports_table::Dir::InOut) {
+                const int32_t k = static_cast<int32_t>(take_int(in, 4));
+                std::memcpy(b->data(), &k, sizeof k);
             }
             break;
-        case Kind::Int64Ptr: {
-            size_t n = 17;   // CFrac
-            if (is(e, "Primes")) n = primes_room(c.args[0].u);
-            if (is(e, "Fctr")) n = 30;   // 15 distinct primes at most below 2^64
-            b = Block::make(n * sizeof(int64_t), true);
-            break;
-        }
-        case Kind::CharPtr: b = Block::make(is(e, "Bin") ? 33 : is(e, "Oct") ? 12 : 9, true); break;
+        case Kind::Int64Ptr: b = Block::make(room * sizeof(int64_t), true); break;
+        case Kind::CharPtr: b = Block::make(room, true); break;
         case Kind::ConstCharPtr: {
             const size_t len = std::min<size_t>((in.byte() | size_t{in.byte()} << 8) % (lim.max_text + 1), in.left());
             b = Block::make(len + 1, false);
@@ -337,7 +311,7 @@ inline std::string check(const Case &c, Value r) {
     if (n == "Rnd") return (r.d >= 0.0 && r.d < 1.0) ? "" : "outside [0, 1)";
     if (n == "Primes") {
         const uint64_t x = c.args[0].u;
-        if (ri < 0 || static_cast<size_t>(ri) > primes_room(x)) return "more primes than the room";
+        if (ri < 0 || static_cast<uint64_t>(ri) > exports_table::PrimeCountBound(x)) return "more primes than the room";
         const int64_t *p = static_cast<const int64_t *>(c.args[1].p);
         for (int64_t k = 0; k < ri; ++k)
             if (p[k] < 2 || static_cast<uint64_t>(p[k]) > x || (k && p[k] <= p[k - 1])) return "not ascending primes <= n";

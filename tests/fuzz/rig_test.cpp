@@ -26,8 +26,8 @@ double sum_scribbles(const double *v, uint64_t n) {
     return 0;
 }
 int64_t primes_overrun(uint64_t n, int64_t *out) {
-    const size_t room = rig::primes_room(n);
-    for (size_t k = 0; k <= room; ++k) out[k] = 2;
+    const uint64_t room = exports_table::PrimeCountBound(n);
+    for (uint64_t k = 0; k <= room; ++k) out[k] = 2;
     return 0;
 }
 int64_t fctr_past_pairs(uint64_t, int64_t *out) {

@@ -158,14 +158,6 @@ const std::vector<std::vector<double>> kSamples = {
 const std::vector<std::vector<double>> kPairs = {
     {1, 2, 3, 4, 5, 2.1, 3.9, 6.2, 7.8, 10.1}, {0.5, 1.5, 4, -2, 3, 9, 1, 0.25}, {1, 2, 3, 3, 5, 7}};
 
-bool IsPaired(const char *name) {
-    static const char *const kPaired[] = {"_ArraySumSqrDev", "_ArrayCovarn", "_ArrayCovar", "_ArrayKorrel",
-                                          "_ArrayKorrel2", "_ArrayStdErr", "_ArraySlope", "_ArrayIntSec"};
-    for (const char *p : kPaired)
-        if (!std::strcmp(name, p)) return true;
-    return false;
-}
-
 bool HasSample(const Export &e) {
     for (int i = 0; i < e.nparams; ++i)
         if ((e.params[i] == Kind::ConstDoublePtr || e.params[i] == Kind::DoublePtr) &&
@@ -207,7 +199,7 @@ std::string Num(double v) {
 void Build(Case &k, int c) {
     const Export &e = *k.e;
     const bool sample = HasSample(e);
-    const bool paired = sample && IsPaired(e.name);
+    const bool paired = sample && e.paired;
     if (sample) {
         k.sample = paired ? kPairs[c % kPairs.size()] : kSamples[c % kSamples.size()];
     }

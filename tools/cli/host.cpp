@@ -382,40 +382,35 @@ enum class Role {
     InComplex, OutComplex, InDms, OutDms, OutMachine,
 };
 
-// The paired-sample exports read one buffer of x values then y values.
-bool IsPaired(std::string_view name) {
-    static const char *const kPaired[] = {"_ArraySumSqrDev", "_ArrayCovarn", "_ArrayCovar", "_ArrayKorrel",
-                                          "_ArrayKorrel2", "_ArrayStdErr", "_ArraySlope", "_ArrayIntSec"};
-    for (const char *p : kPaired)
-        if (name == p) return true;
-    return false;
-}
+bool IsSample(const Export &e, int i) { return e.rooms[i].rule == exports_table::RoomRule::Count; }
 
 bool HasSample(const Export &e) {
     for (int i = 0; i < e.nparams; ++i)
-        if ((e.params[i] == Kind::ConstDoublePtr || e.params[i] == Kind::DoublePtr) &&
-            std::strcmp(e.param_names[i], "values") == 0)
-            return true;
+        if (IsSample(e, i)) return true;
+    return false;
+}
+
+// The count of the sample: the argument its room is counted in.
+bool IsSampleCount(const Export &e, int i) {
+    for (int j = 0; j < e.nparams; ++j)
+        if (IsSample(e, j) && e.rooms[j].arg == i) return true;
     return false;
 }
 
 Role RoleOf(const Export &e, int i) {
     const Kind k = e.params[i];
-    const std::string_view pname = e.param_names[i];
-    const bool sample = HasSample(e);
+    const bool out = e.dirs[i] == exports_table::Dir::Out;
+    if (IsSample(e, i)) return Role::Sample;
     switch (k) {
     case Kind::Double: case Kind::Float: case Kind::Int32: case Kind::UInt32: case Kind::Int64:
         return Role::Number;
-    case Kind::UInt64:
-        return sample && pname == "n" ? Role::Count : Role::Number;
+    case Kind::UInt64: return IsSampleCount(e, i) ? Role::Count : Role::Number;
     case Kind::ConstCharPtr: return Role::Text;
     case Kind::CharPtr: return Role::OutText;
-    case Kind::DoublePtr: case Kind::ConstDoublePtr:
-        return pname == "values" ? Role::Sample : Role::InOut;
+    case Kind::DoublePtr: case Kind::ConstDoublePtr: return Role::InOut;
     case Kind::Int32Ptr:
-        if (std::strcmp(e.name, "Rat") == 0) return Role::OutRat;
-        if (std::strcmp(e.name, "_FrExp") == 0) return Role::OutInt32;
-        return Role::InOut;
+        if (!out) return Role::InOut;
+        return e.rooms[i].k > 1 ? Role::OutRat : Role::OutInt32;
     case Kind::Int64Ptr: return Role::OutInt64Array;
     case Kind::ConstComplexPtr: return Role::InComplex;
     case Kind::ComplexPtr: return Role::OutComplex;
@@ -469,7 +464,7 @@ std::string Usage(const Export &e) {
         if (!s.empty()) s += ' ';
         s += w;
     }
-    if (HasSample(e)) s += std::string(s.empty() ? "" : " ") + (IsPaired(e.name) ? "--x X... --y Y... | -" : "VALUE... | -");
+    if (HasSample(e)) s += std::string(s.empty() ? "" : " ") + (e.paired ? "--x X... --y Y... | -" : "VALUE... | -");
     return s;
 }
 
@@ -588,160 +583,161 @@ std::vector<double> WordsToNumbers(const Export &e, const std::vector<std::strin
 // The largest bound Primes lists here: its array then stays below 60 MB.
 constexpr uint64_t kMaxPrimesBound = 100000000;
 
-size_t Int64ArraySize(const Export &e, const std::vector<Value> &a) {
-    const std::string_view name = e.name;
-    if (name == "Primes") {
-        const double n = static_cast<double>(a[0].u);
-        return n < 2 ? 1 : static_cast<size_t>(1.26 * n / std::log(n)) + 16;
-    }
-    if (name == "Fctr") return 64;       // two per distinct prime: 15 at most below 2^64
-    return 64;                           // CFrac writes 17 at most
-}
+// ---- parsing: the words of the command line and the sample
 
-}  // namespace
-
-void RunExport(const Export &e, void *fn, const std::vector<std::string> &args, const CallOptions &options,
-               std::istream &stdin_stream) {
+// Checks the count of words against what e takes; returns how many words
+// go to the arguments before the sample.
+size_t CheckWordCount(const Export &e, const std::vector<std::string> &args, const CallOptions &options) {
     const bool sample = HasSample(e);
-    const bool paired = sample && IsPaired(e.name);
-    const bool sorts = [&] {
-        for (int i = 0; i < e.nparams; ++i)
-            if (e.params[i] == Kind::DoublePtr && RoleOf(e, i) == Role::Sample) return true;
-        return false;
-    }();
-
-    int words_needed = 0;
+    int needed = 0;
     for (int i = 0; i < e.nparams; ++i)
-        if (TakesWord(RoleOf(e, i))) ++words_needed;
+        if (TakesWord(RoleOf(e, i))) ++needed;
     const int given = static_cast<int>(args.size());
-    if (!sample && given != words_needed) {
+    if (!sample && given != needed) {
         const std::string u = Usage(e);
-        Bad(e, std::string(given < words_needed ? "too few" : "too many") + " arguments: takes " +
-                   std::to_string(words_needed) + (u.empty() ? "" : " (" + u + ")") + ", " + std::to_string(given) +
+        Bad(e, std::string(given < needed ? "too few" : "too many") + " arguments: takes " +
+                   std::to_string(needed) + (u.empty() ? "" : " (" + u + ")") + ", " + std::to_string(given) +
                    " given");
     }
-    if (sample && given < words_needed)
+    if (sample && given < needed)
         Bad(e, "too few arguments: takes " + Usage(e) + ", " + std::to_string(given) + " given");
-    if (!paired && (options.paired_given))
-        Bad(e, "--x and --y are for the paired-sample exports");
+    if (!(sample && e.paired) && options.paired_given) Bad(e, "--x and --y are for the paired-sample exports");
+    return static_cast<size_t>(needed);
+}
 
-    // the sample
-    std::vector<double> values;
-    if (sample) {
-        std::vector<std::string> rest(args.begin() + words_needed, args.end());
-        if (paired) {
-            std::vector<double> xs, ys;
-            if (rest.size() == 1 && rest[0] == "-" && !options.paired_given) {
-                std::vector<double> all = ReadNumbers(stdin_stream, e.name);
-                if (all.size() % 2) Bad(e, "standard input must hold two columns, x and y: an odd count of numbers");
-                for (size_t i = 0; i < all.size(); i += 2) {
-                    xs.push_back(all[i]);
-                    ys.push_back(all[i + 1]);
-                }
-            } else {
-                if (!rest.empty())
-                    Bad(e, "a paired sample is given as --x X... --y Y... or as - (two columns on standard input)");
-                xs = WordsToNumbers(e, options.xs, "--x");
-                ys = WordsToNumbers(e, options.ys, "--y");
-                if (xs.size() != ys.size())
-                    Bad(e, "--x has " + std::to_string(xs.size()) + " values, --y " + std::to_string(ys.size()) +
-                               ": the lists must be of the same length");
-            }
-            values = xs;
-            values.insert(values.end(), ys.begin(), ys.end());
-        } else if (rest.size() == 1 && rest[0] == "-") {
-            values = ReadNumbers(stdin_stream, e.name);
-        } else {
-            values = WordsToNumbers(e, rest, "sample value");
+// A paired sample, x values then y values: from --x and --y, or two columns on stdin.
+std::vector<double> ReadPairedSample(const Export &e, const std::vector<std::string> &rest, const CallOptions &options,
+                                     std::istream &stdin_stream) {
+    std::vector<double> xs, ys;
+    if (rest.size() == 1 && rest[0] == "-" && !options.paired_given) {
+        const std::vector<double> all = ReadNumbers(stdin_stream, e.name);
+        if (all.size() % 2) Bad(e, "standard input must hold two columns, x and y: an odd count of numbers");
+        for (size_t i = 0; i < all.size(); i += 2) {
+            xs.push_back(all[i]);
+            ys.push_back(all[i + 1]);
         }
+    } else {
+        if (!rest.empty())
+            Bad(e, "a paired sample is given as --x X... --y Y... or as - (two columns on standard input)");
+        xs = WordsToNumbers(e, options.xs, "--x");
+        ys = WordsToNumbers(e, options.ys, "--y");
+        if (xs.size() != ys.size())
+            Bad(e, "--x has " + std::to_string(xs.size()) + " values, --y " + std::to_string(ys.size()) +
+                       ": the lists must be of the same length");
     }
-    const uint64_t count = paired ? values.size() / 2 : values.size();
+    xs.insert(xs.end(), ys.begin(), ys.end());
+    return xs;
+}
 
-    // the arguments, and storage for what the export writes
-    std::vector<Value> a(static_cast<size_t>(std::max(e.nparams, 1)));
-    std::vector<double> inout_d(e.nparams);
-    std::vector<int32_t> inout_i(e.nparams);
-    std::vector<std::string> texts(e.nparams);
-    std::vector<Complex> complexes(e.nparams);
-    std::vector<DmsAngle> angles(e.nparams);
-    std::vector<std::vector<int64_t>> arrays(e.nparams);
-    int32_t rat[2] = {0, 0};
-    char textbuf[80];
+// The sample: the words after the arguments, or stdin for "-".
+std::vector<double> ReadSample(const Export &e, const std::vector<std::string> &rest, const CallOptions &options,
+                               std::istream &stdin_stream) {
+    if (e.paired) return ReadPairedSample(e, rest, options, stdin_stream);
+    if (rest.size() == 1 && rest[0] == "-") return ReadNumbers(stdin_stream, e.name);
+    return WordsToNumbers(e, rest, "sample value");
+}
+
+// ---- the arguments and the storage the export reads and writes
+
+struct CallFrame {
+    std::vector<Value> a;
+    std::vector<double> sample;
+    std::vector<double> inout_d;
+    std::vector<int32_t> inout_i;
+    std::vector<std::string> texts;
+    std::vector<Complex> complexes;
+    std::vector<DmsAngle> angles;
+    std::vector<std::vector<int64_t>> arrays;   // Int64 and int32 outputs, sized by the table
+    std::vector<std::vector<int32_t>> arrays32;
+    std::vector<std::vector<char>> buffers;     // text outputs
     MachineParams machine;
-    std::memset(textbuf, 0, sizeof textbuf);
-    std::memset(&machine, 0xA5, sizeof machine);
-    Complex untouched_complex;
+    Complex untouched_complex;                  // what an output record holds before the call
     DmsAngle untouched_dms;
-    std::memset(&untouched_complex, 0xA5, sizeof untouched_complex);
-    std::memset(&untouched_dms, 0xA5, sizeof untouched_dms);
 
-    int w = 0;
+    explicit CallFrame(int n)
+        : a(static_cast<size_t>(std::max(n, 1))), inout_d(n), inout_i(n), texts(n), complexes(n), angles(n),
+          arrays(n), arrays32(n), buffers(n) {
+        std::memset(&machine, 0xA5, sizeof machine);
+        std::memset(&untouched_complex, 0xA5, sizeof untouched_complex);
+        std::memset(&untouched_dms, 0xA5, sizeof untouched_dms);
+    }
+};
+
+void ReadNumberArgument(const Export &e, int i, const std::string &word, Value *v) {
+    const char *pname = e.param_names[i];
+    switch (e.params[i]) {
+    case Kind::Double: v->d = WordDouble(e, pname, word); break;
+    case Kind::Float: v->f = WordFloat(e, pname, word); break;
+    case Kind::Int32: v->i = WordInt(e, pname, word, INT32_MIN, INT32_MAX, "32-bit"); break;
+    case Kind::UInt32: v->u = static_cast<uint64_t>(WordInt(e, pname, word, 0, UINT32_MAX, "unsigned 32-bit")); break;
+    case Kind::Int64: v->i = WordInt(e, pname, word, INT64_MIN, INT64_MAX, "64-bit"); break;
+    case Kind::UInt64: v->u = WordUnsigned(e, pname, word); break;
+    default: break;
+    }
+}
+
+// The arguments that come from words, in order; the outputs wait for SizeOutputs.
+void ReadArguments(const Export &e, const std::vector<std::string> &args, CallFrame &f) {
+    size_t w = 0;
     for (int i = 0; i < e.nparams; ++i) {
         const char *pname = e.param_names[i];
+        Value &v = f.a[i];
         switch (RoleOf(e, i)) {
-        case Role::Number: {
-            const std::string &word = args[w++];
-            switch (e.params[i]) {
-            case Kind::Double: a[i].d = WordDouble(e, pname, word); break;
-            case Kind::Float: a[i].f = WordFloat(e, pname, word); break;
-            case Kind::Int32: a[i].i = WordInt(e, pname, word, INT32_MIN, INT32_MAX, "32-bit"); break;
-            case Kind::UInt32: a[i].u = static_cast<uint64_t>(WordInt(e, pname, word, 0, UINT32_MAX, "unsigned 32-bit")); break;
-            case Kind::Int64: a[i].i = WordInt(e, pname, word, INT64_MIN, INT64_MAX, "64-bit"); break;
-            case Kind::UInt64: a[i].u = WordUnsigned(e, pname, word); break;
-            default: break;
-            }
-            break;
-        }
-        case Role::Text:
-            texts[i] = args[w++];
-            a[i].p = texts[i].data();
-            break;
+        case Role::Number: ReadNumberArgument(e, i, args[w++], &v); break;
+        case Role::Text: f.texts[i] = args[w++]; v.p = f.texts[i].data(); break;
         case Role::InOut:
             if (e.params[i] == Kind::Int32Ptr) {
-                inout_i[i] = static_cast<int32_t>(WordInt(e, pname, args[w++], INT32_MIN, INT32_MAX, "32-bit"));
-                a[i].p = &inout_i[i];
+                f.inout_i[i] = static_cast<int32_t>(WordInt(e, pname, args[w++], INT32_MIN, INT32_MAX, "32-bit"));
+                v.p = &f.inout_i[i];
             } else {
-                inout_d[i] = WordDouble(e, pname, args[w++]);
-                a[i].p = &inout_d[i];
+                f.inout_d[i] = WordDouble(e, pname, args[w++]);
+                v.p = &f.inout_d[i];
             }
             break;
-        case Role::OutInt32: inout_i[i] = 0; a[i].p = &inout_i[i]; break;
-        case Role::Sample: a[i].p = values.data(); break;
-        case Role::Count: a[i].u = count; break;
-        case Role::OutInt64Array: break;   // sized below, once the other arguments are read
-        case Role::OutRat: a[i].p = rat; break;
-        case Role::OutText: a[i].p = textbuf; break;
-        case Role::InComplex: complexes[i] = ParseComplex(e, pname, args[w++]); a[i].p = &complexes[i]; break;
-        case Role::OutComplex: complexes[i] = untouched_complex; a[i].p = &complexes[i]; break;
-        case Role::InDms: angles[i] = ParseDms(e, pname, args[w++]); a[i].p = &angles[i]; break;
-        case Role::OutDms: angles[i] = untouched_dms; a[i].p = &angles[i]; break;
-        case Role::OutMachine: a[i].p = &machine; break;
+        case Role::Count: v.u = e.paired ? f.sample.size() / 2 : f.sample.size(); break;
+        case Role::InComplex: f.complexes[i] = ParseComplex(e, pname, args[w++]); v.p = &f.complexes[i]; break;
+        case Role::InDms: f.angles[i] = ParseDms(e, pname, args[w++]); v.p = &f.angles[i]; break;
+        default: break;
         }
     }
-    for (int i = 0; i < e.nparams; ++i) {
-        if (RoleOf(e, i) != Role::OutInt64Array) continue;
-        if (std::strcmp(e.name, "Primes") == 0 && a[0].u > kMaxPrimesBound)
-            Bad(e, "n = " + std::to_string(a[0].u) + " is too large to list here (at most " +
-                       std::to_string(kMaxPrimesBound) + ")");
-        arrays[i].assign(Int64ArraySize(e, a), 0);
-        a[i].p = arrays[i].data();
-    }
+}
+
+// ---- buffer sizing: each output gets the room its declaration names
+
+void SizeOutputs(const Export &e, CallFrame &f) {
     static double empty_sample[1];
-    for (int i = 0; i < e.nparams; ++i)
-        if (RoleOf(e, i) == Role::Sample && values.empty()) a[i].p = empty_sample;
+    for (int i = 0; i < e.nparams; ++i) {
+        Value &v = f.a[i];
+        const size_t room = static_cast<size_t>(std::max<uint64_t>(exports_table::RoomOf(e, i, f.a.data()), 1));
+        switch (RoleOf(e, i)) {
+        case Role::OutInt32: f.inout_i[i] = 0; v.p = &f.inout_i[i]; break;
+        case Role::Sample: v.p = f.sample.empty() ? empty_sample : f.sample.data(); break;
+        case Role::OutInt64Array:
+            if (std::strcmp(e.name, "Primes") == 0 && f.a[0].u > kMaxPrimesBound)
+                Bad(e, "n = " + std::to_string(f.a[0].u) + " is too large to list here (at most " +
+                           std::to_string(kMaxPrimesBound) + ")");
+            f.arrays[i].assign(room, 0);
+            v.p = f.arrays[i].data();
+            break;
+        case Role::OutRat: f.arrays32[i].assign(room, 0); v.p = f.arrays32[i].data(); break;
+        case Role::OutText: f.buffers[i].assign(room, '\0'); v.p = f.buffers[i].data(); break;
+        case Role::OutComplex: f.complexes[i] = f.untouched_complex; v.p = &f.complexes[i]; break;
+        case Role::OutDms: f.angles[i] = f.untouched_dms; v.p = &f.angles[i]; break;
+        case Role::OutMachine: v.p = &f.machine; break;
+        default: break;
+        }
+    }
+}
 
-    // console text of the export comes before our own lines
-    std::fflush(stdout);
-    const Value r = exports_table::Call(e, fn, a.data());
-    std::fflush(stdout);
+// ---- printing: "name = value" lines, or the bare value when there is one
 
-    std::vector<std::pair<std::string, std::string>> out;
-    const int digits = options.digits;
-    auto num = [&](double v) { return FormatDouble(v, digits); };
+using Lines = std::vector<std::pair<std::string, std::string>>;
+
+void ResultLine(const Export &e, const Value &r, int digits, Lines &out) {
     switch (e.ret) {
     case Kind::Void: break;
-    case Kind::Double: out.emplace_back("result", num(r.d)); break;
-    case Kind::Float: out.emplace_back("result", num(r.f)); break;
+    case Kind::Double: out.emplace_back("result", FormatDouble(r.d, digits)); break;
+    case Kind::Float: out.emplace_back("result", FormatDouble(r.f, digits)); break;
     case Kind::Int8: case Kind::Int32: case Kind::Int64: out.emplace_back("result", std::to_string(r.i)); break;
     case Kind::UInt64: out.emplace_back("result", std::to_string(r.u)); break;
     case Kind::ConstCharPtr: case Kind::CharPtr:
@@ -749,67 +745,82 @@ void RunExport(const Export &e, void *fn, const std::vector<std::string> &args, 
         break;
     default: break;   // ArrSort's pointer: the sorted sample is printed below
     }
+}
+
+std::string NumberList(const std::vector<double> &values, int digits) {
+    std::vector<std::string> items;
+    for (double v : values) items.push_back(FormatDouble(v, digits));
+    return Join(items);
+}
+
+// The elements an int64 output holds after the call: Fctr counts pairs, the others elements.
+std::string ArrayLine(const Export &e, const Value &r, const std::vector<int64_t> &array) {
+    const int64_t n = std::clamp<int64_t>(std::strcmp(e.name, "Fctr") == 0 ? 2 * r.i : r.i, 0,
+                                          static_cast<int64_t>(array.size()));
+    std::vector<std::string> items;
+    for (int64_t k = 0; k < n; ++k) items.push_back(std::to_string(array[static_cast<size_t>(k)]));
+    return Join(items);
+}
+
+constexpr const char *kUntouched = "untouched (the export left the record as it was)";
+
+void ComplexLines(const std::string &pname, const Complex &z, const Complex &untouched, int digits, Lines &out) {
+    if (std::memcmp(&z, &untouched, sizeof(Complex)) == 0) {
+        out.emplace_back(pname, kUntouched);
+        return;
+    }
+    out.emplace_back("re", FormatDouble(z.re, digits));
+    out.emplace_back("im", FormatDouble(z.im, digits));
+}
+
+void DmsLines(const std::string &pname, const DmsAngle &a, const DmsAngle &untouched, int digits, Lines &out) {
+    if (std::memcmp(&a, &untouched, sizeof(DmsAngle)) == 0) {
+        out.emplace_back(pname, kUntouched);
+        return;
+    }
+    out.emplace_back("degrees", std::to_string(a.degrees));
+    out.emplace_back("minutes", std::to_string(a.minutes));
+    out.emplace_back("seconds", std::to_string(a.seconds));
+    out.emplace_back("milliseconds", FormatDouble(a.milliseconds, digits));
+}
+
+void MachineLines(const MachineParams &m, int digits, Lines &out) {
+    const std::pair<const char *, double> fields[] = {
+        {"ibeta", m.ibeta},   {"it", m.it},         {"irnd", m.irnd},     {"ngrd", m.ngrd},     {"machep", m.machep},
+        {"negep", m.negep},   {"iexp", m.iexp},     {"minexp", m.minexp}, {"maxexp", m.maxexp}, {"eps", m.eps},
+        {"epsneg", m.epsneg}, {"xmin", m.xmin},     {"xmax", m.xmax}};
+    for (const auto &[name, v] : fields) out.emplace_back(name, FormatDouble(v, digits));
+}
+
+void OutputLines(const Export &e, const Value &r, const CallFrame &f, int digits, Lines &out) {
     for (int i = 0; i < e.nparams; ++i) {
         const std::string pname = e.param_names[i];
         switch (RoleOf(e, i)) {
         case Role::InOut:
-            out.emplace_back(pname, e.params[i] == Kind::Int32Ptr ? std::to_string(inout_i[i]) : num(inout_d[i]));
+            out.emplace_back(pname, e.params[i] == Kind::Int32Ptr ? std::to_string(f.inout_i[i])
+                                                                  : FormatDouble(f.inout_d[i], digits));
             break;
-        case Role::OutInt32: out.emplace_back(pname, std::to_string(inout_i[i])); break;
+        case Role::OutInt32: out.emplace_back(pname, std::to_string(f.inout_i[i])); break;
         case Role::Sample:
-            if (sorts) {
-                std::vector<std::string> items;
-                for (double v : values) items.push_back(num(v));
-                out.emplace_back(pname, Join(items));
-            }
+            if (e.dirs[i] == exports_table::Dir::InOut) out.emplace_back(pname, NumberList(f.sample, digits));
             break;
-        case Role::OutInt64Array: {
-            const int64_t n = std::clamp<int64_t>(std::strcmp(e.name, "Fctr") == 0 ? 2 * r.i : r.i, 0,
-                                                  static_cast<int64_t>(arrays[i].size()));
-            std::vector<std::string> items;
-            for (int64_t k = 0; k < n; ++k) items.push_back(std::to_string(arrays[i][static_cast<size_t>(k)]));
-            out.emplace_back(pname, Join(items));
-            break;
-        }
+        case Role::OutInt64Array: out.emplace_back(pname, ArrayLine(e, r, f.arrays[i])); break;
         case Role::OutRat:
-            out.emplace_back("numerator", std::to_string(rat[0]));
-            out.emplace_back("denominator", std::to_string(rat[1]));
+            out.emplace_back("numerator", std::to_string(f.arrays32[i][0]));
+            out.emplace_back("denominator", std::to_string(f.arrays32[i][1]));
             break;
         case Role::OutText:
-            textbuf[sizeof textbuf - 1] = '\0';
-            out.emplace_back(pname, textbuf);
+            out.emplace_back(pname, std::string(f.buffers[i].data(), strnlen(f.buffers[i].data(), f.buffers[i].size())));
             break;
-        case Role::OutComplex:
-            if (std::memcmp(&complexes[i], &untouched_complex, sizeof(Complex)) == 0) {
-                out.emplace_back(pname, "untouched (the export left the record as it was)");
-            } else {
-                out.emplace_back("re", num(complexes[i].re));
-                out.emplace_back("im", num(complexes[i].im));
-            }
-            break;
-        case Role::OutDms:
-            if (std::memcmp(&angles[i], &untouched_dms, sizeof(DmsAngle)) == 0) {
-                out.emplace_back(pname, "untouched (the export left the record as it was)");
-            } else {
-                out.emplace_back("degrees", std::to_string(angles[i].degrees));
-                out.emplace_back("minutes", std::to_string(angles[i].minutes));
-                out.emplace_back("seconds", std::to_string(angles[i].seconds));
-                out.emplace_back("milliseconds", num(angles[i].milliseconds));
-            }
-            break;
-        case Role::OutMachine: {
-            const std::pair<const char *, double> fields[] = {
-                {"ibeta", machine.ibeta},   {"it", machine.it},         {"irnd", machine.irnd},
-                {"ngrd", machine.ngrd},     {"machep", machine.machep}, {"negep", machine.negep},
-                {"iexp", machine.iexp},     {"minexp", machine.minexp}, {"maxexp", machine.maxexp},
-                {"eps", machine.eps},       {"epsneg", machine.epsneg}, {"xmin", machine.xmin},
-                {"xmax", machine.xmax}};
-            for (const auto &[name, v] : fields) out.emplace_back(name, num(v));
-            break;
-        }
+        case Role::OutComplex: ComplexLines(pname, f.complexes[i], f.untouched_complex, digits, out); break;
+        case Role::OutDms: DmsLines(pname, f.angles[i], f.untouched_dms, digits, out); break;
+        case Role::OutMachine: MachineLines(f.machine, digits, out); break;
         default: break;
         }
     }
+}
+
+void PrintLines(const Lines &out) {
     std::string text;
     if (out.size() == 1) {
         text = out[0].second + "\n";
@@ -818,6 +829,27 @@ void RunExport(const Export &e, void *fn, const std::vector<std::string> &args, 
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
+}
+
+}  // namespace
+
+void RunExport(const Export &e, void *fn, const std::vector<std::string> &args, const CallOptions &options,
+               std::istream &stdin_stream) {
+    const size_t words = CheckWordCount(e, args, options);
+    CallFrame f(e.nparams);
+    if (HasSample(e)) f.sample = ReadSample(e, {args.begin() + static_cast<std::ptrdiff_t>(words), args.end()}, options, stdin_stream);
+    ReadArguments(e, args, f);
+    SizeOutputs(e, f);
+
+    // console text of the export comes before our own lines
+    std::fflush(stdout);
+    const Value r = exports_table::Call(e, fn, f.a.data());
+    std::fflush(stdout);
+
+    Lines out;
+    ResultLine(e, r, options.digits, out);
+    OutputLines(e, r, f, options.digits, out);
+    PrintLines(out);
 }
 
 }  // namespace cli
