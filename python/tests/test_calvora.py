@@ -129,6 +129,9 @@ class Kinds(unittest.TestCase):
         self.assertEqual(calvora.CFrac(-1.0), [])
         self.assertEqual(calvora.Rat(0.75, 5)[:2], (3, 4))
         self.assertEqual(calvora.Rat(0.75, -1), (1, 0, 0))
+        # the fullest outputs fill the rooms the headers declare: 2 and the odd primes to 43, 17 quotients
+        self.assertEqual([p for p, _ in calvora.Fctr(13082761331670030)][-3:], [37, 41, 43])
+        self.assertEqual(len(calvora.CFrac(3.14159265358979)), 17)
 
     def test_radix_texts(self):
         for n in (0, 1, 5, -1, 255, 2147483647, -2147483648):

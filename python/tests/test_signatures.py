@@ -28,26 +28,27 @@ class Tables(unittest.TestCase):
         r = check(include_dir())
         self.assertEqual(r.returncode, 0, r.stderr + "\nrun python/tools/gen_signatures.py and commit the result")
 
-    def test_check_notices_a_changed_header(self):
+    def check_with(self, declaration):
+        """--check over a copy of the headers with one more declaration in arith.h."""
         with tempfile.TemporaryDirectory() as tmp:
             inc = pathlib.Path(tmp) / "include"
             shutil.copytree(include_dir(), inc)
             with open(inc / "calvora" / "arith.h", "a", encoding="utf-8") as f:
-                f.write("\nCALVORA_API double Twice(double x); /* 2x */\n")
-            r = check(inc)
-            self.assertEqual(r.returncode, 1)
-            self.assertIn("calvora/_signatures.py is out of date", r.stderr)
-            self.assertNotIn("norvale", r.stderr)
+                f.write("\n" + declaration + "\n")
+            return check(inc)
+
+    def test_check_notices_a_changed_header(self):
+        r = self.check_with("CALVORA_API double Twice(double x); /* 2x */")
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("calvora/_signatures.py is out of date", r.stderr)
+        self.assertNotIn("norvale", r.stderr)
 
     def test_a_written_pointer_needs_its_room_declared(self):
-        with tempfile.TemporaryDirectory() as tmp:
-            inc = pathlib.Path(tmp) / "include"
-            shutil.copytree(include_dir(), inc)
-            with open(inc / "calvora" / "arith.h", "a", encoding="utf-8") as f:
-                f.write("\nCALVORA_API int32_t Digits(int32_t n, char *buf);\n")
-            r = check(inc)
-            self.assertNotEqual(r.returncode, 0)
-            self.assertIn("Digits: pointer buf needs CALVORA_OUT(room)", r.stderr)
+        r = self.check_with("CALVORA_API int32_t Digits(int32_t n, char *buf);")
+        self.assertNotEqual(r.returncode, 0)
+        self.assertIn("Digits: pointer buf needs CALVORA_OUT(room)", r.stderr)
+        r = self.check_with("CALVORA_API int32_t Digits(int32_t n, CALVORA_OUT(Twice(n)) char *buf);")
+        self.assertIn("room 'Twice(n)' is neither a count nor a rule", r.stderr)
 
     def test_tables_describe_every_export_once(self):
         sys.path.insert(0, str(PYROOT))

@@ -7,7 +7,6 @@
 // (a room is no larger than needed); and PrimeCountBound stays above the count of primes.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <random>
 #include <string_view>
@@ -44,7 +43,7 @@ bool WritesAnArray(const rig::Export &e) {
 TEST(Rooms, NoExportWritesPastTheRoomItsDeclarationNames) {
     std::mt19937_64 gen(20261224);
     rig::Limits lim;
-    lim.max_primes = 1u << 14;   // Primes: every bound up to 16384
+    lim.max_primes = 1u << 14;   // Primes: bounds up to 16384, where the room is closest to the count
     int exports = 0;
     for (size_t k = 0; k < exports_table::kExportCount; ++k) {
         const rig::Export &e = exports_table::kExports[k];

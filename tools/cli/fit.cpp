@@ -272,21 +272,34 @@ std::string JsonText(const FitResult &fit) {
     return s + "]\n}\n";
 }
 
-std::string SvgText(const FitResult &fit) {
-    const double W = 680, H = 440, top = 70, bottom = 360, zero_x0 = 60, zero_x1 = 640;
-    double hi = 0, lo = 0;
-    for (const Zone &z : fit.zones) {
-        hi = std::max(hi, z.upper);
-        lo = std::min(lo, z.lower);
+namespace {
+
+// The drawing's frame: the page, the band the zones are drawn in, the zero line's ends.
+constexpr double kSvgW = 680, kSvgH = 440, kSvgTop = 70, kSvgBottom = 360, kZeroX0 = 60, kZeroX1 = 640;
+constexpr double kBoxW = 110;
+
+std::string Px(double v) { return Fixed(v, 0); }
+
+// Micrometres to the y of the page: the band spans the highest and the lowest deviation (and 0).
+struct SvgScale {
+    double hi = 0, lo = 0, scale = 1;
+    explicit SvgScale(const FitResult &fit) {
+        for (const Zone &z : fit.zones) {
+            hi = std::max(hi, z.upper);
+            lo = std::min(lo, z.lower);
+        }
+        const double span = hi - lo > 0 ? hi - lo : 1;
+        scale = (kSvgBottom - kSvgTop) / span;
     }
-    const double span = hi - lo > 0 ? hi - lo : 1;
-    const double scale = (bottom - top) / span;
-    auto Y = [&](double um) { return top + (hi - um) * scale; };
-    auto f = [](double v) { return Fixed(v, 0); };
+    double Y(double um) const { return kSvgTop + (hi - um) * scale; }
+};
+
+std::string SvgHead(const FitResult &fit) {
     std::string s;
     s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + f(W) + "\" height=\"" + f(H) + "\" viewBox=\"0 0 " +
-         f(W) + " " + f(H) + "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"14\">\n";
+    s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Px(kSvgW) + "\" height=\"" + Px(kSvgH) +
+         "\" viewBox=\"0 0 " + Px(kSvgW) + " " + Px(kSvgH) +
+         "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"14\">\n";
     s += "  <defs>\n"
          "    <pattern id=\"hatch\" width=\"8\" height=\"8\" patternUnits=\"userSpaceOnUse\" patternTransform=\"rotate(45)\">\n"
          "      <rect width=\"8\" height=\"8\" fill=\"#dbe8f7\"/>\n"
@@ -297,69 +310,89 @@ std::string SvgText(const FitResult &fit) {
     std::string title = Title(fit);
     if (fit.zones.size() == 2) title += ": " + fit.kind + " fit";
     else title = (fit.zones[0].cls.hole ? "hole " : "shaft ") + title;
-    s += "  <text x=\"" + f(W / 2) + "\" y=\"34\" text-anchor=\"middle\" font-size=\"20\" font-weight=\"bold\">" +
+    s += "  <text x=\"" + Px(kSvgW / 2) + "\" y=\"34\" text-anchor=\"middle\" font-size=\"20\" font-weight=\"bold\">" +
          XmlEscape(title) + "</text>\n";
-    // zero line, the nominal size
-    const double y0 = Y(0);
-    s += "  <line x1=\"" + f(zero_x0) + "\" y1=\"" + Fixed(y0, 1) + "\" x2=\"" + f(zero_x1) + "\" y2=\"" + Fixed(y0, 1) +
-         "\" stroke=\"black\" stroke-width=\"1.5\"/>\n";
-    s += "  <text x=\"" + f(zero_x0 - 6) + "\" y=\"" + Fixed(y0 + 5, 1) + "\" text-anchor=\"end\">0</text>\n";
-    s += "  <text x=\"" + f(zero_x0 + 6) + "\" y=\"" + Fixed(y0 + 18, 1) + "\" font-size=\"12\">zero line, " +
-         XmlEscape(Fixed(fit.size, 0)) + " mm</text>\n";
-    s += "  <text x=\"" + f(zero_x0 - 6) + "\" y=\"" + f(top - 12) + "\" text-anchor=\"end\" font-size=\"12\">µm</text>\n";
-    s += "  <line x1=\"" + f(zero_x0) + "\" y1=\"" + f(top - 8) + "\" x2=\"" + f(zero_x0) + "\" y2=\"" + f(bottom + 8) +
-         "\" stroke=\"#888\" stroke-width=\"1\"/>\n";
-    const double box_w = 110;
-    const double xs[2] = {fit.zones.size() == 2 ? 260.0 : 300.0, 410.0};
-    for (size_t i = 0; i < fit.zones.size(); ++i) {
-        const Zone &z = fit.zones[i];
-        double yt = Y(z.upper), yb = Y(z.lower);
-        if (yb - yt < 2) {
-            const double mid = (yt + yb) / 2;
-            yt = mid - 1;
-            yb = mid + 1;
-        }
-        const double x = xs[i];
-        const bool hole = z.cls.hole;
-        s += "  <rect x=\"" + f(x) + "\" y=\"" + Fixed(yt, 1) + "\" width=\"" + f(box_w) + "\" height=\"" +
-             Fixed(yb - yt, 1) + "\" fill=\"" + (hole ? "url(#hatch)" : "#f6d9b0") + "\" stroke=\"" +
-             (hole ? "#3c6fb0" : "#b06a1c") + "\" stroke-width=\"2\"/>\n";
-        s += "  <text x=\"" + f(x + box_w / 2) + "\" y=\"" + f(bottom + 36) + "\" text-anchor=\"middle\" font-weight=\"bold\">" +
-             XmlEscape((hole ? "hole " : "shaft ") + z.cls.text) + "</text>\n";
-        // deviations beside the box: a hole's on the left, a shaft's on the right
-        const double lx = hole && fit.zones.size() == 2 ? x - 8 : x + box_w + 8;
-        const char *anchor = hole && fit.zones.size() == 2 ? "end" : "start";
-        double ly_top = yt + 5, ly_bot = yb + 5;
-        if (ly_bot - ly_top < 18) {
-            const double mid = (ly_top + ly_bot) / 2;
-            ly_top = mid - 9;
-            ly_bot = mid + 9;
-        }
-        // each label on a white ground, so that the zero line does not run through it
-        auto label = [&](double y, const std::string &text) {
-            const double w = 8.5 * static_cast<double>(text.size()) + 4;
-            const double rx = anchor[0] == 'e' ? lx - w + 2 : lx - 2;
-            s += "  <rect x=\"" + Fixed(rx, 1) + "\" y=\"" + Fixed(y - 13, 1) + "\" width=\"" + Fixed(w, 1) +
-                 "\" height=\"17\" fill=\"white\"/>\n";
-            s += "  <text x=\"" + f(lx) + "\" y=\"" + Fixed(y, 1) + "\" text-anchor=\"" + anchor + "\">" +
-                 XmlEscape(text) + "</text>\n";
-        };
-        label(ly_top, (hole ? "ES " : "es ") + SignedUm(z.upper));
-        label(ly_bot, (hole ? "EI " : "ei ") + SignedUm(z.lower));
-    }
-    if (fit.zones.size() == 2) {
-        std::string line;
-        if (fit.kind == "clearance")
-            line = "clearance " + Um(fit.min_clearance) + " to " + Um(fit.max_clearance) + " µm";
-        else if (fit.kind == "interference")
-            line = "interference " + Um(-fit.max_clearance) + " to " + Um(-fit.min_clearance) + " µm";
-        else
-            line = "clearance up to " + Um(fit.max_clearance) + " µm, interference up to " + Um(-fit.min_clearance) + " µm";
-        s += "  <text x=\"" + f(W / 2) + "\" y=\"" + f(H - 14) + "\" text-anchor=\"middle\" font-size=\"13\">" +
-             XmlEscape(line) + "</text>\n";
-    }
-    s += "</svg>\n";
     return s;
+}
+
+// The zero line, the nominal size, and the axis of micrometres.
+std::string SvgZeroLine(const FitResult &fit, const SvgScale &sc) {
+    const double y0 = sc.Y(0);
+    std::string s;
+    s += "  <line x1=\"" + Px(kZeroX0) + "\" y1=\"" + Fixed(y0, 1) + "\" x2=\"" + Px(kZeroX1) + "\" y2=\"" +
+         Fixed(y0, 1) + "\" stroke=\"black\" stroke-width=\"1.5\"/>\n";
+    s += "  <text x=\"" + Px(kZeroX0 - 6) + "\" y=\"" + Fixed(y0 + 5, 1) + "\" text-anchor=\"end\">0</text>\n";
+    s += "  <text x=\"" + Px(kZeroX0 + 6) + "\" y=\"" + Fixed(y0 + 18, 1) + "\" font-size=\"12\">zero line, " +
+         XmlEscape(Fixed(fit.size, 0)) + " mm</text>\n";
+    s += "  <text x=\"" + Px(kZeroX0 - 6) + "\" y=\"" + Px(kSvgTop - 12) +
+         "\" text-anchor=\"end\" font-size=\"12\">µm</text>\n";
+    s += "  <line x1=\"" + Px(kZeroX0) + "\" y1=\"" + Px(kSvgTop - 8) + "\" x2=\"" + Px(kZeroX0) + "\" y2=\"" +
+         Px(kSvgBottom + 8) + "\" stroke=\"#888\" stroke-width=\"1\"/>\n";
+    return s;
+}
+
+// A label on a white ground, so that the zero line does not run through it.
+std::string SvgLabel(double lx, double y, const char *anchor, const std::string &text) {
+    const double w = 8.5 * static_cast<double>(text.size()) + 4;
+    const double rx = anchor[0] == 'e' ? lx - w + 2 : lx - 2;
+    return "  <rect x=\"" + Fixed(rx, 1) + "\" y=\"" + Fixed(y - 13, 1) + "\" width=\"" + Fixed(w, 1) +
+           "\" height=\"17\" fill=\"white\"/>\n" + "  <text x=\"" + Px(lx) + "\" y=\"" + Fixed(y, 1) +
+           "\" text-anchor=\"" + anchor + "\">" + XmlEscape(text) + "</text>\n";
+}
+
+// One tolerance zone as a box at x, its class below it and its deviations beside it.
+std::string SvgZone(const Zone &z, double x, bool fit_of_two, const SvgScale &sc) {
+    double yt = sc.Y(z.upper), yb = sc.Y(z.lower);
+    if (yb - yt < 2) {
+        const double mid = (yt + yb) / 2;
+        yt = mid - 1;
+        yb = mid + 1;
+    }
+    const bool hole = z.cls.hole;
+    std::string s;
+    s += "  <rect x=\"" + Px(x) + "\" y=\"" + Fixed(yt, 1) + "\" width=\"" + Px(kBoxW) + "\" height=\"" +
+         Fixed(yb - yt, 1) + "\" fill=\"" + (hole ? "url(#hatch)" : "#f6d9b0") + "\" stroke=\"" +
+         (hole ? "#3c6fb0" : "#b06a1c") + "\" stroke-width=\"2\"/>\n";
+    s += "  <text x=\"" + Px(x + kBoxW / 2) + "\" y=\"" + Px(kSvgBottom + 36) +
+         "\" text-anchor=\"middle\" font-weight=\"bold\">" + XmlEscape((hole ? "hole " : "shaft ") + z.cls.text) +
+         "</text>\n";
+    // deviations beside the box: a hole's on the left, a shaft's on the right
+    const double lx = hole && fit_of_two ? x - 8 : x + kBoxW + 8;
+    const char *anchor = hole && fit_of_two ? "end" : "start";
+    double ly_top = yt + 5, ly_bot = yb + 5;
+    if (ly_bot - ly_top < 18) {
+        const double mid = (ly_top + ly_bot) / 2;
+        ly_top = mid - 9;
+        ly_bot = mid + 9;
+    }
+    s += SvgLabel(lx, ly_top, anchor, (hole ? "ES " : "es ") + SignedUm(z.upper));
+    s += SvgLabel(lx, ly_bot, anchor, (hole ? "EI " : "ei ") + SignedUm(z.lower));
+    return s;
+}
+
+// The line under a fit of two zones: its clearance or interference.
+std::string SvgFitLine(const FitResult &fit) {
+    std::string line;
+    if (fit.kind == "clearance")
+        line = "clearance " + Um(fit.min_clearance) + " to " + Um(fit.max_clearance) + " µm";
+    else if (fit.kind == "interference")
+        line = "interference " + Um(-fit.max_clearance) + " to " + Um(-fit.min_clearance) + " µm";
+    else
+        line = "clearance up to " + Um(fit.max_clearance) + " µm, interference up to " + Um(-fit.min_clearance) + " µm";
+    return "  <text x=\"" + Px(kSvgW / 2) + "\" y=\"" + Px(kSvgH - 14) + "\" text-anchor=\"middle\" font-size=\"13\">" +
+           XmlEscape(line) + "</text>\n";
+}
+
+}  // namespace
+
+std::string SvgText(const FitResult &fit) {
+    const SvgScale sc(fit);
+    const bool two = fit.zones.size() == 2;
+    std::string s = SvgHead(fit) + SvgZeroLine(fit, sc);
+    const double xs[2] = {two ? 260.0 : 300.0, 410.0};
+    for (size_t i = 0; i < fit.zones.size(); ++i) s += SvgZone(fit.zones[i], xs[i], two, sc);
+    if (two) s += SvgFitLine(fit);
+    return s + "</svg>\n";
 }
 
 }  // namespace cli

@@ -128,23 +128,15 @@ Parsed ReadDouble(std::string_view text, double *out) {
 
 bool ParseDouble(std::string_view text, double *out) { return ReadDouble(text, out) == Parsed::Ok; }
 
-Parsed ReadWhole(std::string_view text, bool *negative, uint64_t *magnitude) {
-    std::string_view body = text;
-    if (!TakeSign(&body, negative)) return Parsed::NotANumber;
-    double check;
-    const Parsed as_double = ReadDouble(text, &check);
-    if (as_double == Parsed::NotANumber) return Parsed::NotANumber;
-    if (as_double == Parsed::Ok && !std::isfinite(check)) return Parsed::NotWhole;   // inf, nan
-    // The value exactly as written, digits * base^-fraction * radix^exponent,
-    // as a digit string in base 2 (hexadecimal) or 10 (decimal): a rounded
-    // double would make 9007199254740993 even.
-    const bool hex = IsHexPrefix(body);
-    if (hex) body.remove_prefix(2);
+namespace {
+
+// The significand of body as a digit string in base 2 (hexadecimal: four a digit) or
+// 10, and the exponent of the radix its point adds; *end is where the exponent mark
+// stands (or the end).  False for a character that is no digit.
+bool ReadSignificand(std::string_view body, bool hex, std::string *digits, int64_t *exponent, size_t *end) {
     const char exp_mark = hex ? 'p' : 'e';
-    std::string digits;
-    int64_t exponent = 0;   // of the radix: 2 for hexadecimal, 10 for decimal
-    size_t k = 0;
     bool point = false;
+    size_t k = 0;
     for (; k < body.size(); ++k) {
         const char c = body[k];
         if (c == '.') { point = true; continue; }
@@ -153,26 +145,34 @@ Parsed ReadWhole(std::string_view text, bool *negative, uint64_t *magnitude) {
         if (c >= '0' && c <= '9') d = c - '0';
         else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
         else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return Parsed::NotANumber;
+        else return false;
         if (hex) {
-            for (int b = 3; b >= 0; --b) digits += static_cast<char>('0' + ((d >> b) & 1));
-            if (point) exponent -= 4;
+            for (int b = 3; b >= 0; --b) *digits += static_cast<char>('0' + ((d >> b) & 1));
+            if (point) *exponent -= 4;
         } else {
-            digits += c;
-            if (point) exponent -= 1;
+            *digits += c;
+            if (point) *exponent -= 1;
         }
     }
-    if (k < body.size()) {
-        std::string_view e = body.substr(k + 1);
-        bool eneg = false;
-        if (!e.empty() && (e[0] == '+' || e[0] == '-')) { eneg = e[0] == '-'; e.remove_prefix(1); }
-        int64_t ev = 0;
-        for (char c : e) {
-            if (c < '0' || c > '9') return Parsed::NotANumber;
-            ev = std::min<int64_t>(ev * 10 + (c - '0'), int64_t{1} << 40);   // far beyond any whole number here
-        }
-        exponent += eneg ? -ev : ev;
+    *end = k;
+    return true;
+}
+
+// The exponent after the mark: an optionally signed run of digits.
+bool ReadExponentPart(std::string_view e, int64_t *value) {
+    bool eneg = false;
+    if (!e.empty() && (e[0] == '+' || e[0] == '-')) { eneg = e[0] == '-'; e.remove_prefix(1); }
+    int64_t ev = 0;
+    for (char c : e) {
+        if (c < '0' || c > '9') return false;
+        ev = std::min<int64_t>(ev * 10 + (c - '0'), int64_t{1} << 40);   // far beyond any whole number here
     }
+    *value = eneg ? -ev : ev;
+    return true;
+}
+
+// digits * radix^exponent as a whole number, exactly.
+Parsed WholeFromDigits(std::string digits, int64_t exponent, bool hex, uint64_t *magnitude) {
     const size_t first = digits.find_first_not_of('0');
     if (first == std::string::npos) { *magnitude = 0; return Parsed::Ok; }
     digits.erase(0, first);
@@ -191,6 +191,32 @@ Parsed ReadWhole(std::string_view text, bool *negative, uint64_t *magnitude) {
     if (r.ec != std::errc() || r.ptr != digits.data() + digits.size()) return Parsed::NotANumber;
     *magnitude = v;
     return Parsed::Ok;
+}
+
+}  // namespace
+
+Parsed ReadWhole(std::string_view text, bool *negative, uint64_t *magnitude) {
+    std::string_view body = text;
+    if (!TakeSign(&body, negative)) return Parsed::NotANumber;
+    double check;
+    const Parsed as_double = ReadDouble(text, &check);
+    if (as_double == Parsed::NotANumber) return Parsed::NotANumber;
+    if (as_double == Parsed::Ok && !std::isfinite(check)) return Parsed::NotWhole;   // inf, nan
+    // The value exactly as written, digits * base^-fraction * radix^exponent,
+    // as a digit string in base 2 (hexadecimal) or 10 (decimal): a rounded
+    // double would make 9007199254740993 even.
+    const bool hex = IsHexPrefix(body);
+    if (hex) body.remove_prefix(2);
+    std::string digits;
+    int64_t exponent = 0;   // of the radix: 2 for hexadecimal, 10 for decimal
+    size_t mark = 0;
+    if (!ReadSignificand(body, hex, &digits, &exponent, &mark)) return Parsed::NotANumber;
+    if (mark < body.size()) {
+        int64_t ev = 0;
+        if (!ReadExponentPart(body.substr(mark + 1), &ev)) return Parsed::NotANumber;
+        exponent += ev;
+    }
+    return WholeFromDigits(std::move(digits), exponent, hex, magnitude);
 }
 
 Parsed ReadInteger(std::string_view text, int64_t lo, int64_t hi, int64_t *out) {

@@ -80,6 +80,54 @@ void WriteFile(const std::string &path, const std::string &text) {
         throw cli::RunError("cannot write " + path + ": " + std::strerror(!written ? write_errno : errno));
 }
 
+// help NAME: the calculator's help for fit, hole and shaft, else the export's.
+int RunHelp(const std::vector<std::string> &rest) {
+    if (rest.size() != 1) throw cli::UsageError("help takes one command or export name");
+    if (rest[0] == "fit" || rest[0] == "hole" || rest[0] == "shaft") {
+        PrintCalculatorHelp();
+        return 0;
+    }
+    const exports_table::Export *e = cli::FindExport("norvale", rest[0]);
+    if (!e) cli::UnknownName("norvale", rest[0]);
+    cli::HelpExport(kProgram, *e);
+    return 0;
+}
+
+// fit, hole, shaft: the limits of the classes, as a table or JSON, and the diagram.
+int RunCalculator(const std::string &cmd, const std::vector<std::string> &rest, const cli::CommandLine &cl) {
+    double size;
+    std::vector<cli::ToleranceClass> classes;
+    cli::ParseRequest(rest, cmd == "fit" ? 2 : 1, &size, &classes);
+    if (cmd == "hole" && !classes[0].hole)
+        throw cli::UsageError(classes[0].text + " is a shaft class (small letter); a hole is written in capitals");
+    if (cmd == "shaft" && classes[0].hole)
+        throw cli::UsageError(classes[0].text + " is a hole class (capital letter); a shaft is written in small letters");
+    std::string where;
+    void *lib = cli::OpenLibrary("norvale", cl.Get("--lib"), &where);
+    cli::NorvaleExports api;
+    api.Tolerance = reinterpret_cast<double (*)(double, const char *)>(cli::Resolve(lib, "Tolerance", where));
+    api.EI = reinterpret_cast<double (*)(double, const char *, const char *)>(cli::Resolve(lib, "EI", where));
+    api.ES = reinterpret_cast<double (*)(double, const char *, const char *)>(cli::Resolve(lib, "ES", where));
+    const cli::FitResult fit = cli::Compute(api, size, classes);
+    if (cl.Has("--svg")) WriteFile(cl.Get("--svg"), cli::SvgText(fit));
+    const std::string text = cl.Has("--json") ? cli::JsonText(fit) : cli::TableText(fit);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+}
+
+[[noreturn]] void UnknownCommand(const std::string &cmd) {
+    std::vector<std::string> names = {"fit", "hole", "shaft", "list", "help"};
+    for (const exports_table::Export *x : cli::ExportsOf("norvale")) names.emplace_back(x->name);
+    const std::vector<std::string> near = cli::NearestNames(cmd, names);
+    std::string msg = "unknown command '" + cmd + "'";
+    if (!near.empty()) {
+        msg += "; did you mean ";
+        for (size_t i = 0; i < near.size(); ++i) msg += (i ? (i + 1 == near.size() ? " or " : ", ") : "") + near[i];
+        msg += "?";
+    }
+    throw cli::UsageError(msg + " (commands: fit, hole, shaft, list, help, Tolerance, EI, ES, Info)");
+}
+
 int Run(int argc, char **argv) {
     const cli::CommandLine cl =
         cli::ParseCommandLine(argc, argv, {"--lib", "--digits", "--svg"}, {"--help", "--version", "--json"}, false);
@@ -105,51 +153,10 @@ int Run(int argc, char **argv) {
         cli::ListExports("norvale");
         return 0;
     }
-    if (cmd == "help") {
-        if (rest.size() != 1) throw cli::UsageError("help takes one command or export name");
-        if (rest[0] == "fit" || rest[0] == "hole" || rest[0] == "shaft") {
-            PrintCalculatorHelp();
-            return 0;
-        }
-        const exports_table::Export *e = cli::FindExport("norvale", rest[0]);
-        if (!e) cli::UnknownName("norvale", rest[0]);
-        cli::HelpExport(kProgram, *e);
-        return 0;
-    }
-    if (calculator) {
-        double size;
-        std::vector<cli::ToleranceClass> classes;
-        cli::ParseRequest(rest, cmd == "fit" ? 2 : 1, &size, &classes);
-        if (cmd == "hole" && !classes[0].hole)
-            throw cli::UsageError(classes[0].text + " is a shaft class (small letter); a hole is written in capitals");
-        if (cmd == "shaft" && classes[0].hole)
-            throw cli::UsageError(classes[0].text + " is a hole class (capital letter); a shaft is written in small letters");
-        std::string where;
-        void *lib = cli::OpenLibrary("norvale", cl.Get("--lib"), &where);
-        cli::NorvaleExports api;
-        api.Tolerance = reinterpret_cast<double (*)(double, const char *)>(cli::Resolve(lib, "Tolerance", where));
-        api.EI = reinterpret_cast<double (*)(double, const char *, const char *)>(cli::Resolve(lib, "EI", where));
-        api.ES = reinterpret_cast<double (*)(double, const char *, const char *)>(cli::Resolve(lib, "ES", where));
-        const cli::FitResult fit = cli::Compute(api, size, classes);
-        if (cl.Has("--svg")) WriteFile(cl.Get("--svg"), cli::SvgText(fit));
-        const std::string text = cl.Has("--json") ? cli::JsonText(fit) : cli::TableText(fit);
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return 0;
-    }
+    if (cmd == "help") return RunHelp(rest);
+    if (calculator) return RunCalculator(cmd, rest, cl);
     const exports_table::Export *e = cli::FindExport("norvale", cmd);
-    if (!e) {
-        std::vector<std::string> names = {"fit", "hole", "shaft", "list", "help"};
-        for (const exports_table::Export *x : cli::ExportsOf("norvale")) names.emplace_back(x->name);
-        const std::vector<std::string> near = cli::NearestNames(cmd, names);
-        std::string msg = "unknown command '" + cmd + "'";
-        if (!near.empty()) {
-            msg += "; did you mean ";
-            for (size_t i = 0; i < near.size(); ++i)
-                msg += (i ? (i + 1 == near.size() ? " or " : ", ") : "") + near[i];
-            msg += "?";
-        }
-        throw cli::UsageError(msg + " (commands: fit, hole, shaft, list, help, Tolerance, EI, ES, Info)");
-    }
+    if (!e) UnknownCommand(cmd);
     cli::CallOptions options;
     if (cl.Has("--digits")) options.digits = cli::ParseDigits(cl.Get("--digits"));
     std::string where;
