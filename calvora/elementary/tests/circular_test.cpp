@@ -58,6 +58,35 @@ TEST(ACot, SameAsTheFormulaWhereItHoldsItsAccuracy) {
     for (double x : eltest::LogGrid(1e-300, 4096, 20000, -1, 4)) ASSERT_TRUE(SameDouble(ACot(x), eltest::literal::ACot(x))) << x;
 }
 
+// Near |x| = 1, 1 - x^2 formed after the square lost digits (ACos(0.9999999998318655)
+// was off by 3.9e-11); elsewhere the formula's bits stand.
+TEST(ArcSineArcCosine, FormulaBitsAwayFromOneExactDifferenceNear) {
+    EXPECT_LE(eltest::UlpsApart(ACos(0.9999999998318655), 1.8337639233134508e-05), 1);   // MPFR
+    std::vector<double> literal, mended;
+    for (double d : eltest::LogGrid(0x1p-11, 1, 20000, 1, 31)) literal.push_back(1 - d);   // ACos near +1 switches here
+    for (double d : eltest::LogGrid(0x1p-53, 0x1p-11, 20000, 1, 32)) mended.push_back(1 - d);
+    for (double x : literal) {
+        ASSERT_TRUE(SameDouble(ACos(x), eltest::literal::ACos(x))) << x;
+        ASSERT_TRUE(SameDouble(ASin(x), eltest::literal::ASin(x))) << x;
+    }
+    auto near = [](double got, long double want) { return eltest::UlpsApart(got, static_cast<double>(want)) <= 1; };
+    for (double x : mended) {
+        ASSERT_TRUE(near(ACos(x), std::acos(static_cast<long double>(x)))) << x;
+        ASSERT_TRUE(near(ASin(x), std::asin(static_cast<long double>(x)))) << x;
+        ASSERT_TRUE(near(ACos(-x), std::acos(-static_cast<long double>(x)))) << x;
+        ASSERT_TRUE(near(ASin(-x), std::asin(-static_cast<long double>(x)))) << x;
+    }
+    // the arcsine and the arccosine near -1 keep the formula very close to 1 and from 2^-23 on
+    for (double d : eltest::LogGrid(0x1p-53, 0x1p-38, 5000, 1, 33)) {
+        ASSERT_TRUE(SameDouble(ASin(1 - d), eltest::literal::ASin(1 - d))) << d;
+        ASSERT_TRUE(SameDouble(ACos(d - 1), eltest::literal::ACos(d - 1))) << d;
+    }
+    for (double d : eltest::LogGrid(0x1p-23, 0x1p-11, 5000, 1, 34)) {
+        ASSERT_TRUE(SameDouble(ASin(d - 1), eltest::literal::ASin(d - 1))) << d;
+        ASSERT_TRUE(SameDouble(ACos(d - 1), eltest::literal::ACos(d - 1))) << d;
+    }
+}
+
 // Sine, cosine and tangent keep the unit's result where its reduction by a
 // 66-bit pi moves the value by a small part of an ulp: for moderate |x| away
 // from the zeros of each function.

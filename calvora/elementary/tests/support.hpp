@@ -61,6 +61,8 @@ inline double ACot(double x) {
     const ext v = x, y = v / env::sqrt(v * v + 1);
     return static_cast<double>(env::atan2(env::sqrt(1 - y * y), y));
 }
+inline double ASin(double x) { const ext v = x; return static_cast<double>(env::atan2(v, env::sqrt(1 - v * v))); }
+inline double ACos(double x) { const ext v = x; return static_cast<double>(env::atan2(env::sqrt(1 - v * v), v)); }
 inline double ASinh(double x) { const ext v = x; return static_cast<double>(env::ln(v + env::sqrt(v * v + 1))); }
 inline double ACosh(double x) { const ext v = x; return static_cast<double>(env::ln(v + env::sqrt(v * v - 1))); }
 inline double Sinh(double x) { return static_cast<double>((env::exp(x) - env::exp(-static_cast<ext>(x))) / 2); }
