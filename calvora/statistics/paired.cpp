@@ -138,7 +138,13 @@ double _ArrayKorrel(const double *values, uint64_t n) {
     return Pick(r, a.cxy / (calvora::env::sqrt(a.qx) * calvora::env::sqrt(a.qy)));
 }
 
-double _ArrayKorrel2(const double *values, uint64_t n) { return std::pow(_ArrayKorrel(values, n), 2.0); }
+double _ArrayKorrel2(const double *values, uint64_t n) {
+    const double r2 = std::pow(_ArrayKorrel(values, n), 2.0);
+    if (n < 2) return r2;
+    // note: squaring doubles the relative error the correlation was allowed.
+    const Accurate a = AccurateSums(values, n);
+    return Pick(r2, a.cxy / a.qx * (a.cxy / a.qy));
+}
 
 double _ArrayStdErr(const double *values, uint64_t n) {
     const double py = SquaredDeviations(values + n, n);

@@ -160,7 +160,15 @@ double ArrVar(const double *values, uint64_t n) {
 }
 
 double ArrStd(const double *values, uint64_t n) {
-    return store(calvora::env::sqrt(static_cast<ext>(ArrVar(values, n))));
+    const double v = ArrVar(values, n);
+    // note: a variance beyond the double range (spreads beyond about 1e154, or
+    // below 1e-154) is infinite or 0 when stored, though its square root is
+    // not; the extended sum holds it.
+    if (CALVORA_UNLIKELY(!(v >= DBL_MIN && v <= DBL_MAX)) && n >= 2) {
+        const ext w = CentralSums(values, n).s2 / static_cast<ext>(n - 1);
+        if (w == w) return store(calvora::env::sqrt(w));
+    }
+    return store(calvora::env::sqrt(static_cast<ext>(v)));
 }
 
 double _ArrayGeoMean(const double *values, uint64_t n) {
