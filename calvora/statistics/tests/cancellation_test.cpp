@@ -199,6 +199,26 @@ TEST(Cancellation, LargeMeanOverSmallSpread) {
     }
 }
 
+// A variance beyond the double range is infinite or 0 when stored; its square
+// root is not.  And the squared correlation holds its own digits.
+TEST(Cancellation, StandardDeviationBeyondTheSquareRange) {
+    const std::vector<double> big = {1e300, -1e300, 3e299}, tiny = {1e-300, -1e-300, 3e-301};
+    const long double sb = std::sqrt((1e600L + 1e600L + 9e598L - 3 * (3e299L / 3) * (3e299L / 3)) / 2);
+    EXPECT_TRUE(SameDouble(ArrVar(big.data(), 3), stats_test::kInf));   // the variance itself overflows
+    EXPECT_NEAR(ArrStd(big.data(), 3) / static_cast<double>(sb), 1.0, 1e-15);
+    EXPECT_TRUE(SameDouble(ArrVar(tiny.data(), 3), 0.0));
+    EXPECT_NEAR(ArrStd(tiny.data(), 3) / static_cast<double>(sb * 1e-600L), 1.0, 1e-15);
+    const std::vector<double> same = {2, 2, 2};
+    EXPECT_TRUE(SameDouble(ArrStd(same.data(), 3), 0.0));
+    // a line with tiny noise on a large offset: r^2 near 1, both from the same sums
+    std::vector<double> b;
+    for (int i = 0; i < 10; ++i) b.push_back(1e8 + i);
+    for (int i = 0; i < 10; ++i) b.push_back(3e8 + 3 * i + (i % 2 ? 1e-6 : -1e-6));
+    const double r = _ArrayKorrel(b.data(), 10), r2 = _ArrayKorrel2(b.data(), 10);
+    EXPECT_NEAR(r2 / (static_cast<long double>(r) * r), 1.0, 1e-15);
+    EXPECT_LT(1 - r, 1e-12);
+}
+
 TEST(Cancellation, SumsOfMixedSignsAndProductsBeyondTheRange) {
     const std::vector<double> mixed = {1e16, 1, -1e16, 0.5};
     EXPECT_TRUE(SameDouble(ArrSum(mixed.data(), 4), 1.5));   // the running sum gave 0.5
