@@ -117,8 +117,10 @@ void Geometry(int samples) {
         const double lit = HeronLiteral(sa, sb, sc, &rho);
         const double got = tria(sa, sb, sc);
         const M A(sa), B(sb), C(sc);
-        const M want = Sqrt((A + B + C) * (A + B - C) * (A - B + C) * (B + C - A)) / M(4);
-        NoteRel("_TriaA", Same(got, lit), "rho", static_cast<double>(rho), got, want);
+        const M p16 = (A + B + C) * (A + B - C) * (A - B + C) * (B + C - A), S = A * A + B * B + C * C;
+        const M want = Sqrt(p16) / M(4);
+        (void)rho;
+        NoteRel("_TriaA", Same(got, lit), "rho", (p16 / (S * S)).d(), got, want);
     }
 }
 
@@ -298,6 +300,7 @@ void Statistics(int samples) {
             qy = qy + dy * dy;
             cxy = cxy + dx * dy;
         }
+        if (mpfr_zero_p(qx.v) || mpfr_zero_p(qy.v)) continue;   // a constant sample: no line
         const M slope = cxy / qx, r = cxy / Sqrt(qx * qy);
         // condition of the intercept and the residual: the terms against the result
         const double cond_a = std::fabs((mx * slope).d()) / std::fabs((my - mx * slope).d());
