@@ -33,8 +33,9 @@ ext unit_tan(ext x) noexcept { ext r; asm("fptan\n\tfstp %%st(0)" : "=t"(r) : "0
 // of the correctly rounded one.  The bound uses the unit's own value (a
 // relative bound that holds for the unit's value holds for the true one, to
 // within the bound squared).  It keeps the unit's bits for every |x| below
-// pi/4, for |x| |cot x| up to about 1e4 (sine), and fails for |x| above about
-// 1.07e4 and near the zeros of each function.
+// pi/4, for |x| |cot x| up to about 2e4 (sine), and fails for |x| above
+// 2^-55 / 1.30e-21 = 21356 (the unit's value is at most 1 there, the
+// tangent's t / (1 + t^2) at most 1/2) and near the zeros of each function.
 // was: the unit's result for |x| < 2^63, fprem1 by an extended 2 pi above.
 constexpr ext kUnitPiError = 1.30e-21L;
 constexpr ext kLiteralTolerance = 0x1p-55L;
@@ -42,6 +43,9 @@ constexpr ext kLiteralTolerance = 0x1p-55L;
 ext Abs(ext v) noexcept { return v < 0 ? -v : v; }
 
 // value is the unit's sine or cosine of x, slope its absolute derivative bound (1).
+// Beyond kUnitLimit neither test can hold: the unit's instruction is skipped.
+constexpr ext kUnitLimit = kLiteralTolerance / kUnitPiError;
+
 bool InLiteralRegionCircular(ext x, ext value) noexcept {
     return Abs(x) < kTwo63 && Abs(x) * kUnitPiError <= kLiteralTolerance * Abs(value);
 }
@@ -113,7 +117,7 @@ ext ln(ext x) noexcept {
 
 ext sin(ext x) noexcept {
     if (!is_finite(x)) return x - x;
-    if (Abs(x) < kTwo63) {
+    if (Abs(x) <= kUnitLimit) {
         const ext s = unit_sin(x);
         if (InLiteralRegionCircular(x, s)) return s;
     }
@@ -122,7 +126,7 @@ ext sin(ext x) noexcept {
 
 ext cos(ext x) noexcept {
     if (!is_finite(x)) return x - x;
-    if (Abs(x) < kTwo63) {
+    if (Abs(x) <= kUnitLimit) {
         const ext c = unit_cos(x);
         if (InLiteralRegionCircular(x, c)) return c;
     }
@@ -131,7 +135,7 @@ ext cos(ext x) noexcept {
 
 ext tan(ext x) noexcept {
     if (!is_finite(x)) return x - x;
-    if (Abs(x) < kTwo63) {
+    if (Abs(x) <= kUnitLimit) {
         const ext t = unit_tan(x);
         if (InLiteralRegionTangent(x, t)) return t;
     }
