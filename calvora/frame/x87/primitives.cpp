@@ -42,10 +42,10 @@ constexpr ext kLiteralTolerance = 0x1p-55L;
 
 ext Abs(ext v) noexcept { return v < 0 ? -v : v; }
 
-// value is the unit's sine or cosine of x, slope its absolute derivative bound (1).
 // Beyond kUnitLimit neither test can hold: the unit's instruction is skipped.
 constexpr ext kUnitLimit = kLiteralTolerance / kUnitPiError;
 
+// value is the unit's sine or cosine of x (whose slope is at most 1).
 bool InLiteralRegionCircular(ext x, ext value) noexcept {
     return Abs(x) < kTwo63 && Abs(x) * kUnitPiError <= kLiteralTolerance * Abs(value);
 }
@@ -54,8 +54,9 @@ bool InLiteralRegionTangent(ext x, ext t) noexcept {
     return Abs(x) < kTwo63 && Abs(x) * kUnitPiError * (1 + t * t) <= kLiteralTolerance * Abs(t);
 }
 
-// sin and cos of hi + lo (|hi| <= pi/4, |lo| < 2^-62 |hi|) by the unit on hi
-// and the first-order term of lo.
+// sin and cos of hi + lo (|hi| <= pi/4 and lo below 2^-62 of hi, or below
+// 2^-120 for extended arguments that are no double) by the unit on hi, where
+// it reduces nothing, and the first-order term of lo.
 ext sin_reduced(ext hi, ext lo) noexcept { return unit_sin(hi) + lo * (1 - hi * hi / 2); }
 ext cos_reduced(ext hi, ext lo) noexcept { return unit_cos(hi) - lo * hi; }
 
