@@ -38,7 +38,7 @@ struct M {
 #define OP2(name, fn) M name(const M &a, const M &b) { M r; fn(r.v, a.v, b.v, MPFR_RNDN); return r; }
 #define OP1(name, fn) M name(const M &a) { M r; fn(r.v, a.v, MPFR_RNDN); return r; }
 OP2(operator+, mpfr_add) OP2(operator-, mpfr_sub) OP2(operator*, mpfr_mul) OP2(operator/, mpfr_div)
-OP2(Atan2, mpfr_atan2) OP1(Sqrt, mpfr_sqrt) OP1(Exp, mpfr_exp) OP1(Log, mpfr_log) OP1(Sin, mpfr_sin)
+OP2(Atan2, mpfr_atan2) OP1(Sqrt, mpfr_sqrt) OP1(Log, mpfr_log) OP1(Sin, mpfr_sin)
 OP1(Cos, mpfr_cos) OP1(Sinh, mpfr_sinh) OP1(Cosh, mpfr_cosh)
 M operator-(const M &a) { M r; mpfr_neg(r.v, a.v, MPFR_RNDN); return r; }
 M Pi() { M r; mpfr_const_pi(r.v, MPFR_RNDN); return r; }

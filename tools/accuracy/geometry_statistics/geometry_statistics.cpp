@@ -238,6 +238,7 @@ void Statistics(int samples) {
     std::normal_distribution<double> g(0, 1);
     const char *kinds[] = {"uniform", "normal", "offset", "mixed", "wide"};
     g_domains["ArrSum"] = "n 2..1000: uniform, normal, 1e8..1e15 + small, mixed signs, 1e-300..1e300";
+    g_domains["_ArrayConfidence"] = "as ArrSum, alpha 1e-6 .. 0.5 (its z from the inverse error function)";
     for (int t = 0; t < samples; ++t) {
         const int kind = t % 5;
         const std::uint64_t n = 2 + rng() % (t % 3 == 0 ? 1000 : 30);
@@ -287,6 +288,32 @@ void Statistics(int samples) {
             mpfr_exp(gm.v, gm.v, MPFR_RNDN);
             one("_ArrayGeoMean", literal::GeoMean, gm);
             one("_ArrayHarMean", literal::HarMean, N(n) / e.harm);
+        }
+        {   // the confidence half-width: s z / sqrt(n), z = sqrt 2 erf^-1(1 - alpha)
+            const double alpha = std::exp(std::log(1e-6) + u(rng) * std::log(0.5e6));
+            const double got = Sym<double (*)(const double *, double, std::uint64_t)>("_ArrayConfidence")(v.data(), alpha, n);
+            mpfr_t lo, hi, mid, ef, t;
+            mpfr_inits2(160, lo, hi, mid, ef, t, static_cast<mpfr_ptr>(nullptr));
+            mpfr_set_d(t, alpha, MPFR_RNDN);
+            mpfr_ui_sub(t, 1, t, MPFR_RNDN);
+            mpfr_set_ui(lo, 0, MPFR_RNDN);
+            mpfr_set_ui(hi, 10, MPFR_RNDN);
+            for (int k = 0; k < 150; ++k) {
+                mpfr_add(mid, lo, hi, MPFR_RNDN);
+                mpfr_div_2ui(mid, mid, 1, MPFR_RNDN);
+                mpfr_erf(ef, mid, MPFR_RNDN);
+                if (mpfr_cmp(ef, t) < 0) mpfr_set(lo, mid, MPFR_RNDN); else mpfr_set(hi, mid, MPFR_RNDN);
+            }
+            M z;
+            mpfr_set(z.v, lo, MPFR_RNDN);
+            z = z * Sqrt(M(2));
+            mpfr_clears(lo, hi, mid, ef, t, static_cast<mpfr_ptr>(nullptr));
+            // the formula: t = (1 - alpha/2) 2 - 1 stored, z = ErfINV(t) sqrt 2 stored
+            const double tt = static_cast<double>((1 - static_cast<ext>(alpha) / 2) * 2 - 1);
+            const double zl = static_cast<double>(static_cast<ext>(Sym<double (*)(double)>("ErfINV")(tt)) * 1.414213562373095);
+            const double hl = static_cast<double>(static_cast<ext>(Sym<S1>("ArrStd")(v.data(), n)) * zl / std::sqrt(static_cast<ext>(n)));
+            const bool literal = Same(got, hl);
+            NoteRel("_ArrayConfidence", literal, "n", param, got, Sqrt(e.d2 / N(n - 1)) * z / Sqrt(N(n)));
         }
         // paired: x = b[0..n), y = b[n..2n)
         M mx, my;
