@@ -61,7 +61,8 @@ CALVORA_API double _ArrayQuantile(double *values, double p, uint64_t n);
 CALVORA_API double _ArrayKurt(const double *values, uint64_t n);
 /* Half-width ArrStd * z / sqrt(n) of the normal confidence interval of the mean at level
  * 1 - alpha, z the two-sided normal quantile.  alpha is not checked: 0 gives z = 1e+31 * sqrt 2,
- * alpha < 0 or alpha > 2 gives z = 0 (ErfINV's guard values).  NaN for n = 0 and n = 1. */
+ * alpha < 0 or alpha > 2 gives z = 0 (ErfINV's guard values).  NaN for n = 0 and n = 1.
+ * 1e-14 (z from erfc^-1(alpha) where 1 - alpha stored has lost alpha's digits). */
 CALVORA_API double _ArrayConfidence(const double *values, double alpha, uint64_t n);
 
 /* Paired samples: values holds x[0..n-1] then y[0..n-1]; only these 2n doubles are read.

@@ -199,7 +199,7 @@ EXPORTS = (
     ('WeiVAR', 'double', (('double', 'x'), ('double', 'lambda'), ('double', 'k')), '(Gamma(1 + 2/k) - Gamma(1 + 1/k)^2) / lambda^2'),
     ('_AngSup', 'double', (('double', 'a'),), 'pi - a; 0.0 when a > pi (a NaN a gives NaN); 1e-14'),
     ('_AngVer', 'double', (('double', 'a'),), 'a; 0.0 when a > pi (a NaN a gives NaN); 1e-14'),
-    ('_ArrayConfidence', 'double', (('const double *', 'values'), ('double', 'alpha'), ('uint64_t', 'n')), "Half-width ArrStd * z / sqrt(n) of the normal confidence interval of the mean at level 1 - alpha, z the two-sided normal quantile.  alpha is not checked: 0 gives z = 1e+31 * sqrt 2, alpha < 0 or alpha > 2 gives z = 0 (ErfINV's guard values).  NaN for n = 0 and n = 1."),
+    ('_ArrayConfidence', 'double', (('const double *', 'values'), ('double', 'alpha'), ('uint64_t', 'n')), "Half-width ArrStd * z / sqrt(n) of the normal confidence interval of the mean at level 1 - alpha, z the two-sided normal quantile.  alpha is not checked: 0 gives z = 1e+31 * sqrt 2, alpha < 0 or alpha > 2 gives z = 0 (ErfINV's guard values).  NaN for n = 0 and n = 1. 1e-14 (z from erfc^-1(alpha) where 1 - alpha stored has lost alpha's digits)."),
     ('_ArrayCovar', 'double', (('const double *', 'values'), ('uint64_t', 'n')), '_ArrayCovarn / n; 1e-14'),
     ('_ArrayCovarn', 'double', (('const double *', 'values'), ('uint64_t', 'n')), 'Sxy - Sy * x-bar; 1e-14'),
     ('_ArrayGeoMean', 'double', (('const double *', 'values'), ('uint64_t', 'n')), 'pow(ArrProd, 1/n): NaN for a negative product, 0 with a zero element, 1.0 for n = 0; 1e-14 for positive samples, also where the product leaves the double range.'),
