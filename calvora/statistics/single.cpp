@@ -6,7 +6,7 @@
 //         the deviation stored as a double.  Counts enter the arithmetic as extended
 //         values (exact for every 64-bit count); n - 1 is formed in unsigned 64-bit
 //         arithmetic.
-// Mended: sums, means, variance, kurtosis and the harmonic and geometric means
+// Mended: sums, products, means, variance, kurtosis and the harmonic and geometric means
 //         keep their running-sum result wherever it agrees with a compensated
 //         evaluation about the accurate mean to 5e-15 (accurate.hpp), and give
 //         that evaluation where the data cancel; the geometric mean of a product
@@ -71,15 +71,23 @@ Central CentralSums(const double *values, std::uint64_t n) {
 // The product of the sample as mantissa * 2^exponent: no overflow, no underflow.
 // note: the geometric mean of a product beyond the double range (or below its
 // normal range) is still representable: exp2(log2(product) / n).
-ext GeoMeanScaled(const double *values, std::uint64_t n) {
-    ext mantissa = 1;
-    long long exponent = 0;
+struct ProductScaled {
+    ext mantissa;        // in [0.5, 1) in magnitude, or 0
+    long long exponent;
+};
+ProductScaled ProductAsMantissa(const double *values, std::uint64_t n) {
+    ProductScaled p = {1, 0};
     for (std::uint64_t i = 0; i < n; ++i) {
         int e = 0;
-        mantissa = std::frexp(mantissa * values[i], &e);
-        exponent += e;
+        p.mantissa = std::frexp(p.mantissa * values[i], &e);
+        p.exponent += e;
     }
-    const ext l = (calvora::env::log2(mantissa) + static_cast<ext>(exponent)) / static_cast<ext>(n);
+    return p;
+}
+
+ext GeoMeanScaled(const double *values, std::uint64_t n) {
+    const ProductScaled p = ProductAsMantissa(values, n);
+    const ext l = (calvora::env::log2(p.mantissa) + static_cast<ext>(p.exponent)) / static_cast<ext>(n);
     return calvora::env::exp2(l);
 }
 
@@ -130,8 +138,19 @@ double ArrSum(const double *values, uint64_t n) {
 
 double ArrProd(const double *values, uint64_t n) {
     double q = 1.0;
-    for (std::uint64_t i = 0; i < n; ++i) q = store(static_cast<ext>(values[i]) * q);
-    return q;
+    bool finite = true;
+    for (std::uint64_t i = 0; i < n; ++i) {
+        q = store(static_cast<ext>(values[i]) * q);
+        finite = finite && calvora::is_finite(values[i]);
+    }
+    // note: a running product that overflows or underflows on the way (1e200 *
+    // 1e200 * 1e-200 is inf) or rounds n times is checked against the product
+    // held as mantissa and exponent, rounded once.
+    if (!finite || n == 0) return q;
+    const ProductScaled p = ProductAsMantissa(values, n);
+    if (p.mantissa == 0) return Pick(q, 0.0L);
+    const long long e = p.exponent < -20000 ? -20000 : (p.exponent > 20000 ? 20000 : p.exponent);
+    return Pick(q, std::ldexp(p.mantissa, static_cast<int>(e)));
 }
 
 double ArrMean(const double *values, uint64_t n) {

@@ -19,7 +19,8 @@
  * small spread, mixed signs, a product beyond the range).  The intercept and
  * the standard error carry 64 bits in that evaluation: where they are smaller
  * than the terms they come from by more than 1e4 (unrelated samples over many
- * decades), their error is that ratio times 2^-64.  Extremes, median, mode and
+ * decades), their error is that ratio times 2^-64.  The product is checked
+ * against its value held as mantissa and exponent.  Extremes, median, mode and
  * quantile are exact elements or the mean of two. */
 #ifndef CALVORA_STATISTICS_H
 #define CALVORA_STATISTICS_H
@@ -37,7 +38,7 @@ CALVORA_API double ArrMin(const double *values, uint64_t n);
  * input (10^7 elements in about half a second), plus a linear scan. */
 CALVORA_API double *ArrSort(double *values, uint64_t n);
 CALVORA_API double ArrSum(const double *values, uint64_t n);    /* sum; 0.0 for n = 0; 1e-14 */
-CALVORA_API double ArrProd(const double *values, uint64_t n);   /* product; 1.0 for n = 0; n rounding steps */
+CALVORA_API double ArrProd(const double *values, uint64_t n);   /* product; 1.0 for n = 0; 1e-14, overflow on the way included */
 CALVORA_API double ArrMean(const double *values, uint64_t n);   /* ArrSum / n; NaN for n = 0; 1e-14 */
 /* Median; sorts values.  Even n: mean of the two middle values.  NaN for n = 0. */
 CALVORA_API double ArrMed(double *values, uint64_t n);

@@ -19,7 +19,7 @@ EXPORTS = (
     ('ArrMean', 'double', (('const double *', 'values'), ('uint64_t', 'n')), 'ArrSum / n; NaN for n = 0; 1e-14'),
     ('ArrMed', 'double', (('double *', 'values'), ('uint64_t', 'n')), 'Median; sorts values.  Even n: mean of the two middle values.  NaN for n = 0.'),
     ('ArrMin', 'double', (('const double *', 'values'), ('uint64_t', 'n')), 'Smallest element, the first of equal ones (a leading NaN wins); NaN for n = 0.'),
-    ('ArrProd', 'double', (('const double *', 'values'), ('uint64_t', 'n')), 'product; 1.0 for n = 0; n rounding steps'),
+    ('ArrProd', 'double', (('const double *', 'values'), ('uint64_t', 'n')), 'product; 1.0 for n = 0; 1e-14, overflow on the way included'),
     ('ArrSort', 'double *', (('double *', 'values'), ('uint64_t', 'n')), 'Sorts values ascending in place (stable; NaNs keep their places) and returns values. Cost, here and in ArrMed, _ArrayModus and _ArrayQuantile: O(n log n) comparisons in any order of the input (10^7 elements in about half a second), plus a linear scan.'),
     ('ArrStd', 'double', (('const double *', 'values'), ('uint64_t', 'n')), 'sqrt(ArrVar); 0.0 for n = 0, NaN for n = 1; 1e-14, also where the variance itself is beyond the double range.'),
     ('ArrSum', 'double', (('const double *', 'values'), ('uint64_t', 'n')), 'sum; 0.0 for n = 0; 1e-14'),

@@ -220,6 +220,12 @@ TEST(Cancellation, StandardDeviationBeyondTheSquareRange) {
 }
 
 TEST(Cancellation, SumsOfMixedSignsAndProductsBeyondTheRange) {
+    const std::vector<double> wide = {1e200, 1e200, 1e-200}, up = {1e308, 1e308, -1e308};
+    EXPECT_TRUE(SameDouble(ArrProd(wide.data(), 3), 1e200));   // the running product was +inf
+    EXPECT_TRUE(SameDouble(ArrSum(up.data(), 3), 1e308));      // the running sum was +inf
+    const std::vector<double> ordinary = {1.5, -2.25, 3.125, 0.1};
+    EXPECT_TRUE(SameDouble(ArrProd(ordinary.data(), 4), static_cast<double>(static_cast<ext>(0.1) *
+        static_cast<double>(static_cast<ext>(3.125) * static_cast<double>(static_cast<ext>(-2.25) * 1.5)))));
     const std::vector<double> mixed = {1e16, 1, -1e16, 0.5};
     EXPECT_TRUE(SameDouble(ArrSum(mixed.data(), 4), 1.5));   // the running sum gave 0.5
     EXPECT_TRUE(SameDouble(ArrMean(mixed.data(), 4), 0.375));

@@ -142,12 +142,14 @@ int main(int argc, char **argv) {
                                          {-1e-3, -1e-12, false, 3.141592653589793}};
     const std::vector<Range> near_one = {{-1, 1, false}, {1e-300, 1, true}, {-1, -1e-300, true},
                                          {-1, -1e-17, true, 1}, {1e-17, 1, true, -1}};
+    const std::vector<Range> log_ranges = {{5e-324, big, true}, {0.5, 2, false}, {1e-16, 0.5, true, 1},
+                                           {-0.5, -1e-16, true, 1}};
     const std::vector<Case> cases = {
         {"Exp", REF(mpfr_exp(r, x, MPFR_RNDN)), {{-745, 709.7, false}, {-1, 1, false}, {1e-300, 1, true}},
          "[-745, 709.7], small"},
-        {"Ln", REF(mpfr_log(r, x, MPFR_RNDN)), {{5e-324, big, true}, {0.5, 2, false}}, "(0, max]"},
-        {"Log10", REF(mpfr_log10(r, x, MPFR_RNDN)), {{5e-324, big, true}, {0.5, 2, false}}, "(0, max]"},
-        {"_Exp2", REF(mpfr_log2(r, x, MPFR_RNDN)), {{5e-324, big, true}, {0.5, 2, false}}, "(0, max]"},
+        {"Ln", REF(mpfr_log(r, x, MPFR_RNDN)), log_ranges, "(0, max], 1 +- 1e-16.."},
+        {"Log10", REF(mpfr_log10(r, x, MPFR_RNDN)), log_ranges, "(0, max], 1 +- 1e-16.."},
+        {"_Exp2", REF(mpfr_log2(r, x, MPFR_RNDN)), log_ranges, "(0, max], 1 +- 1e-16.."},
         {"Sqrt", REF(mpfr_sqrt(r, x, MPFR_RNDN)), {{5e-324, big, true}}, "(0, max]"},
         {"Rad", REF(mpfr_const_pi(r, MPFR_RNDN); mpfr_mul(r, r, x, MPFR_RNDN); mpfr_div_ui(r, r, 180, MPFR_RNDN)),
          {{-720, 720, false}, {1e-300, 1e300, true}}, "[-720, 720], |x| to 1e300"},
@@ -202,7 +204,7 @@ int main(int argc, char **argv) {
     {   // Log(x, base): x over the positive range, a handful of bases.
         using Binary = double (*)(double, double);
         const Binary f = Sym<Binary>("Log");
-        const double bases[] = {2, 3, 10, 0.5, 1.5, 1e10, 1e-10};
+        const double bases[] = {2, 3, 10, 0.5, 1.5, 1e10, 1e-10, 1 + 0x1p-40, 1 - 0x1p-30, 1e300};
         for (double base : bases) {
             for (double x : Grid({{tiny, big, true}}, samples / 4)) {
                 mpfr_t mx, mb, mr;
@@ -216,7 +218,7 @@ int main(int argc, char **argv) {
                 mpfr_clears(mx, mb, mr, static_cast<mpfr_ptr>(nullptr));
             }
         }
-        domains["Log"] = "x in (0, max], 7 bases";
+        domains["Log"] = "x in (0, max], 10 bases (1 +- 2^-40.., 1e300)";
     }
     {   // _FrExp: the mantissa against the exact split (|m| in [0.5, 1)).
         using FrExp = double (*)(double, int32_t *);

@@ -377,13 +377,20 @@ void Statistics(int samples) {
             if (len > best_len) best_len = len, best = i;
         }
         sel("_ArrayModus", Sym<double (*)(double *, std::uint64_t)>("_ArrayModus")(w.data(), n), M(sorted[best]));
+        // products: small quarters, and factors from 1e-300 to 1e300 that leave the range on the way
+        std::vector<double> f = v;
+        if (t % 2) for (double &x : f) x = std::exp((u(rng) - 0.5) * 2 * std::log(1e300));
+        const std::uint64_t k = n > 40 ? 40 : n;
         M prod(1);
-        for (double x : v) prod = prod * M(x);
-        sel("ArrProd", Sym<S1>("ArrProd")(v.data(), n > 40 ? 40 : n), [&] { M q(1); for (std::uint64_t i = 0; i < (n > 40 ? 40 : n); ++i) q = q * M(v[i]); return q; }());
+        for (std::uint64_t i = 0; i < k; ++i) prod = prod * M(f[i]);
+        double lit = 1;
+        for (std::uint64_t i = 0; i < k; ++i) lit = static_cast<double>(static_cast<ext>(f[i]) * lit);
+        const double got = Sym<S1>("ArrProd")(f.data(), k);
+        NoteRel("ArrProd", Same(got, lit), "n", static_cast<double>(k), got, prod);
     }
     for (const char *name : {"ArrMax", "ArrMin", "ArrMed", "_ArrayQuantile", "_ArrayModus"})
         g_domains[name] = "n 1..200, quarters of N(0, 8^2)";
-    g_domains["ArrProd"] = "n 1..40, quarters of N(0, 8^2)";
+    g_domains["ArrProd"] = "n 1..40, quarters of N(0, 8^2) and factors 1e-300..1e300";
 }
 
 }  // namespace
