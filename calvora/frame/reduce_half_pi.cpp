@@ -1,8 +1,9 @@
-// calvora/frame/reduce_half_pi.cpp: exact reduction of a double by pi/2 (Payne-Hanek)
-// Method: x = M 2^E with M a 53-bit integer.  x 2/pi mod 4 is M times the 192
+// calvora/frame/reduce_half_pi.cpp: exact reduction by pi/2 (Payne-Hanek), for
+//         every finite double and extended value
+// Method: x = M 2^E with M a 53-bit integer (64-bit for extended values).  x 2/pi mod 4 is M times the 192
 //         bits of 2/pi that begin where the product's weight drops below 4;
 //         the bits before them add multiples of 4, the bits after them less
-//         than 2^-139.  The product, exact in 256-bit integers, gives the
+//         than 2^-139 (2^-128 for a 64-bit M).  The product, exact in 256-bit integers, gives the
 //         quadrant (its two bits above the binary point, to nearest) and the
 //         fraction f in [-1/2, 1/2]; r = f pi/2 is formed from 128 bits of f,
 //         normalised, times 128 bits of pi/2.
@@ -10,8 +11,9 @@
 //         the worst of 2e6 arguments against MPFR); the doubles closest to a
 //         multiple of pi/2 leave about 2^-61 relative of x, so
 //         no cancellation reaches the bits kept.
-// Cost:   three 64 x 64 -> 128 bit products, two for pi/2, a few shifts; no
-//         branch depends on the size of x.
+// Cost:   three 64 x 64 -> 128 bit products, three for pi/2, a few shifts; no
+//         branch depends on the size of x.  Sin beyond the unit's range costs
+//         about 175 ns against the unit's 35-55 ns (circular_bench).
 #include <cstdint>
 #include <cstring>
 
@@ -93,7 +95,7 @@ void TwoSum(ext a, ext b, ext *s, ext *e) noexcept {
 }
 
 // m 2^e (m < 2^53 with e >= -53, or m < 2^64 with e >= 2) reduced: the
-// quadrant, and hi + lo >= -pi/4 ... pi/4 (both positive: m > 0).
+// quadrant q and hi + lo in [-pi/4, pi/4] with m 2^e = (4n + q) pi/2 + hi + lo.
 int ReduceMantissa(u64 m, int e, ext *hi, ext *lo) noexcept {
     // The window of 2/pi starts at bit j0 (1-based); the product m * window
     // carries the binary point f bits above its lowest bit.
