@@ -1,6 +1,10 @@
 // calvora/elementary/circular.cpp: Rad, Deg, Sin, Cos, Tan, Cot, ASin, ACos, ATan, ACot
 // Method: one expression each in the extended format on the frame's primitives;
 //         the inverses are arctangents of a quotient, angle of the point (v, u).
+//         Sine, cosine and tangent reduce exactly where the unit's own reduction
+//         no longer holds (frame/x87/primitives.cpp); ASin and ACos take
+//         1 - x^2 as (1 - x)(1 + x) near |x| = 1, where the square's rounding
+//         cost digits.
 // Guards: none; domain errors give the IEEE value of the formula (ASin(2) is NaN).
 //         ACot of large |x| is the angle of (x, 1) itself (0 and pi at +-inf).
 #include "calvora/elementary.h"
