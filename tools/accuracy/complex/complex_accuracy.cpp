@@ -76,7 +76,7 @@ C Atanh(const C &z) {
 }
 C Atan(const C &z) { const C t = Atanh(I(z)); return NegI(t); }   // atan z = -i atanh(iz)
 
-sweep::Table g_table;
+sweep::Table g_table(8);
 std::map<std::string, std::string> g_domains;
 
 double Error(const Complex &got, const C &want) {

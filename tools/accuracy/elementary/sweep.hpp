@@ -73,6 +73,8 @@ struct Worst {
 // quantity (log-scaled where asked), the worst point, for the CSV.
 class Table {
 public:
+    // bins per decade of the swept quantity in the CSV (log-scaled bins)
+    explicit Table(double per_decade = 0.5) : per_decade_(per_decade) {}
     void Note(const std::string &exp, const std::string &region, const char *param, double x, double error,
               const char *unit, bool log_bins = true) {
         Worst &w = worst_[{exp, region}];
@@ -121,12 +123,13 @@ public:
 
 private:
     struct Point { std::string param; double x, error; std::string unit; };
-    static int BinOf(double x, bool log_bins) {
+    int BinOf(double x, bool log_bins) const {
         if (!log_bins) return static_cast<int>(std::floor(x * 16));
         if (x == 0 || !std::isfinite(x)) return 0;
-        const int b = static_cast<int>(std::floor(std::log10(std::fabs(x)) / 2));   // a bin for two decades
+        const int b = static_cast<int>(std::floor(std::log10(std::fabs(x)) * per_decade_));
         return x < 0 ? -100000 - b : b;
     }
+    double per_decade_;
     std::map<std::pair<std::string, std::string>, Worst> worst_;
     std::map<std::pair<std::string, std::string>, std::string> units_;
     std::vector<std::pair<std::string, std::string>> order_;

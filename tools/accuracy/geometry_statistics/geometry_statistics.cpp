@@ -38,7 +38,7 @@ M operator/(const M &a, const M &b) { M r; mpfr_div(r.v, a.v, b.v, MPFR_RNDN); r
 M Sqrt(const M &a) { M r; mpfr_sqrt(r.v, a.v, MPFR_RNDN); return r; }
 M N(std::uint64_t n) { M r; mpfr_set_ui(r.v, n, MPFR_RNDN); return r; }
 
-sweep::Table g_table;
+sweep::Table g_table(4);
 std::map<std::string, std::string> g_domains;
 
 void NoteRel(const char *name, bool literal, const char *param, double x, double got, const M &want) {
