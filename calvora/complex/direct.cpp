@@ -5,6 +5,8 @@
 //           tan z  = (sin 2x + i sinh 2y) / (cosh 2y + cos 2x)
 //           cot z  = (sin 2x - i sinh 2y) / (cosh 2y - cos 2x)
 //         and likewise for the hyperbolic functions with x and y exchanged.
+//         Where the denominator cancels (near the poles, and near z = 0 for
+//         the cotangents) it is taken as 2 (sinh^2 + cos^2) or 2 (sinh^2 + sin^2).
 // Guards: none; zero denominators give the IEEE quotient.
 #include <cmath>
 
@@ -35,6 +37,22 @@ struct Quotients {
     ext trig_q;
 };
 
+// d = Cosh(2h) + sign cos 2t cancels near the poles and, for the cotangents,
+// near z = 0 (cot(1e-8 + 1e-8i) was off by 42 %): Cosh(2h) is stored as a
+// double, so d keeps 2^-53 Cosh(2h) of absolute error.  The formula stands
+// while d is at least 1/32 of Cosh(2h) + |cos 2t| (then within 3.6e-15 of
+// itself); beyond, d = 2 (sinh^2 h + cos^2 t) or 2 (sinh^2 h + sin^2 t), the
+// same identity without the cancellation.
+bool InLiteralRegionTangent(double ch, ext c, ext d) {
+    return !((d < 0 ? -d : d) * 32 < ch + (c < 0 ? -c : c));
+}
+
+ext tangent_denominator(double h, double t, int sign) {
+    const ext sh = Sinh(h);
+    const ext f = sign > 0 ? env::cos(t) : env::sin(t);
+    return 2 * (sh * sh + f * f);
+}
+
 Quotients tangent_quotients(double h, double t, int sign) {
     const double h2 = 2 * h;   // Sinh and Cosh take a double argument
     const ext s = env::sin(2 * static_cast<ext>(t));
@@ -49,7 +67,8 @@ Quotients tangent_quotients(double h, double t, int sign) {
         if (calvora::is_nan(c)) return {c, c};
         return {unit, s * 0.0L};
     }
-    const ext d = ch + sign * c;
+    ext d = ch + sign * c;
+    if (!InLiteralRegionTangent(ch, c, d)) d = tangent_denominator(h, t, sign);
     return {sh / d, s / d};
 }
 

@@ -50,13 +50,22 @@ ext acos_of(double b) {
 // Where the closed forms lose their digits.  The circular ones store B and S,
 // both near 1 close to the axes, so acos(B) and arcosh(S) lose the small parts
 // there (asin 1e-9 would come out 0), and A^2 overflows for |z| above about
-// 1e77.  The logarithmic chains cancel in z + sqrt(z^2 +- 1) for x < 0 (arsinh
-// of -1e8 would come out -18.42 - 1.57i) and overflow in z^2 for |z| above
-// about 1e154.  A part that strays from the carefully computed value by more
-// than kStray (relative to max(1, |value|)) is replaced by that value;
-// everywhere else the closed form stands as it is.  Non-finite arguments keep
-// what the formulas give.
-constexpr long double kStray = 1e-14L;
+// 1e77; the arctangent's artanh takes 2y / (x^2 + y^2 + 1) rounded to double,
+// which loses the imaginary part near +-i (atan(2.5e-7 + 0.99987i) was off by
+// 9e-11).  The logarithmic chains cancel in z + sqrt(z^2 +- 1) for x < 0
+// (arsinh of -1e8 would come out -18.42 - 1.57i), overflow in z^2 for |z|
+// above about 1e154, and round every intermediate part to 16 decimals, which
+// near z = 0 leaves absolute errors of some 1e-16 in a small result (artanh of
+// 1.5e-4 - 5.2e-4i was off by 4e-16).  A part that strays from the carefully
+// computed value by more than kStray of max(|value|, kFloor) is replaced by
+// that value: the part then stays within 1e-14 of the value, or within 1e-16
+// of it below kFloor, which is the 16-decimal rounding of the part itself and
+// what the closed form keeps where it holds (measured against MPFR by the
+// complex accuracy sweep; was: 1e-14 of max(1, |value|), which let small
+// results keep errors of 1e-12 relative).  Everywhere else the closed form
+// stands as it is.  Non-finite arguments keep what the formulas give.
+constexpr long double kStray = 5e-15L;
+constexpr long double kFloor = 0.01L;
 
 using Accurate = std::complex<long double>;
 
@@ -70,7 +79,7 @@ struct Parts {
 // part alone (the real axis beyond +-1, where asin and acos take sgn(0) = 0).
 Parts mend(Parts closed, Accurate accurate, double x, double y, bool keep_im = false) {
     if (!calvora::is_finite(x) || !calvora::is_finite(y)) return closed;
-    const long double tol = kStray * std::max(1.0L, std::abs(accurate));
+    const long double tol = kStray * std::max(kFloor, std::abs(accurate));
     const auto strays = [tol](ext got, long double want) { return !(std::fabs(got - want) <= tol); };
     if (strays(closed.re, accurate.real())) closed.re = accurate.real();
     if (!keep_im && strays(closed.im, accurate.imag())) closed.im = accurate.imag();
@@ -81,7 +90,7 @@ Parts mend(Parts closed, Accurate accurate, double x, double y, bool keep_im = f
 // holds to `other` within kStray stands; otherwise its strayed parts come
 // from `preferred`.
 Parts mend_either(const Complex &closed, Accurate preferred, Accurate other, double x, double y) {
-    const long double tol = kStray * std::max(1.0L, std::abs(other));
+    const long double tol = kStray * std::max(kFloor, std::abs(other));
     if (std::fabs(closed.re - other.real()) <= tol && std::fabs(closed.im - other.imag()) <= tol)
         return {closed.re, closed.im};
     return mend({closed.re, closed.im}, preferred, x, y);
@@ -110,13 +119,14 @@ Complex log_form(const Complex z, double shift) {
     return w;
 }
 
-// ln(p / q) / 2 by the complex exports.
-void half_log_quotient(const Complex &p, const Complex &q, Complex *result) {
+// ln(p / q) / 2 by the complex exports, mended towards `accurate`.
+void half_log_quotient(const Complex &p, const Complex &q, Accurate accurate, double x, double y, Complex *result) {
     Complex w = {0.0, 0.0};
     CDiv(&p, &q, &w);
     CLn(&w, &w);
     const std::int32_t d = calvora::WorkingDigits();
-    put(result, part(0.5L * w.re, d), part(0.5L * w.im, d));
+    const Parts m = mend({0.5L * w.re, 0.5L * w.im}, accurate, x, y);
+    put(result, part(m.re, d), part(m.im, d));
 }
 
 }  // namespace
@@ -145,27 +155,31 @@ void CACos(const Complex *z, Complex *result) {
 void CATan(const Complex *z, Complex *result) {
     const double x = z->re, y = z->im;
     const std::int32_t d = calvora::WorkingDigits();
-    double re;
+    ext re;
     if (x == 0) {
         // on the imaginary axis beyond +-i the real part is +-h; a NaN y gives NaN
-        re = std::fabs(y) <= 1 ? 0.0 : part(Sgn(y) * static_cast<ext>(kQuarterTurn), d);
+        re = std::fabs(y) <= 1 ? 0.0L : Sgn(y) * static_cast<ext>(kQuarterTurn);
     } else {
-        re = part((atan_term(x, y) + Sgn(x) * static_cast<ext>(kQuarterTurn)) / 2, d);
+        re = (atan_term(x, y) + Sgn(x) * static_cast<ext>(kQuarterTurn)) / 2;
     }
-    put(result, re, part(atan_imaginary(x, y), d));
+    // by design: on the imaginary axis the real part is the closed form's (0 or +-h)
+    const Parts p = mend({re, atan_imaginary(x, y)}, std::atan(Accurate(x, y)), x, y);
+    put(result, x == 0 ? part(re, d) : part(p.re, d), part(p.im, d));
 }
 
 void CACot(const Complex *z, Complex *result) {
     const double x = z->re, y = z->im;
     const std::int32_t d = calvora::WorkingDigits();
-    double re;
+    ext re;
     if (x == 0) {
-        re = std::fabs(y) <= 1 ? part(kQuarterTurn, d)
-                               : part((1 - static_cast<ext>(Sgn(y))) * kQuarterTurn, d);
+        re = std::fabs(y) <= 1 ? static_cast<ext>(kQuarterTurn) : (1 - static_cast<ext>(Sgn(y))) * kQuarterTurn;
     } else {
-        re = part(((kPi - atan_term(x, y)) - Sgn(x) * static_cast<ext>(kQuarterTurn)) / 2, d);
+        re = ((kPi - atan_term(x, y)) - Sgn(x) * static_cast<ext>(kQuarterTurn)) / 2;
     }
-    put(result, re, part(-atan_imaginary(x, y), d));
+    // arccot z = pi/2 - arctan z, the real part in (0, pi)
+    const Accurate t = std::atan(Accurate(x, y));
+    const Parts p = mend({re, -atan_imaginary(x, y)}, Accurate(1.5707963267948966192L - t.real(), -t.imag()), x, y);
+    put(result, x == 0 ? part(re, d) : part(p.re, d), part(p.im, d));
 }
 
 void CASinh(const Complex *z, Complex *result) {
@@ -199,7 +213,7 @@ void CATanh(const Complex *z, Complex *result) {
     if (std::fabs(x) >= 1) return;   // outside the strip |x| < 1: result left as it was
     const Complex p = {store(1 + static_cast<ext>(x)), y};
     const Complex q = {store(1 - static_cast<ext>(x)), -y};
-    half_log_quotient(p, q, result);
+    half_log_quotient(p, q, std::atanh(Accurate(x, y)), x, y, result);
 }
 
 void CACoth(const Complex *z, Complex *result) {
@@ -207,7 +221,9 @@ void CACoth(const Complex *z, Complex *result) {
     if (!(std::fabs(x) > 1)) return;  // |x| <= 1 or NaN: result left as it was
     const Complex p = {store(static_cast<ext>(x) + 1), y};
     const Complex q = {store(static_cast<ext>(x) - 1), y};
-    half_log_quotient(p, q, result);
+    // note: atanh(1 / z) would lose the digits of 1 / z near z = +-1; z +- 1 is exact.
+    const Accurate a = 0.5L * (std::log(Accurate(x + 1.0L, y)) - std::log(Accurate(x - 1.0L, y)));
+    half_log_quotient(p, q, a, x, y, result);
 }
 
 }  // extern "C"

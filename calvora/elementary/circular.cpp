@@ -1,6 +1,10 @@
 // calvora/elementary/circular.cpp: Rad, Deg, Sin, Cos, Tan, Cot, ASin, ACos, ATan, ACot
 // Method: one expression each in the extended format on the frame's primitives;
 //         the inverses are arctangents of a quotient, angle of the point (v, u).
+//         Sine, cosine and tangent reduce exactly where the unit's own reduction
+//         no longer holds (frame/x87/primitives.cpp); ASin and ACos take
+//         1 - x^2 as (1 - x)(1 + x) near |x| = 1, where the square's rounding
+//         cost digits.
 // Guards: none; domain errors give the IEEE value of the formula (ASin(2) is NaN).
 //         ACot of large |x| is the angle of (x, 1) itself (0 and pi at +-inf).
 #include "calvora/elementary.h"
@@ -18,6 +22,22 @@ constexpr double kRadToDeg = 57.29577951308232;
 // 1 ulp up to x = 32, and down to x = -4096 where the angle is near pi.
 constexpr double kACotDirectPos = 32;
 constexpr double kACotDirectNeg = -4096;
+
+// 1 - x^2 is formed after the square, which the extended format rounds to 64
+// bits: near |x| = 1 the difference keeps fewer digits than the angle needs.
+// (1 - x)(1 + x) is exact but for one rounding.  Measured against MPFR per
+// binade of d = 1 - |x| (3000 arguments each, both signs), the formula's
+// extended error stays below 2^-55 of the angle, a quarter of the smallest
+// relative ulp, where these predicates hold; it reaches 4e-16 (ASin at
+// d = 2^-33) and 4e-11 (ACos at d = 2^-33) beyond them.
+// The arcsine, and the arccosine near -1 (an angle near pi): d >= 2^-23, or
+// d <= 2^-38 where the square's rounding error is below 2^-64 d.
+bool InLiteralRegionArcSine(double x) {
+    const double d = 1 - (x < 0 ? -x : x);   // exact for |x| >= 1/2
+    return d >= 0x1p-23 || d <= 0x1p-38;
+}
+// The arccosine near +1, a small angle: up to x = 1 - 2^-11.
+bool InLiteralRegionArcCosine(double x) { return x < 0 ? InLiteralRegionArcSine(x) : !(x > 1 - 0x1p-11); }
 
 }  // namespace
 
@@ -37,11 +57,13 @@ double Cot(double x) { return store(1 / env::tan(x)); }
 
 double ASin(double x) {
     const ext v = x;
+    if (!InLiteralRegionArcSine(x)) return store(env::atan2(v, env::sqrt((1 - v) * (1 + v))));
     return store(env::atan2(v, env::sqrt(1 - v * v)));
 }
 
 double ACos(double x) {
     const ext v = x;
+    if (!InLiteralRegionArcCosine(x)) return store(env::atan2(env::sqrt((1 - v) * (1 + v)), v));
     return store(env::atan2(env::sqrt(1 - v * v), v));
 }
 

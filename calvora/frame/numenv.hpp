@@ -94,6 +94,10 @@ ext cos(ext x) noexcept;
 ext tan(ext x) noexcept;
 ext atan2(ext y, ext x) noexcept;  // angle of the point (x, y), in (-pi, pi]
 ext sqrt(ext x) noexcept;
+// x = (4n + q) pi/2 + hi + lo with |hi + lo| <= pi/4, hi + lo within 2^-115
+// relative, for every finite double; returns q in 0..3.  Below pi/4,
+// hi = x, lo = 0 and q = 0.
+int reduce_half_pi(ext x, ext *hi, ext *lo) noexcept;
 }  // namespace env
 
 // --- the working precision ---------------------------------------------------

@@ -72,6 +72,72 @@ TEST(ComplexTangentFamily, LimitsWhereTheRealFunctionsOverflow) {
     EXPECT_TRUE(std::isnan(apply(CTanh, kInf, 0.5).re));
 }
 
+// max(|dRe|, |dIm|) / max(|want|, 0.01): within 1e-14, or within twice the
+// 16-decimal rounding of a part for small results.
+double NormOff(Complex got, std::complex<long double> want) {
+    return static_cast<double>(std::max(std::fabs(got.re - want.real()), std::fabs(got.im - want.imag())) /
+                               std::max(0.01L, std::abs(want)));
+}
+
+// The denominators Cosh(2h) +- cos 2t cancelled near the poles and, for the
+// cotangents, near 0 (cot(1e-8 + 1e-8i) was off by 42 %); 2 (sinh^2 h + cos^2 t)
+// and 2 (sinh^2 h + sin^2 t) take over there.  Elsewhere the formula's bits.
+TEST(ComplexTangentFamily, CancellingDenominators) {
+    using L = std::complex<long double>;
+    struct Row { const char *name; Fn f; double x, y; L want; };
+    const auto tan = [](double x, double y) { return std::tan(L(x, y)); };
+    const auto tanh = [](double x, double y) { return std::tanh(L(x, y)); };
+    const Row rows[] = {
+        {"CCot", CCot, 1e-8, 1e-8, 1.0L / tan(1e-8, 1e-8)},
+        {"CCot", CCot, -3e-5, 2e-6, 1.0L / tan(-3e-5, 2e-6)},
+        {"CCoth", CCoth, 1e-8, 1e-8, 1.0L / tanh(1e-8, 1e-8)},
+        {"CCoth", CCoth, 2e-6, -3e-5, 1.0L / tanh(2e-6, -3e-5)},
+        {"CTan", CTan, 1.5707962267948966, 1e-7, tan(1.5707962267948966, 1e-7)},
+        {"CTan", CTan, -4.7111724581914372, -6.1396290080070338e-07, tan(-4.7111724581914372, -6.1396290080070338e-07)},
+        {"CTanh", CTanh, 1.8413365384304139e-06, 4.7122175883867508, tanh(1.8413365384304139e-06, 4.7122175883867508)},
+    };
+    for (const Row &r : rows) EXPECT_LE(NormOff(apply(r.f, r.x, r.y), r.want), 1e-14) << r.name << "(" << r.x << ", " << r.y << ")";
+    // away from the poles and from 0 the formula stands
+    const auto literal = [](double h, double t, int sign, bool tangent_of_x) {
+        namespace env = calvora::env;
+        using calvora::ext;
+        const ext s = env::sin(2 * static_cast<ext>(t)), c = env::cos(2 * static_cast<ext>(t));
+        const ext d = Cosh(2 * h) + sign * c;
+        const double hq = R16(static_cast<double>(Sinh(2 * h) / d)), tq = R16(static_cast<double>(s / d));
+        const double hs = sign > 0 ? hq : R16(static_cast<double>(-(Sinh(2 * h) / d)));
+        const double ts = sign > 0 ? tq : R16(static_cast<double>(-(s / d)));
+        return tangent_of_x ? Complex{tq, hs} : Complex{hq, ts};
+    };
+    for (double x : {-2.2, -0.7, 0.3, 0.9, 1.3, 3.4})
+        for (double y : {-2.6, -0.8, -0.2, 0.45, 1.3, 5.0}) {
+            EXPECT_TRUE(SameBits(apply(CTan, x, y), literal(y, x, +1, true))) << x << ", " << y;
+            EXPECT_TRUE(SameBits(apply(CCot, x, y), literal(y, x, -1, true))) << x << ", " << y;
+            EXPECT_TRUE(SameBits(apply(CTanh, x, y), literal(x, y, +1, false))) << x << ", " << y;
+            EXPECT_TRUE(SameBits(apply(CCoth, x, y), literal(x, y, -1, false))) << x << ", " << y;
+        }
+}
+
+// Small results of the chains and the closed forms kept absolute errors of
+// some 1e-16, and atan near +-i lost its imaginary part to the argument of
+// artanh rounded to double.
+TEST(ComplexInverse, SmallResultsAndNearTheSingularities) {
+    using L = std::complex<long double>;
+    struct Row { const char *name; Fn f; double x, y; L want; };
+    const auto acoth = [](double x, double y) { return 0.5L * (std::log(L(x + 1.0L, y)) - std::log(L(x - 1.0L, y))); };
+    const Row rows[] = {
+        {"CATanh", CATanh, 1.4864539438223958e-04, -5.2482138152131646e-04, std::atanh(L(1.4864539438223958e-04, -5.2482138152131646e-04))},
+        {"CATanh", CATanh, 1e-9, 3e-9, std::atanh(L(1e-9, 3e-9))},
+        {"CATan", CATan, 2.4811556496674187e-07, 0.99986846851563338, std::atan(L(2.4811556496674187e-07, 0.99986846851563338))},
+        {"CACot", CACot, -4.0674151039774759e-07, 0.99952798050725589,
+         1.5707963267948966192L - std::atan(L(-4.0674151039774759e-07, 0.99952798050725589))},
+        {"CASinh", CASinh, 3.7964629872653759e-07, -6.6225508454458364e-08, std::asinh(L(3.7964629872653759e-07, -6.6225508454458364e-08))},
+        {"CASin", CASin, -0.0010264688075028029, -0.0016760945843330539, std::asin(L(-0.0010264688075028029, -0.0016760945843330539))},
+        {"CACoth", CACoth, 1.0000014652857121, 3e-9, acoth(1.0000014652857121, 3e-9)},
+        {"CACoth", CACoth, -1.000000000000002, 1e-7, acoth(-1.000000000000002, 1e-7)},
+    };
+    for (const Row &r : rows) EXPECT_LE(NormOff(apply(r.f, r.x, r.y), r.want), 1e-14) << r.name << "(" << r.x << ", " << r.y << ")";
+}
+
 TEST(ComplexDirect, ExactZeroFactorStaysZeroBesideOverflow) {
     EXPECT_TRUE(SameBits(apply(CSinh, 800, 0), {kInf, 0}));
     EXPECT_TRUE(SameBits(apply(CCosh, -800, 0), {kInf, -0.0}));
@@ -198,11 +264,29 @@ TEST(ComplexInverseHyperbolic, ChainWhereItIsAccurate) {
         CLn(&w, &w);
         return Complex{R16(w.re), R16(w.im)};
     };
+    // the chain's bits where it is within 4e-15 of the value (either sign for
+    // arcosh); where it strays beyond 6e-15 the value
+    using L = std::complex<long double>;
+    const auto holds = [](Complex got, Complex lit, L want) {
+        const long double mag = std::max(0.01L, std::abs(want));
+        const auto off = [&](Complex c) {
+            return std::max(std::fabs(c.re - want.real()), std::fabs(c.im - want.imag())) / mag;
+        };
+        if (off(lit) <= 4e-15L) return SameBits(got, lit);
+        if (off(lit) <= 6e-15L) return ::testing::AssertionSuccess();   // the switch lies between
+        return ::testing::AssertionResult(off(got) <= 1e-15L) << "got off " << static_cast<double>(off(got));
+    };
+    int kept = 0;
     for (double x : {-2.2, -0.7, 0.3, 0.9, 1.7, 3.4})
         for (double y : {-2.6, -0.8, -0.2, 0.45, 1.3, 5.0}) {
-            EXPECT_TRUE(SameBits(apply(CASinh, x, y), chain(x, y, 1))) << x << ", " << y;
-            EXPECT_TRUE(SameBits(apply(CACosh, x, y), chain(x, y, -1))) << x << ", " << y;
+            const L s = std::asinh(L(x, y)), c = std::acosh(L(x, y));
+            const Complex cs = chain(x, y, -1);
+            EXPECT_TRUE(holds(apply(CASinh, x, y), chain(x, y, 1), s)) << x << ", " << y;
+            EXPECT_TRUE(holds(apply(CACosh, x, y), cs, std::fabs(cs.re + c.real()) < std::fabs(cs.re - c.real()) ? -c : c))
+                << x << ", " << y;
+            kept += SameBits(apply(CASinh, x, y), chain(x, y, 1)) + SameBits(apply(CACosh, x, y), cs);
         }
+    EXPECT_GE(kept, 60);
 }
 
 TEST(ComplexInverseHyperbolic, StripGuardsLeaveResultUntouched) {

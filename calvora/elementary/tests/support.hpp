@@ -47,10 +47,22 @@ inline std::vector<double> LogGrid(double lo, double hi, int n, double sign = 1,
 
 // The formulas exactly as written, one extended expression stored once.
 namespace literal {
+// The unit's own circular instructions, which reduce by their 66-bit pi.
+inline double Sin(double x) { ext r; asm("fsin" : "=t"(r) : "0"(static_cast<ext>(x))); return static_cast<double>(r); }
+inline double Cos(double x) { ext r; asm("fcos" : "=t"(r) : "0"(static_cast<ext>(x))); return static_cast<double>(r); }
+inline ext TanExt(double x) {
+    ext r;
+    asm("fptan\n\tfstp %%st(0)" : "=t"(r) : "0"(static_cast<ext>(x)));
+    return r;
+}
+inline double Tan(double x) { return static_cast<double>(TanExt(x)); }
+inline double Cot(double x) { return static_cast<double>(1 / TanExt(x)); }
 inline double ACot(double x) {
     const ext v = x, y = v / env::sqrt(v * v + 1);
     return static_cast<double>(env::atan2(env::sqrt(1 - y * y), y));
 }
+inline double ASin(double x) { const ext v = x; return static_cast<double>(env::atan2(v, env::sqrt(1 - v * v))); }
+inline double ACos(double x) { const ext v = x; return static_cast<double>(env::atan2(env::sqrt(1 - v * v), v)); }
 inline double ASinh(double x) { const ext v = x; return static_cast<double>(env::ln(v + env::sqrt(v * v + 1))); }
 inline double ACosh(double x) { const ext v = x; return static_cast<double>(env::ln(v + env::sqrt(v * v - 1))); }
 inline double Sinh(double x) { return static_cast<double>((env::exp(x) - env::exp(-static_cast<ext>(x))) / 2); }

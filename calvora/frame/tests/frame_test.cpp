@@ -96,12 +96,18 @@ TEST(Frame, PrimitivesAgreeWithTheLongDoubleLibrary) {
     EXPECT_TRUE(std::isnan(env::sqrt(-1)));
 }
 
-TEST(Frame, CircularFunctionsOfHugeAndNonFiniteArguments) {
-    const ext huge = 1e30L;   // beyond the instructions' own range: reduced by 2 pi first
-    const ext s = env::sin(huge), c = env::cos(huge);
-    EXPECT_LE(std::fabs(s), 1.0L);
-    EXPECT_NEAR((double)(s * s + c * c), 1.0, 1e-15);
+// Beyond the instructions' own range, and for extended arguments that are no
+// double (the split into two doubles), the reduction is exact: the math
+// library's extended functions, which reduce exactly too, agree to a few bits.
+TEST(Frame, CircularFunctionsOfHugeExtendedAndNonFiniteArguments) {
+    const ext args[] = {1e30L, -0x1p63L, 1e300L, 3.14159265358979323851L, 1.57079632679489661926L * 3,
+                        1e18L + 0.5L, -7.1974419192475034e18L, 1e4000L};
+    for (ext x : args) {
+        const ext rel = 0x1p-58L;
+        EXPECT_NEAR((double)env::sin(x), (double)std::sin(x), rel * std::fabs(std::sin(x))) << (double)x;
+        EXPECT_NEAR((double)env::cos(x), (double)std::cos(x), rel * std::fabs(std::cos(x))) << (double)x;
+        EXPECT_NEAR((double)env::tan(x), (double)std::tan(x), rel * std::fabs(std::tan(x))) << (double)x;
+    }
     EXPECT_TRUE(std::isnan(env::sin(std::numeric_limits<ext>::infinity())));
     EXPECT_TRUE(std::isnan(env::tan(-std::numeric_limits<ext>::infinity())));
-    EXPECT_TRUE(std::isfinite(env::tan(huge)));
 }

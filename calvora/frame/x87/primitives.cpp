@@ -1,9 +1,15 @@
 // calvora/frame/x87/primitives.cpp: transcendental primitives on the x87 unit
 //
-// Each wrapper is one or two FPU instructions on extended operands.  The
-// operands reach the instructions in range: sin, cos and tan reduce arguments
-// of magnitude 2^63 and more by 2*pi (fprem1) first, and non-finite arguments
-// of the circular functions give NaN without reaching the unit.
+// Each wrapper is one or two FPU instructions on extended operands.
+//
+// Sine, cosine and tangent: the unit reduces its argument by a 66-bit pi,
+// which is 1.2874e-21 x too small a step for every multiple of pi it takes
+// off (measured against MPFR for 2^0 <= |x| < 2^63), and it takes no argument
+// of 2^63 or more.  Its result is kept wherever that reduction error is a
+// small part of the double result (InLiteralRegionCircular); elsewhere the
+// argument is reduced exactly (reduce_half_pi) and the unit evaluates the
+// reduced argument, where it takes nothing off.  Non-finite arguments give NaN
+// without reaching the unit.
 #include "frame/numenv.hpp"
 
 namespace calvora::env {
@@ -13,21 +19,73 @@ constexpr ext kTwo63 = 9223372036854775808.0L;
 
 ext load_ln2() noexcept { ext c; asm("fldln2" : "=t"(c)); return c; }     // ln 2, extended
 ext load_log2e() noexcept { ext c; asm("fldl2e" : "=t"(c)); return c; }   // log2 e, extended
-ext load_pi() noexcept { ext c; asm("fldpi" : "=t"(c)); return c; }       // pi, extended
 
-// fprem1 by 2*pi until the partial remainder is complete (C2 clear).
-ext reduce_2pi(ext x) noexcept {
-    const ext two_pi = 2 * load_pi();
-    unsigned short sw;
-    do {
-        asm("fprem1\n\tfnstsw %%ax" : "=t"(x), "=a"(sw) : "0"(x), "u"(two_pi));
-    } while (sw & 0x0400);
-    return x;
+// The unit's instructions; each takes |x| < 2^63.
+ext unit_sin(ext x) noexcept { ext r; asm("fsin" : "=t"(r) : "0"(x)); return r; }
+ext unit_cos(ext x) noexcept { ext r; asm("fcos" : "=t"(r) : "0"(x)); return r; }
+// fptan replaces st(0) by tan and pushes 1.0, which is popped at once.
+ext unit_tan(ext x) noexcept { ext r; asm("fptan\n\tfstp %%st(0)" : "=t"(r) : "0"(x)); return r; }
+
+// The unit's reduction shifts its argument by up to kUnitPiError |x| (the
+// 66-bit pi's error over pi, 1.2874e-21, with a margin).  Its result is kept
+// where that shift moves the value by at most 2^-55 of itself: a quarter of the
+// smallest relative ulp of a double, so the stored result stays within 1 ulp
+// of the correctly rounded one.  The bound uses the unit's own value (a
+// relative bound that holds for the unit's value holds for the true one, to
+// within the bound squared).  It keeps the unit's bits for every |x| below
+// pi/4, for |x| |cot x| up to about 2e4 (sine), and fails for |x| above
+// 2^-55 / 1.30e-21 = 21356 (the unit's value is at most 1 there, the
+// tangent's t / (1 + t^2) at most 1/2) and near the zeros of each function.
+// was: the unit's result for |x| < 2^63, fprem1 by an extended 2 pi above.
+constexpr ext kUnitPiError = 1.30e-21L;
+constexpr ext kLiteralTolerance = 0x1p-55L;
+
+ext Abs(ext v) noexcept { return v < 0 ? -v : v; }
+
+// Beyond kUnitLimit neither test can hold: the unit's instruction is skipped.
+constexpr ext kUnitLimit = kLiteralTolerance / kUnitPiError;
+
+// value is the unit's sine or cosine of x (whose slope is at most 1).
+bool InLiteralRegionCircular(ext x, ext value) noexcept {
+    return Abs(x) < kTwo63 && Abs(x) * kUnitPiError <= kLiteralTolerance * Abs(value);
+}
+// The tangent moves by (1 + t^2) times the shift of its argument.
+bool InLiteralRegionTangent(ext x, ext t) noexcept {
+    return Abs(x) < kTwo63 && Abs(x) * kUnitPiError * (1 + t * t) <= kLiteralTolerance * Abs(t);
 }
 
-// The argument the circular instructions accept: |x| < 2^63.
-ext circular_arg(ext x) noexcept {
-    return (x < kTwo63 && x > -kTwo63) ? x : reduce_2pi(x);
+// sin and cos of hi + lo (|hi| <= pi/4 and lo below 2^-62 of hi, or below
+// 2^-120 for extended arguments that are no double) by the unit on hi, where
+// it reduces nothing, and the first-order term of lo.
+ext sin_reduced(ext hi, ext lo) noexcept { return unit_sin(hi) + lo * (1 - hi * hi / 2); }
+ext cos_reduced(ext hi, ext lo) noexcept { return unit_cos(hi) - lo * hi; }
+
+ext sin_exact(ext x) noexcept {
+    ext hi, lo;
+    switch (reduce_half_pi(x, &hi, &lo)) {
+        case 0: return sin_reduced(hi, lo);
+        case 1: return cos_reduced(hi, lo);
+        case 2: return -sin_reduced(hi, lo);
+        default: return -cos_reduced(hi, lo);
+    }
+}
+
+ext cos_exact(ext x) noexcept {
+    ext hi, lo;
+    switch (reduce_half_pi(x, &hi, &lo)) {
+        case 0: return cos_reduced(hi, lo);
+        case 1: return -sin_reduced(hi, lo);
+        case 2: return -cos_reduced(hi, lo);
+        default: return sin_reduced(hi, lo);
+    }
+}
+
+ext tan_exact(ext x) noexcept {
+    ext hi, lo;
+    const int q = reduce_half_pi(x, &hi, &lo);
+    const ext t0 = unit_tan(hi);
+    const ext t = t0 + lo * (1 + t0 * t0);
+    return (q & 1) ? -1 / t : t;
 }
 
 }  // namespace
@@ -60,24 +118,29 @@ ext ln(ext x) noexcept {
 
 ext sin(ext x) noexcept {
     if (!is_finite(x)) return x - x;
-    ext r;
-    asm("fsin" : "=t"(r) : "0"(circular_arg(x)));
-    return r;
+    if (Abs(x) <= kUnitLimit) {
+        const ext s = unit_sin(x);
+        if (InLiteralRegionCircular(x, s)) return s;
+    }
+    return sin_exact(x);
 }
 
 ext cos(ext x) noexcept {
     if (!is_finite(x)) return x - x;
-    ext r;
-    asm("fcos" : "=t"(r) : "0"(circular_arg(x)));
-    return r;
+    if (Abs(x) <= kUnitLimit) {
+        const ext c = unit_cos(x);
+        if (InLiteralRegionCircular(x, c)) return c;
+    }
+    return cos_exact(x);
 }
 
-// fptan replaces st(0) by tan and pushes 1.0, which is popped at once.
 ext tan(ext x) noexcept {
     if (!is_finite(x)) return x - x;
-    ext r;
-    asm("fptan\n\tfstp %%st(0)" : "=t"(r) : "0"(circular_arg(x)));
-    return r;
+    if (Abs(x) <= kUnitLimit) {
+        const ext t = unit_tan(x);
+        if (InLiteralRegionTangent(x, t)) return t;
+    }
+    return tan_exact(x);
 }
 
 // fpatan: arctan(st(1) / st(0)) in the quadrant of the point (st(0), st(1)), popping once.

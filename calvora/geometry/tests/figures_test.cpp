@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 
 #include "calvora.h"
 
@@ -104,6 +105,51 @@ TEST(Figures, TriangleAreaForVeryLargeAndVerySmallSides) {
     EXPECT_TRUE(SameDouble(_TriaA(big, 2 * big, 3 * big), 0.0));   // degenerate
     EXPECT_TRUE(SameDouble(_TriaA(1e300, 1e300, 1e300), kInf));   // the area itself overflows
     EXPECT_TRUE(SameDouble(_TriaA(kInf, 1, 1), kNaN));
+}
+
+// Heron's sum of squares as written: S and Q stored as doubles, one square root.
+double HeronLiteral(double a, double b, double c) {
+    using ext = long double;
+    const double s = static_cast<double>(static_cast<ext>(a) * a + static_cast<ext>(b) * b + static_cast<ext>(c) * c);
+    double q = static_cast<double>(static_cast<ext>(std::pow(a, 4.0)) + std::pow(b, 4.0));
+    q = static_cast<double>(static_cast<ext>(std::pow(c, 4.0)) + q);
+    return static_cast<double>(std::sqrt(static_cast<ext>(s) * s - 2 * static_cast<ext>(q)) * 0.25);
+}
+
+// Thin triangles: the sum-of-squares form cancelled (an area off by 1e-10
+// relative, or NaN for a valid triangle); the formula's bits stand where
+// 16 A^2 is at least S^2 / 32.
+TEST(Figures, TriangleAreaOfThinTriangles) {
+    // integer right triangles (2n + 1, 2n^2 + 2n, 2n^2 + 2n + 1): exact sides, exact area
+    for (double n : {10.0, 100.0, 1000.0, 12345.0, 1e5, 1e6, 3e7}) {
+        const double a = 2 * n + 1, b = 2 * n * n + 2 * n, c = b + 1;
+        const long double area = static_cast<long double>(a) * b / 2;
+        EXPECT_NEAR(static_cast<double>(_TriaA(a, b, c) / area), 1.0, 1e-15) << n;
+        EXPECT_NEAR(static_cast<double>(_TriaA(c, a, b) / area), 1.0, 1e-15) << n;
+    }
+    // isosceles with a short base t: t sqrt(4 - t^2) / 4
+    for (double t = 1e-1; t > 1e-300; t /= 7.3) {
+        const long double want = t * std::sqrt(4 - static_cast<long double>(t) * t) / 4;
+        EXPECT_NEAR(static_cast<double>(_TriaA(1, t, 1) / want), 1.0, 1e-15) << t;
+    }
+    // flat but valid (1, 1, 2 - 2^-52), and still no triangle just beyond degenerate
+    EXPECT_NEAR(_TriaA(1, 1, 2 - 0x1p-52) / 1.4901161193847656e-08, 1.0, 1e-15);
+    EXPECT_TRUE(SameDouble(_TriaA(1, 1, 2), 0.0));
+    EXPECT_TRUE(std::isnan(_TriaA(1, 1, 2 + 0x1p-51)));
+    EXPECT_TRUE(std::isnan(_TriaA(1e-300, 1e-300, 3e-300)));
+    // away from thin, the formula itself
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> u(0.1, 10);
+    int kept = 0;
+    for (int i = 0; i < 50000; ++i) {
+        const double a = u(rng), b = u(rng), c = u(rng);
+        const double s = a * a + b * b + c * c;
+        const double r = (a + b + c) * (a + b - c) * (a - b + c) * (-a + b + c);
+        if (!(r > s * s / 16)) continue;   // clear of the switch
+        ++kept;
+        ASSERT_TRUE(SameDouble(_TriaA(a, b, c), HeronLiteral(a, b, c))) << a << " " << b << " " << c;
+    }
+    EXPECT_GT(kept, 5000);
 }
 
 TEST(Figures, SphereVolumeNearTheTopOfTheRange) {

@@ -46,6 +46,17 @@ inline double ModeByCounters(std::vector<double> v) {
 }
 
 
+// Doubles between a and b (finite, same sign or zero).
+inline std::int64_t UlpsApart(double a, double b) {
+    auto ord = [](double x) {
+        std::int64_t i;
+        std::memcpy(&i, &x, sizeof i);
+        return i < 0 ? INT64_MIN - i : i;
+    };
+    const std::int64_t d = ord(a) - ord(b);
+    return d < 0 ? -d : d;
+}
+
 // The same elements as bit patterns, in the same order.
 inline ::testing::AssertionResult SameArray(const std::vector<double> &got, const std::vector<double> &want) {
     if (got.size() != want.size()) return ::testing::AssertionFailure() << "sizes differ";
