@@ -21,7 +21,8 @@ constexpr double kASinhOdd = -64;         // x below: -ASinh(-x)
 constexpr double kACothSeriesPos = 0x1p13;    // x above: series in 1/x
 constexpr double kACothSeriesNeg = -0x1p14;   // x below: series in 1/x
 
-ext Abs(ext v) noexcept { return v < 0 ? -v : v; }
+// |v| in the extended format (NaN passes through).
+ext magnitude(ext v) noexcept { return v < 0 ? -v : v; }
 
 // The value of a quotient of two exponentials whose both parts overflowed the
 // extended range: the sign of x times 1.
@@ -45,7 +46,7 @@ extern "C" {
 double Sinh(double x) {
     const ext v = x;
     // note: e^x - e^-x cancels for small x (Sinh(1e-20) would be 0).
-    if (Abs(v) < kSinhSeries && x != 0) {
+    if (magnitude(v) < kSinhSeries && x != 0) {
         const ext v2 = v * v;
         return store(v + v * v2 * (1.0L / 6 + v2 * (1.0L / 120 + v2 * (1.0L / 5040))));
     }
@@ -56,7 +57,7 @@ double Cosh(double x) { return store((env::exp(x) + env::exp(-static_cast<ext>(x
 
 double Tanh(double x) {
     const ext v = x;
-    if (Abs(v) < kSmallSeries && x != 0) {
+    if (magnitude(v) < kSmallSeries && x != 0) {
         const ext v2 = v * v;
         return store(v - v * v2 * (1.0L / 3 - v2 * (2.0L / 15 - v2 * (17.0L / 315))));
     }
@@ -67,7 +68,7 @@ double Tanh(double x) {
 
 double Coth(double x) {
     const ext v = x;
-    if (Abs(v) < kSmallSeries && x != 0) {
+    if (magnitude(v) < kSmallSeries && x != 0) {
         const ext v2 = v * v;
         return store(1 / v + v * (1.0L / 3 - v2 * (1.0L / 45 - v2 * (2.0L / 945))));
     }
@@ -77,7 +78,7 @@ double Coth(double x) {
 
 double ASinh(double x) {
     const ext v = x;
-    if (Abs(v) < kSmallSeries && x != 0) {
+    if (magnitude(v) < kSmallSeries && x != 0) {
         const ext v2 = v * v;
         return store(v - v * v2 * (1.0L / 6 - v2 * (3.0L / 40 - v2 * (5.0L / 112))));
     }
@@ -100,7 +101,7 @@ double ACosh(double x) {
 double ATanh(double x) {
     if (x > 1 || x < -1) return 0.0;
     const ext v = x;
-    if (Abs(v) < kSmallSeries && x != 0) return store(ATanhSeries(v));
+    if (magnitude(v) < kSmallSeries && x != 0) return store(ATanhSeries(v));
     return store(env::ln((1 + v) / (1 - v)) / 2);
 }
 
