@@ -17,7 +17,21 @@ double GammaIncSeries(double a, double x) noexcept;     // P(a, x) by its power 
 double GammaIncFraction(double a, double x) noexcept;   // Q(a, x) by its continued fraction
 double ErfCore(double x, bool complement) noexcept;     // erf x, or erfc x
 double ErfInvCore(double y) noexcept;                   // the computation behind ErfINV
+// Whether ErfInvCore keeps the literal start and Newton steps at y: |y| <= 0.9999
+// (where they give the inverse to 3.3e-14), |y| >= 1 and NaN.
+bool InLiteralRegionErfInv(double y) noexcept;
+double ErfInvMended(double y) noexcept;                 // erf^-1 y for 0.9999 < |y| < 1
 double BetaFraction(double a, double b, double x) noexcept;
+
+// P(a, x) and Q(a, x) = 1 - P(a, x), each with its own digits.
+struct IncompleteTails {
+    double p, q;
+};
+// Whether the literal series and fraction give P(a, x) to their own accuracy (about
+// 5e-10): shapes up to 1e5, and every argument that is not a positive finite pair.
+bool InLiteralRegionGammaInc(double a, double x) noexcept;
+// P and Q beyond that region (a > 1e5, 0 < x < inf) by Temme's uniform expansion.
+IncompleteTails GammaIncMended(double a, double x) noexcept;
 
 // The GammaLn values of I_x(a, b), fixed by the shapes: searches that evaluate
 // BetaInc at many x with the same a and b form them once.  BetaIncWith(x, logs)

@@ -31,6 +31,10 @@ inline ext exp_lim(ext t) noexcept {
 
 using special::ln;   // extended logarithm, handed back as a double
 
+// --- where the closed forms keep their literal bits --------------------------------
+bool InLiteralRegionNormInv(double p) noexcept;   // p outside (0, 1e-4): 2p - 1 keeps p
+bool InLiteralRegionNormCdf(double z) noexcept;   // erf argument z >= -2.2
+
 // --- the bisection of TINV and FINV -------------------------------------------
 inline constexpr double kBracketEnd = 1.44115188075856e+17;   // 2^57 + 128
 inline constexpr double kBisectTolerance = 2.22044604925031e-16;
