@@ -33,6 +33,18 @@ bool InLiteralRegionGammaInc(double a, double x) noexcept;
 // P and Q beyond that region (a > 1e5, 0 < x < inf) by Temme's uniform expansion.
 IncompleteTails GammaIncMended(double a, double x) noexcept;
 
+// Stirling's error ln Gamma(z) - (z - 1/2) ln z + z - ln sqrt(2 pi), z > 0.
+double StirlingError(double z) noexcept;
+// x^a y^b / B(a, b) for x = p + d, y = q - d, p = a / (a + b), q = b / (a + b), from
+// Stirling's series around the mean: keeps its digits at every shape.
+double BetaPowerTerms(double a, double b, double d) noexcept;
+// Whether BetaInc's literal prefactor and fraction give I_x(a, b) to the fraction's own
+// tolerance: a + b up to 1e7, and every argument that is not inside (0, 1) with
+// positive finite shapes.
+bool InLiteralRegionBetaInc(double x, double a, double b) noexcept;
+// I_x(a, b) beyond that region.
+double BetaIncMended(double x, double a, double b) noexcept;
+
 // The GammaLn values of I_x(a, b), fixed by the shapes: searches that evaluate
 // BetaInc at many x with the same a and b form them once.  BetaIncWith(x, logs)
 // gives the bits of BetaInc(x, logs.a, logs.b), "Exit" included.
