@@ -113,12 +113,6 @@ constexpr double kGammaLimitRatio = 1e8;
 
 using quad = __float128;
 
-// x - a / (a + b), formed from x, 1 - x and the shapes in 113-bit arithmetic: at
-// large shapes the spread of the distribution is below the rounding of a / (a + b).
-double MeanDistance(double x, double a, double b) {
-    const quad qx = x, qa = a, qb = b;
-    return static_cast<double>((qx * qb - (1 - qx) * qa) / (qa + qb));
-}
 
 // a log1pmx(d / p) + b log1pmx(-d / q), the exponent of (x / p)^a (y / q)^b, for
 // d = x - p, p = a / (a + b), q = b / (a + b); -inf when x or y is 0.
@@ -129,6 +123,13 @@ ext PowerExponent(double a, double b, double d, ext p, ext q) {
            static_cast<ext>(b) * boost::math::log1pmx(v, BoostPolicy());
 }
 }  // namespace
+
+// note: formed from x, 1 - x and the shapes in 113-bit arithmetic: at large shapes
+//   the spread of the distribution is below the rounding of a / (a + b).
+double MeanDistance(double x, double a, double b) noexcept {
+    const quad qx = x, qa = a, qb = b;
+    return static_cast<double>((qx * qb - (1 - qx) * qa) / (qa + qb));
+}
 
 double StirlingError(double z) noexcept {
     if (z >= 15) {

@@ -33,6 +33,8 @@ bool InLiteralRegionGammaInc(double a, double x) noexcept;
 // P and Q beyond that region (a > 1e5, 0 < x < inf) by Temme's uniform expansion.
 IncompleteTails GammaIncMended(double a, double x) noexcept;
 
+// x - a / (a + b), to the double nearest.
+double MeanDistance(double x, double a, double b) noexcept;
 // Stirling's error ln Gamma(z) - (z - 1/2) ln z + z - ln sqrt(2 pi), z > 0.
 double StirlingError(double z) noexcept;
 // x^a y^b / B(a, b) for x = p + d, y = q - d, p = a / (a + b), q = b / (a + b), from

@@ -32,9 +32,36 @@ double FVariate(double x, double d1, double d2) {
     return store(u / (u + d2));
 }
 
+// The density as the beta density of u = d1 x / (d1 x + d2) times du / dx, which
+// is x^a y^b / B(a, b) / x with a = d1 / 2, b = d2 / 2, y = 1 - u, the factor from
+// Stirling's series around the mean; u - a / (a + b) = d1 d2 (x - 1) / ((d1 x + d2)(d1 + d2)).
+double FDensityMended(double x, double d1, double d2) {
+    const ext e1 = d1, e2 = d2;
+    const double d = store(e1 * e2 * (static_cast<ext>(x) - 1) / ((e1 * x + e2) * (e1 + e2)));
+    return store(calvora::BetaPowerTerms(store(e1 / 2), store(e2 / 2), d) / static_cast<ext>(x));
+}
+
 }  // namespace
 
 namespace calvora::dist {
+
+// note: the literal density multiplies e^(GammaLn sums) by powers of d1 / d2, x and
+//   1 + (d1 / d2) x; a power that leaves the normal range makes it NaN, 0 or +inf for
+//   a representable density (FPDF(1, 342, 3): (342 / 3)^171 overflows), and beyond
+//   d1 + d2 = 1e6 the stored base of the last power, raised to (d1 + d2) / 2, carries
+//   more than 1e-10 relative.
+// note: from u = 1/2 on, BetaInc takes 1 - u, which keeps only 2^-54 of the stored u
+//   absolutely; an upper tail I_y(d2 / 2, d1 / 2) that rises like y^(d2 / 2) then
+//   carries about (d2 / 2) 2^-54 / y relative (FCDF(1e15, 20, 0.135) was 1 for 0.916).
+//   Up to 1e-10 of that the literal bits are kept.
+bool InLiteralRegionFCdf(double u, double y, double d2) noexcept {
+    return !(u >= 0.5 && d2 / 2 * 5.551115123125783e-17L > 1e-10L * y);
+}
+
+bool InLiteralRegionFPdf(double c, double r1, double r2, double den, double d1, double d2) noexcept {
+    return std::isnormal(c) && std::isnormal(r1) && std::isnormal(r2) && std::isnormal(den) &&
+           !(static_cast<ext>(d1) + d2 > 1e6);
+}
 
 double FSearchCdf(double m, double d1, double d2) noexcept {
     return BetaInc(FVariate(m, d1, d2), store(d1 / 2.0L), store(d2 / 2.0L));
@@ -53,12 +80,24 @@ double FPDF(double x, double d1, double d2) {
     const double ratio = store(d1 / static_cast<ext>(d2));
     const double r1 = store(c * static_cast<ext>(std::pow(ratio, store(d1 / 2.0L))));
     const double r2 = store(r1 * static_cast<ext>(std::pow(x, store((static_cast<ext>(d1) - 2) / 2))));
-    return store(r2 / static_cast<ext>(std::pow(store(1 + static_cast<ext>(d1) / d2 * x),
-                                                store((static_cast<ext>(d1) + d2) / 2))));
+    const double den = std::pow(store(1 + static_cast<ext>(d1) / d2 * x), store((static_cast<ext>(d1) + d2) / 2));
+    if (!dist::InLiteralRegionFPdf(c, r1, r2, den, d1, d2) && x > 0 && x < dist::kInf && d1 > 0 && d2 > 0 &&
+        calvora::is_finite(d1) && calvora::is_finite(d2))
+        return FDensityMended(x, d1, d2);
+    return store(r2 / static_cast<ext>(den));
 }
 
 double FCDF(double x, double d1, double d2) {
     if (x < 0) return dist::kRejected;
+    if (x > 0 && x < dist::kInf && d1 > 0 && d2 > 0) {
+        const ext den = static_cast<ext>(d1) * x + d2;
+        const double u = store(d1 * static_cast<ext>(x) / den), y = store(d2 / den);
+        // The upper tail on the exact 1 - u; its complement where the tail is the larger part.
+        if (!dist::InLiteralRegionFCdf(u, y, d2)) {
+            const double tail = BetaInc(y, store(d2 / 2.0L), store(d1 / 2.0L));
+            if (tail <= 0.5) return store(1 - static_cast<ext>(tail));
+        }
+    }
     return dist::FSearchCdf(x, d1, d2);
 }
 
@@ -90,6 +129,7 @@ double FVAR(double x, double d1, double d2) {
 double FTrans(double r) {
     const double e = Epsilon();
     if (r < e - 1.0L || r > 1.0L - e) return dist::kRejected;
+    if (!dist::InLiteralRegionSmallArgument(r)) return std::atanh(r);   // (1 + r) / (1 - r) is 1 + 2r there
     return store(0.5L * dist::ln((static_cast<ext>(r) + 1) / (1 - static_cast<ext>(r))));
 }
 
@@ -98,6 +138,7 @@ double FTransINV(double z) {
     //   (the exponential of an infinite argument is NaN).
     if (z == dist::kInf) return 1.0;
     if (z == -dist::kInf) return -1.0;
+    if (!dist::InLiteralRegionSmallArgument(z)) return std::tanh(z);   // e^(2z) - 1 cancels there
     const ext e1 = env::exp(2 * static_cast<ext>(z));
     const ext e2 = env::exp(2 * static_cast<ext>(z));
     if (e1 == std::numeric_limits<ext>::infinity()) return 1.0;

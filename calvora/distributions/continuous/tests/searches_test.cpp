@@ -77,7 +77,8 @@ TEST(SharedBisection, TsearchFarBelowZeroIsSilentAndUnchanged) {
     const double c = TCDF(-1e17, 3);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(testutil::Near(q, -3.18244630529, 1e-11));
-    EXPECT_TRUE(SameDouble(c, 0));
+    // TCDF itself forms that tail without the cancellation (exact: 1.1026577908435841e-51).
+    EXPECT_TRUE(testutil::Near(c, 1.1026577908435841e-51, 1e-9));
 }
 
 TEST(SharedBisection, MatchFromBelowEndsOnTheMidpoint) {
