@@ -114,13 +114,19 @@ constexpr double kGammaLimitRatio = 1e8;
 using quad = __float128;
 
 
-// a log1pmx(d / p) + b log1pmx(-d / q), the exponent of (x / p)^a (y / q)^b, for
-// d = x - p, p = a / (a + b), q = b / (a + b); -inf when x or y is 0.
-ext PowerExponent(double a, double b, double d, ext p, ext q) {
-    const double u = store(d / p), v = store(-d / q);
-    if (!(u > -1) || !(v > -1)) return -std::numeric_limits<ext>::infinity();
-    return static_cast<ext>(a) * boost::math::log1pmx(u, BoostPolicy()) +
-           static_cast<ext>(b) * boost::math::log1pmx(v, BoostPolicy());
+// a ln(x / p) + b ln(y / q), the exponent of (x / p)^a (y / q)^b, for x = p + d,
+// y = q - d, p = a / (a + b), q = b / (a + b); -inf when x or y is 0.  Near the mean
+// the two logarithms cancel to first order and are taken as a log1pmx(d / p) +
+// b log1pmx(-d / q); away from it (d beyond half of p or q) x and y themselves serve.
+ext PowerExponent(double a, double b, ext x, ext y, double d, ext p, ext q) {
+    if (!(x > 0) || !(y > 0)) return -std::numeric_limits<ext>::infinity();
+    const ext u = d / p, v = -d / q;
+    if (std::fabs(u) <= 0.5 && std::fabs(v) <= 0.5)
+        return static_cast<ext>(a) * boost::math::log1pmx(u, BoostPolicy()) +
+               static_cast<ext>(b) * boost::math::log1pmx(v, BoostPolicy());
+    const ext lx = std::fabs(u) <= 0.5 ? std::log1p(u) : std::log(x / p);
+    const ext ly = std::fabs(v) <= 0.5 ? std::log1p(v) : std::log(y / q);
+    return a * lx + b * ly;
 }
 }  // namespace
 
@@ -141,10 +147,10 @@ double StirlingError(double z) noexcept {
                  0.91893853320467274178L);
 }
 
-double BetaPowerTerms(double a, double b, double d) noexcept {
+double BetaPowerTerms(double a, double b, ext x, ext y, double d) noexcept {
     const ext r = static_cast<ext>(a) + b;
     const ext p = a / r, q = b / r;
-    const ext t = PowerExponent(a, b, d, p, q) + static_cast<ext>(StirlingError(store(r))) -
+    const ext t = PowerExponent(a, b, x, y, d, p, q) + static_cast<ext>(StirlingError(store(r))) -
                   StirlingError(a) - StirlingError(b);
     if (t == -std::numeric_limits<ext>::infinity()) return 0.0;
     return store(std::sqrt(a * static_cast<ext>(b) / (kTwoPi * r)) * std::exp(t));
@@ -163,7 +169,7 @@ double BetaIncMended(double x, double a, double b) noexcept {
         // I = erfc(-eta sqrt(r / 2)) / 2 - e^(-r eta^2 / 2) / sqrt(2 pi r) K h(eta), with
         // eta^2 / 2 = -p log1pmx(d / p) - q log1pmx(-d / q) (eta of the sign of d),
         // h = sqrt(pq) / d - 1 / eta and K = e^(s(r) - s(a) - s(b)), s Stirling's error.
-        const ext half_eta2 = -PowerExponent(a, b, d, p, q) / r;
+        const ext half_eta2 = -PowerExponent(a, b, x, 1 - static_cast<ext>(x), d, p, q) / r;
         if (!(half_eta2 < std::numeric_limits<ext>::infinity())) return d < 0 ? 0.0 : 1.0;
         const ext eta = (d < 0 ? -1 : 1) * std::sqrt(2 * half_eta2);
         const ext root_pq = std::sqrt(p * q);
@@ -198,7 +204,7 @@ double BetaIncMended(double x, double a, double b) noexcept {
     // Otherwise the fraction on the literal side, with the prefactor x^a y^b / B(a, b)
     // from Stirling's series.  Its first terms cancel to about (larger / smaller) 2^-53
     // on the side of the larger shape: at most 1e-8 here.
-    const double bt = BetaPowerTerms(a, b, d);
+    const double bt = BetaPowerTerms(a, b, x, 1 - static_cast<ext>(x), d);
     if (static_cast<ext>(x) < (static_cast<ext>(a) + 1) / (static_cast<ext>(a) + b + 2))
         return ClampUnit(store(static_cast<ext>(bt) * BetaFraction(a, b, x) / a));
     const double y = store(1 - static_cast<ext>(x));

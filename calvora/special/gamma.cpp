@@ -201,9 +201,13 @@ IncompleteTails GammaIncMended(double a, double x) noexcept {
     const double s = store((static_cast<ext>(x) - a) / a);
     if (s <= -kTemmeReach) return {0.0, 1.0};
     if (s >= kTemmeReach) return {1.0, 0.0};
-    const double small = boost::math::detail::igamma_temme_large(
-        a, x, BoostPolicy(), static_cast<const boost::integral_constant<int, 53> *>(nullptr));
-    const double large = store(1 - static_cast<ext>(small));
+    // note: in double the expansion loses about 2 y 2^-53 relative in the far tails, where
+    //   y = a (s - ln(1 + s)) is the exponent of the tail (2.1e-13 thirty standard
+    //   deviations out); its extended form (the 64-bit coefficients) keeps the digits.
+    const ext tail = boost::math::detail::igamma_temme_large(
+        static_cast<ext>(a), static_cast<ext>(x), BoostPolicy(), static_cast<const boost::integral_constant<int, 64> *>(nullptr));
+    const double small = store(tail);
+    const double large = store(1 - tail);
     return x < a ? IncompleteTails{small, large} : IncompleteTails{large, small};
 }
 

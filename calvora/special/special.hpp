@@ -37,9 +37,10 @@ IncompleteTails GammaIncMended(double a, double x) noexcept;
 double MeanDistance(double x, double a, double b) noexcept;
 // Stirling's error ln Gamma(z) - (z - 1/2) ln z + z - ln sqrt(2 pi), z > 0.
 double StirlingError(double z) noexcept;
-// x^a y^b / B(a, b) for x = p + d, y = q - d, p = a / (a + b), q = b / (a + b), from
-// Stirling's series around the mean: keeps its digits at every shape.
-double BetaPowerTerms(double a, double b, double d) noexcept;
+// x^a y^b / B(a, b) for x = p + d, y = q - d = 1 - x, p = a / (a + b), q = b / (a + b),
+// from Stirling's series around the mean (x, y and d all given, each to its own digits):
+// keeps its digits at every shape.
+double BetaPowerTerms(double a, double b, long double x, long double y, double d) noexcept;
 // Whether BetaInc's literal prefactor and fraction give I_x(a, b) to the fraction's own
 // tolerance: a + b up to 1e7, and every argument that is not inside (0, 1) with
 // positive finite shapes.

@@ -111,7 +111,8 @@ bool InLiteralRegionBetaPdf(double first, double product, double beta, double a,
 // Stirling's series around the mean: keeps its digits at every shape.
 double BetaDensityMended(double x, double a, double b) noexcept {
     const double d = MeanDistance(x, a, b);
-    return store(BetaPowerTerms(a, b, d) / (static_cast<ext>(x) * (1 - static_cast<ext>(x))));
+    const ext y = 1 - static_cast<ext>(x);
+    return store(BetaPowerTerms(a, b, x, y, d) / (static_cast<ext>(x) * y));
 }
 
 double BetaStart(double x, double p, double a, double b, double wx, double wp) noexcept {

@@ -36,9 +36,10 @@ double FVariate(double x, double d1, double d2) {
 // is x^a y^b / B(a, b) / x with a = d1 / 2, b = d2 / 2, y = 1 - u, the factor from
 // Stirling's series around the mean; u - a / (a + b) = d1 d2 (x - 1) / ((d1 x + d2)(d1 + d2)).
 double FDensityMended(double x, double d1, double d2) {
-    const ext e1 = d1, e2 = d2;
-    const double d = store(e1 * e2 * (static_cast<ext>(x) - 1) / ((e1 * x + e2) * (e1 + e2)));
-    return store(calvora::BetaPowerTerms(store(e1 / 2), store(e2 / 2), d) / static_cast<ext>(x));
+    const ext e1 = d1, e2 = d2, den = e1 * x + e2;
+    const double d = store(e1 * e2 * (static_cast<ext>(x) - 1) / (den * (e1 + e2)));
+    return store(calvora::BetaPowerTerms(store(e1 / 2), store(e2 / 2), e1 * x / den, e2 / den, d) /
+                 static_cast<ext>(x));
 }
 
 }  // namespace

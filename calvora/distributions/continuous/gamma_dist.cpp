@@ -47,7 +47,7 @@ constexpr double kLiteralUpperTailMin = 1e-6;
 // s Stirling's error: keeps its digits at every shape.
 double GammaDensityMended(double x, double a, double b) {
     const ext z = x / static_cast<ext>(b);
-    const double s = store((z - a) / a);
+    const ext s = (z - a) / a;
     if (!(s > -1)) return 0.0;
     const ext t = static_cast<ext>(a) * boost::math::log1pmx(s, calvora::BoostPolicy()) - calvora::StirlingError(a);
     return store(std::sqrt(a / 6.283185307179586L) * std::exp(t) / (b * z));

@@ -60,11 +60,14 @@ constexpr double kLiteralCdfLow = -3e4;
 
 // The density as e^(z log1pmx(1 / (2z)) + s(z + 1/2) - s(z) - (n + 1)/2 log1p(x^2 / n)) / sqrt(2 pi),
 // z = n / 2 and s Stirling's error: Gamma(z + 1/2) / Gamma(z) without the cancellation.
+// by design: (n + 1) / 2 is formed in floating point here; from the wrapped n + 1 the
+//   density of n = 2147483647 was NaN.
 double TDensityMended(double x, std::int32_t n) {
     const double z = Half(n);
+    const double z1 = store((static_cast<ext>(n) + 1) / 2);
     const ext t = z * static_cast<ext>(boost::math::log1pmx(store(0.5L / z), calvora::BoostPolicy())) +
-                  calvora::StirlingError(HalfNext(n)) - calvora::StirlingError(z) -
-                  static_cast<ext>(HalfNext(n)) * std::log1p(static_cast<ext>(x) * x / n);
+                  calvora::StirlingError(z1) - calvora::StirlingError(z) -
+                  static_cast<ext>(z1) * std::log1p(static_cast<ext>(x) * x / n);
     return store(std::exp(t) / 2.5066282746310005024L);
 }
 
