@@ -79,6 +79,42 @@ double tail_start(ext t) {
 
 namespace calvora {
 
+namespace {
+// erfc y for y > 0.46875 by the second and third ranges; with clamp, complements below
+// the zero threshold are set to 0.
+double OuterComplement(double y, bool clamp) {
+    double r;
+    if (y <= kOuter) {
+        double num = store(kC[8] * static_cast<ext>(y));
+        double den = y;
+        for (int i = 0; i < 7; ++i) {
+            num = store((kC[i] + static_cast<ext>(num)) * y);
+            den = store((kD[i] + static_cast<ext>(den)) * y);
+        }
+        r = store((static_cast<ext>(num) + kC[7]) / (static_cast<ext>(den) + kD[7]));
+        return scale_by_gauss(y, r);
+    }
+    // by design: the complement at infinity is 0; the split of the exponential
+    // would meet inf - inf there and make it NaN.
+    if (y == std::numeric_limits<double>::infinity()) return 0;
+    const double s = store(1 / (static_cast<ext>(y) * y));
+    double num = store(kP[5] * static_cast<ext>(s));
+    double den = s;
+    for (int i = 0; i < 4; ++i) {
+        num = store((kP[i] + static_cast<ext>(num)) * s);
+        den = store((kQ[i] + static_cast<ext>(den)) * s);
+    }
+    r = store(s * (static_cast<ext>(num) + kP[4]) / (static_cast<ext>(den) + kQ[4]));
+    r = store((kInvSqrtPi - static_cast<ext>(r)) / y);
+    r = scale_by_gauss(y, r);
+    // by design: complements below this threshold are set to zero.
+    if (clamp && r < kZeroThreshold) r = 0;
+    return r;
+}
+}  // namespace
+
+double ErfcTail(double y) noexcept { return OuterComplement(y, false); }
+
 double ErfCore(double x, bool complement) noexcept {
     const double y = std::fabs(x);
     double r;
@@ -94,33 +130,7 @@ double ErfCore(double x, bool complement) noexcept {
         if (complement) r = store(1 - static_cast<ext>(r));
         return r;   // the sign fix-up leaves the first range alone
     }
-    if (y <= kOuter) {
-        double num = store(kC[8] * static_cast<ext>(y));
-        double den = y;
-        for (int i = 0; i < 7; ++i) {
-            num = store((kC[i] + static_cast<ext>(num)) * y);
-            den = store((kD[i] + static_cast<ext>(den)) * y);
-        }
-        r = store((static_cast<ext>(num) + kC[7]) / (static_cast<ext>(den) + kD[7]));
-        r = scale_by_gauss(y, r);
-    } else if (y == std::numeric_limits<double>::infinity()) {
-        // by design: the complement at infinity is 0; the split of the exponential
-        // would meet inf - inf there and make it NaN.
-        r = 0;
-    } else {
-        const double s = store(1 / (static_cast<ext>(y) * y));
-        double num = store(kP[5] * static_cast<ext>(s));
-        double den = s;
-        for (int i = 0; i < 4; ++i) {
-            num = store((kP[i] + static_cast<ext>(num)) * s);
-            den = store((kQ[i] + static_cast<ext>(den)) * s);
-        }
-        r = store(s * (static_cast<ext>(num) + kP[4]) / (static_cast<ext>(den) + kQ[4]));
-        r = store((kInvSqrtPi - static_cast<ext>(r)) / y);
-        r = scale_by_gauss(y, r);
-        // by design: complements below this threshold are set to zero.
-        if (r < kZeroThreshold) r = 0;
-    }
+    r = OuterComplement(y, true);
     if (!complement) {
         if (x > kInner) r = store((0.5 - static_cast<ext>(r)) + 0.5);
         if (x < -kInner) r = store((static_cast<ext>(r) - 0.5) - 0.5);

@@ -17,6 +17,9 @@ double GammaIncSeries(double a, double x) noexcept;     // P(a, x) by its power 
 double GammaIncFraction(double a, double x) noexcept;   // Q(a, x) by its continued fraction
 double ErfCore(double x, bool complement) noexcept;     // erf x, or erfc x
 double ErfInvCore(double y) noexcept;                   // the computation behind ErfINV
+// erfc y for y > 0.46875 by the same rational approximations as ErfCore, without
+// the zero threshold (so down to the underflow of the value).
+double ErfcTail(double y) noexcept;
 // Whether ErfInvCore keeps the literal start and Newton steps at y: |y| <= 0.9999
 // (where they give the inverse to 3.3e-14), |y| >= 1 and NaN.
 bool InLiteralRegionErfInv(double y) noexcept;

@@ -30,7 +30,7 @@ using calvora::store;
 namespace {
 
 constexpr double kInfiniteDensity = 1e+31;
-constexpr double kLiteralDensityShapeSum = 1e6;
+constexpr double kLiteralDensityShapeSum = 1e5;
 constexpr double kStartWidth = 0.01;          // BetaStart: bracket width
 constexpr double kStartDistance = 0.01;       // BetaStart: distance of BetaInc from p
 constexpr double kLowStart = 0.1;             // below: power-law start
@@ -99,9 +99,11 @@ double BetaDensity(double x, double a, double b, double beta) noexcept {
 double BetaDensity(double x, double a, double b) noexcept { return BetaDensity(x, a, b, Beta(a, b)); }
 
 // note: the literal density raises the stored 1 - x to b - 1 and divides by B(a, b)
-//   from GammaLn: beyond a + b = 1e6 those carry more than (a + b) 2^-53 = 1.1e-10
-//   relative, and where a power or B(a, b) leaves the normal range (a = b = 2000 at
-//   x = 1/2: 0 / 0) it is NaN, 0 or +inf for a representable density.
+//   from GammaLn values of about (a + b) ln(a + b), each stored: measured against
+//   MPFR its error grows from the Lanczos 1e-10 to 1.2e-9 at a + b = 4.6e5; beyond
+//   a + b = 1e5 the mended form is used.  Where a power or B(a, b) leaves the normal
+//   range (a = b = 2000 at x = 1/2: 0 / 0) it is NaN, 0 or +inf for a representable
+//   density.
 bool InLiteralRegionBetaPdf(double first, double product, double beta, double a, double b) noexcept {
     return std::isnormal(first) && std::isnormal(product) && std::isnormal(beta) &&
            !(static_cast<ext>(a) + b > kLiteralDensityShapeSum);

@@ -35,7 +35,7 @@ using special::ln;   // extended logarithm, handed back as a double
 bool InLiteralRegionNormInv(double p) noexcept;   // p outside (0, 1e-4): 2p - 1 keeps p
 bool InLiteralRegionNormCdf(double z) noexcept;   // erf argument z >= -2.2
 
-// Whether the F density's partial results are normal numbers and d1 + d2 <= 1e6.
+// Whether the F density's partial results are normal numbers and d1 + d2 <= 2e5.
 bool InLiteralRegionFPdf(double c, double r1, double r2, double den, double d1, double d2) noexcept;
 
 // Whether the gamma density keeps its literal bits: shapes up to 1e5 (and arguments
@@ -101,7 +101,7 @@ double BetaDensity(double x, double a, double b) noexcept;
 // The same with B(a, b) given.
 double BetaDensity(double x, double a, double b, double beta) noexcept;
 // Whether the literal density's partial results (x^(a-1), the product, B(a, b)) are
-// normal numbers and a + b is at most 1e6.
+// normal numbers and a + b is at most 1e5.
 bool InLiteralRegionBetaPdf(double first, double product, double beta, double a, double b) noexcept;
 // The density for 0 < x < 1 and positive finite shapes from Stirling's series.
 double BetaDensityMended(double x, double a, double b) noexcept;

@@ -49,8 +49,9 @@ namespace calvora::dist {
 // note: the literal density multiplies e^(GammaLn sums) by powers of d1 / d2, x and
 //   1 + (d1 / d2) x; a power that leaves the normal range makes it NaN, 0 or +inf for
 //   a representable density (FPDF(1, 342, 3): (342 / 3)^171 overflows), and beyond
-//   d1 + d2 = 1e6 the stored base of the last power, raised to (d1 + d2) / 2, carries
-//   more than 1e-10 relative.
+//   d1 + d2 = 2e5 the GammaLn values of the constant and the stored base of the last
+//   power, raised to (d1 + d2) / 2, carry more than the Lanczos 1e-10 relative (as
+//   for the beta density, whose shapes are d1 / 2 and d2 / 2).
 // note: from u = 1/2 on, BetaInc takes 1 - u, which keeps only 2^-54 of the stored u
 //   absolutely; an upper tail I_y(d2 / 2, d1 / 2) that rises like y^(d2 / 2) then
 //   carries about (d2 / 2) 2^-54 / y relative (FCDF(1e15, 20, 0.135) was 1 for 0.916).
@@ -61,7 +62,7 @@ bool InLiteralRegionFCdf(double u, double y, double d2) noexcept {
 
 bool InLiteralRegionFPdf(double c, double r1, double r2, double den, double d1, double d2) noexcept {
     return std::isnormal(c) && std::isnormal(r1) && std::isnormal(r2) && std::isnormal(den) &&
-           !(static_cast<ext>(d1) + d2 > 1e6);
+           !(static_cast<ext>(d1) + d2 > 2e5);
 }
 
 double FSearchCdf(double m, double d1, double d2) noexcept {

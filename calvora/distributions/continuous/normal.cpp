@@ -34,12 +34,15 @@ constexpr double kLiteralInvLow = 1e-4;
 //   of 9.3e-4) the complement takes over; it is 0 only where the value underflows.
 constexpr double kLiteralCdfLow = -2.2;
 
-// 0.5 erfc(w) for w = -t / sqrt 2 > 0: the argument is rounded to a double, and the
-// part it lost is put back through the logarithmic derivative of erfc.
+// 0.5 erfc(w) for w = -t / sqrt 2 > 1.5: erfc from the error function's own rational
+// approximations without their zero threshold; the argument is rounded to a double,
+// and the part it lost is put back through the logarithmic derivative of erfc.
+// note: Boost.Math's erfc forms e^(-w^2) from a rounded w^2 and loses w^2 2^-53
+//   relative (7e-15 at w = 7); the split exponential here keeps it.
 double LowerTail(ext t) {
-    const ext w = -t / kSqrtTwoNearest;
+    const ext w = -t * 0.707106781186547524400844362104849039L;   // 1/sqrt 2 to the extended precision
     const double hi = store(w);
-    const double e = boost::math::erfc(hi, calvora::BoostPolicy());
+    const double e = calvora::ErfcTail(hi);
     if (!(e > 0)) return store(0.5L * e);
     const ext slope = -1.1283791670955126L * std::exp(-static_cast<ext>(hi) * hi) / e;   // (ln erfc)'
     return store(0.5L * e * (1 + slope * (w - hi)));

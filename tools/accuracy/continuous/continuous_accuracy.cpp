@@ -90,9 +90,9 @@ void record(const char *name, bool literal, double got, const mpfr_t ref, const 
         row.max_rel = rel;
         row.at = where;
     }
-    // worst point of each of 50 bins per decade (or per unit on a linear scale)
+    // worst point of each of 20 bins per decade
     const double lx = std::fabs(px) > 0 ? std::log10(std::fabs(px)) : -400;
-    const long bin = static_cast<long>(std::floor(lx * 50)) * (px < 0 ? -1 : 1);
+    const long bin = static_cast<long>(std::floor(lx * 20)) * (px < 0 ? -1 : 1);
     Bin &b = g_bins[{name, region, param}][bin];
     const double e = std::isfinite(rel) ? rel : 1.0;
     if (e > b.err) b = {px, e};
