@@ -504,6 +504,26 @@ void weibull() {
     }
 }
 
+void weibull_moments() {
+    Big ref, g1, g2, t;
+    for (double k : log_grid(0.05, 1e8, 20)) {
+        Big a(1.0), b(1.0);
+        mpfr_div_d(t.v, a.v, k, MPFR_RNDN);
+        mpfr_add_ui(t.v, t.v, 1, MPFR_RNDN);
+        mpfr_gamma(g1.v, t.v, MPFR_RNDN);
+        mpfr_div_d(ref.v, g1.v, 1.5, MPFR_RNDN);
+        record("WeiMEAN", true, WeiMEAN(1, 1.5, k), ref.v, args({k}), "k", k);
+        mpfr_mul_2ui(t.v, b.v, 1, MPFR_RNDN);
+        mpfr_div_d(t.v, t.v, k, MPFR_RNDN);
+        mpfr_add_ui(t.v, t.v, 1, MPFR_RNDN);
+        mpfr_gamma(g2.v, t.v, MPFR_RNDN);
+        mpfr_sqr(ref.v, g1.v, MPFR_RNDN);
+        mpfr_sub(ref.v, g2.v, ref.v, MPFR_RNDN);
+        mpfr_div_d(ref.v, ref.v, 2.25, MPFR_RNDN);
+        record("WeiVAR", !(k > 10), WeiVAR(1, 1.5, k), ref.v, args({k}), "k", k);
+    }
+}
+
 void beta_family() {
     Big ref, xx, yy;
     for (double a : log_grid(0.1, 1e8, 3)) {
@@ -722,6 +742,7 @@ int main(int argc, char **argv) {
     exponential();
     uniform_triangular();
     weibull();
+    weibull_moments();
     beta_family();
     gamma_family();
     t_family();
