@@ -215,7 +215,12 @@ double BetaMEAN(double x, double a, double b) {
 double BetaVAR(double x, double a, double b) {
     if (rejected(x, a, b)) return dist::kRejected;
     const double sum = store(static_cast<ext>(a) + b);
-    return store(static_cast<ext>(a) * b / (std::pow(sum, 2) * (static_cast<ext>(a) + b + 1)));
+    const double square = std::pow(sum, 2);
+    // by design: where the double square overflows (a + b beyond 1.3e154) it is taken at
+    //   full internal precision; the variance itself is representable there.
+    if (!calvora::is_finite(square) && calvora::is_finite(sum))
+        return store(static_cast<ext>(a) * b / (static_cast<ext>(sum) * sum * (static_cast<ext>(a) + b + 1)));
+    return store(static_cast<ext>(a) * b / (square * (static_cast<ext>(a) + b + 1)));
 }
 
 }  // extern "C"

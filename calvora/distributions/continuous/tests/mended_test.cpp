@@ -145,6 +145,12 @@ TEST(Mended, ClosedFormsWithoutCancellationNearZero) {
         {"WeiINV(1e-20,1,2)", WeiINV(1e-20, 1, 2), 9.9999999999999997e-11, 2e-16},
         {"FTrans(1e-10)", FTrans(1e-10), 1e-10, 2e-16},
         {"FTransINV(1e-10)", FTransINV(1e-10), 1e-10, 2e-16},
+        // variances whose double squares overflow
+        {"BetaVAR(0.5,1e200,1e200)", BetaVAR(0.5, 1e200, 1e200), 1.25e-201, 1e-15},
+        {"FVAR(1,1e200,1e200)", FVAR(1, 1e200, 1e200), 4e-200, 1e-15},
+        {"UniVAR(0,-2e154,2e154)", UniVAR(0, -2e154, 2e154), 1.3333333333333333e308, 1e-15},
+        {"TriVAR(0,-2e154,2e154,0)", TriVAR(0, -2e154, 2e154, 0), 6.6666666666666667e307, 1e-15},
+        {"BetaVAR(0.5,2,3), literal", BetaVAR(0.5, 2, 3), store(6.0L / (25.0L * 6)), 0},
         // the ends keep their bits
         {"ExpINV(0,2)", ExpINV(0, 2), -0.0, 0},
         {"ExpCDF(0,2)", ExpCDF(0, 2), 0.0, 0},
