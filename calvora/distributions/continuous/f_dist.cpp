@@ -10,7 +10,10 @@
 //   [Epsilon() - 1, 1 - Epsilon()]; FTransINV has none.
 #include <cmath>
 
+#include <boost/math/special_functions/gamma.hpp>
+
 #include "calvora/distributions/continuous.h"
+#include "special/boost_policy.hpp"
 #include "calvora/frame.h"
 #include "calvora/special.h"
 #include "distributions/continuous/continuous.hpp"
@@ -54,10 +57,14 @@ namespace calvora::dist {
 //   for the beta density, whose shapes are d1 / 2 and d2 / 2).
 // note: from u = 1/2 on, BetaInc takes 1 - u, which keeps only 2^-54 of the stored u
 //   absolutely; an upper tail I_y(d2 / 2, d1 / 2) that rises like y^(d2 / 2) then
-//   carries about (d2 / 2) 2^-54 / y relative (FCDF(1e15, 20, 0.135) was 1 for 0.916).
-//   Up to 1e-10 of that the literal bits are kept.
+//   carries about (d2 / 2) |ln(taken / y)| relative, taken the 1 - u it is given
+//   (FCDF(1e15, 20, 0.135) was 1 for 0.916).  Up to 1e-10 of that the literal bits
+//   are kept.
 bool InLiteralRegionFCdf(double u, double y, double d2) noexcept {
-    return !(u >= 0.5 && d2 / 2 * 5.551115123125783e-17L > 1e-10L * y);
+    if (!(u >= 0.5)) return true;
+    const double taken = store(1 - static_cast<ext>(u));   // the variable BetaInc takes
+    if (taken == 0) return !(y > 0);
+    return !(d2 / 2 * std::fabs(std::log(static_cast<ext>(taken) / y)) > 1e-10L);
 }
 
 bool InLiteralRegionFPdf(double c, double r1, double r2, double den, double d1, double d2) noexcept {
@@ -96,8 +103,20 @@ double FCDF(double x, double d1, double d2) {
         const double u = store(d1 * static_cast<ext>(x) / den), y = store(d2 / den);
         // The upper tail on the exact 1 - u; its complement where the tail is the larger part.
         if (!dist::InLiteralRegionFCdf(u, y, d2)) {
-            const double tail = BetaInc(y, store(d2 / 2.0L), store(d1 / 2.0L));
+            const double a = store(d1 / 2.0L), b = store(d2 / 2.0L);
+            const double tail = BetaInc(y, b, a);
             if (tail <= 0.5) return store(1 - static_cast<ext>(tail));
+            // The probability itself is the small part: where d1 exceeds d2 1e8 times it
+            // is the gamma limit's upper tail Q(b, u'), u' = -(a + (b - 1) / 2) ln(1 - y)
+            // (FCDF(1e-300, 1e300, 1e-300) was 1 for 2.8e-301).
+            if (a > 1e8 * b) {
+                const ext v = -(static_cast<ext>(a) + (static_cast<ext>(b) - 1) / 2) * std::log1p(-static_cast<ext>(y));
+                // note: below shape 1 and at v <= 1 the library's Q is 1 - P and would lose
+                //   it; Boost.Math's upper tail for small shapes keeps it.
+                if (b < 1) return boost::math::gamma_q(b, store(v), calvora::BoostPolicy());
+                return calvora::GammaIncUpperWith(store(v), calvora::PrepareGammaInc(b));
+            }
+            return store(1 - static_cast<ext>(tail));
         }
     }
     return dist::FSearchCdf(x, d1, d2);
