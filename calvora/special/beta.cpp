@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include <boost/math/special_functions/beta.hpp>
 #include <boost/math/special_functions/erf.hpp>
 #include <boost/math/special_functions/gamma.hpp>
 #include <boost/math/special_functions/log1p.hpp>
@@ -156,6 +157,17 @@ double BetaPowerTerms(double a, double b, ext x, ext y, double d) noexcept {
     return store(std::sqrt(a * static_cast<ext>(b) / (kTwoPi * r)) * std::exp(t));
 }
 
+// note: on the side of 1 - x the result is 1 minus the fraction's term and keeps only
+//   its absolute digits, about 2e-9 (BetaInc(0.6, 0.5, 1e-5) was off by 1e-4 relative,
+//   BetaInc(0.7, 0.01, 1e-300) was 3.3e-8 for 1.0e-298).  Such small results there need
+//   b below about 0.05 (from b = 0.1 on the result at the switch point is at least 0.02,
+//   measured over a from 1e-4 to 1e7).  Below 0.01 the value comes from Boost.Math's
+//   incomplete beta function, whose small-shape series keep the digits.
+constexpr double kUpperSideMin = 0.01;
+bool InLiteralRegionBetaIncUpperSide(double result, double a, double b) noexcept {
+    return !(result < kUpperSideMin && a > 0 && b > 0 && is_finite(a) && is_finite(b));
+}
+
 bool InLiteralRegionBetaInc(double x, double a, double b) noexcept {
     return !(x > 0 && x < 1 && a > 0 && b > 0 && static_cast<ext>(a) + b > kLiteralShapeSumMax &&
              is_finite(a) && is_finite(b));
@@ -237,7 +249,9 @@ double BetaIncWith(double x, const BetaIncLogs &logs) noexcept {
     if (static_cast<ext>(x) < (static_cast<ext>(a) + 1) / (static_cast<ext>(a) + b + 2))
         return ClampUnit(store(static_cast<ext>(bt) * BetaFraction(a, b, x) / a));
     const double y = store(1 - static_cast<ext>(x));
-    return ClampUnit(store(1 - static_cast<ext>(bt) * BetaFraction(b, a, y) / b));
+    const double upper = ClampUnit(store(1 - static_cast<ext>(bt) * BetaFraction(b, a, y) / b));
+    if (!InLiteralRegionBetaIncUpperSide(upper, a, b)) return boost::math::ibeta(a, b, x, BoostPolicy());
+    return upper;
 }
 
 }  // namespace calvora

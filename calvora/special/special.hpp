@@ -48,6 +48,9 @@ double BetaPowerTerms(double a, double b, long double x, long double y, double d
 // tolerance: a + b up to 1e7, and every argument that is not inside (0, 1) with
 // positive finite shapes.
 bool InLiteralRegionBetaInc(double x, double a, double b) noexcept;
+// Whether a result of the fraction on the side of 1 - x keeps its digits: from 0.01
+// on (and for shapes that are not positive and finite).
+bool InLiteralRegionBetaIncUpperSide(double result, double a, double b) noexcept;
 // I_x(a, b) beyond that region.
 double BetaIncMended(double x, double a, double b) noexcept;
 

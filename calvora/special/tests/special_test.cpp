@@ -435,7 +435,9 @@ TEST(IncompleteFunctions, ResultsStayInsideTheUnitInterval) {
     // them, values already inside [0, 1] keep the bits of the unclamped formula.
     struct Row { double x, a, b, want; };
     const Row beta_rows[] = {
-        {0.99985, 0.875, 5.2e-322, 0.0}, {0.9, 2, 5e-324, 0.0}, {1 - 1e-16, 2, 1e-300, 0.0},
+        // (1 - 1e-16, 2, 1e-300) is 3.5736800569677102e-299: the small result on the side
+        // of 1 - x, which now comes from the small-shape series (row below)
+        {0.99985, 0.875, 5.2e-322, 0.0}, {0.9, 2, 5e-324, 0.0},
         {0.1, 5e-324, 2, 1.0},           {0.1, 5.2e-322, 0.5, 1.0},
         {0.3, 2, 3, kNaN}, {0.5, 0.5, 0.5, kNaN}, {0.99985, 0.875, 3, kNaN}, {0.1, 1e-3, 2, kNaN},
     };
@@ -460,6 +462,7 @@ TEST(IncompleteFunctions, ResultsStayInsideTheUnitInterval) {
                                                      : calvora::GammaIncFraction(r.a, r.x);
         EXPECT_TRUE(SameDouble(calvora::GammaIncUpperWith(r.x, logs), upper)) << r.a << " " << r.x;
     }
+    EXPECT_TRUE(RelNear(BetaInc(1 - 1e-16, 2, 1e-300), 3.5736800569677102e-299, 1e-13));
     EXPECT_TRUE(std::isnan(BetaInc(0.5, kNaN, 2)));   // NaN passes through
     EXPECT_TRUE(std::isnan(calvora::GammaInc(kNaN, 1)));
     const calvora::GammaIncLogs two = calvora::PrepareGammaInc(2);
@@ -593,6 +596,18 @@ TEST(BetaInc, LiteralUpToShapeSum1e7ThenStirlingAndTemme) {
         const double z = (x - 0.5) * 2 * std::sqrt(2 * a + 1);
         EXPECT_TRUE(Near(BetaInc(x, a, a) + BetaInc(1 - x, a, a), 1, 4e-16)) << a;
         EXPECT_TRUE(RelNear(BetaInc(x, a, a), 0.5 * std::erfc(-z / std::sqrt(2.0)), 1e-9)) << a;   // + O(1/a)
+    }
+    // On the side of 1 - x a result below 0.01 keeps only the fraction's absolute digits;
+    // from the small-shape series instead (exact values), and the literal bits above it.
+    EXPECT_FALSE(calvora::InLiteralRegionBetaIncUpperSide(std::nextafter(0.01, 0.0), 0.5, 1e-5));
+    EXPECT_TRUE(calvora::InLiteralRegionBetaIncUpperSide(0.01, 0.5, 1e-5));
+    EXPECT_TRUE(RelNear(BetaInc(0.6, 0.5, 1e-5), 2.0634017952607497e-5, 1e-13));
+    EXPECT_TRUE(RelNear(BetaInc(0.7, 0.01, 1e-300), 1.0083486146101921e-298, 1e-13));
+    EXPECT_TRUE(RelNear(BetaInc(1 - 1e-10, 0.5, 1e-20), 2.4412145208269979e-19, 1e-13));
+    for (double x : {0.6, 0.9, 0.99}) {
+        const double lit = LiteralBetaInc(x, 0.5, 0.1);
+        ASSERT_GE(lit, 0.01);
+        EXPECT_TRUE(SameDouble(BetaInc(x, 0.5, 0.1), lit)) << x;
     }
     // Across min(a, b) = 1e5, Temme's expansion and the fraction agree to the tolerance.
     const double m = 1e5 / (1e5 + 1e9), sd = std::sqrt(m / (1e9));
