@@ -31,7 +31,8 @@ CALVORA_API double ErfINV(double y);
 CALVORA_API double Beta(double a, double b);
 /* I_x(a, b), the regularized incomplete beta function, within 1e-6 relative (the fraction's
  * tolerance 3e-7; beyond a + b = 1e7 a Stirling-series prefactor, Temme's expansion where both shapes
- * exceed 1e5, the gamma limit where one is 1e8 times the other), kept inside
+ * exceed 1e5, the gamma limit where one is 1e8 times the other; small results on the side of
+ * 1 - x from a small-shape series), kept inside
  * [0, 1] (NaN passes); for x outside [0, 1] or NaN writes the line "Exit" to stdout and returns
  * 0.0.  Cost: a continued fraction of up to 100 + 64 sqrt(max(a, b)) steps, at most 2^24
  * (0.2 ms at a = b = 1e9); 100 steps unless both shapes are positive and finite. */

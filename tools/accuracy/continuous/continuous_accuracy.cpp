@@ -723,10 +723,20 @@ void write_csv(const char *path) {
     FILE *f = std::fopen(path, "w");
     if (!f) return;
     std::fprintf(f, "export,region,param,x,error,unit\n");
-    for (const auto &[key, bins] : g_bins)
-        for (const auto &[bin, b] : bins)
-            std::fprintf(f, "%s,%s,%s,%.6g,%.3e,rel\n", std::get<0>(key).c_str(), std::get<1>(key).c_str(),
-                         std::get<2>(key).c_str(), b.x, b.err);
+    // at most about 300 points a series: neighbouring bins merged, the worst kept
+    for (const auto &[key, bins] : g_bins) {
+        const std::size_t group = (bins.size() + 299) / 300;
+        std::size_t i = 0;
+        Bin worst;
+        for (const auto &[bin, b] : bins) {
+            if (b.err > worst.err) worst = b;
+            if (++i % group == 0 || i == bins.size()) {
+                std::fprintf(f, "%s,%s,%s,%.6g,%.3e,rel\n", std::get<0>(key).c_str(), std::get<1>(key).c_str(),
+                             std::get<2>(key).c_str(), worst.x, worst.err);
+                worst = Bin();
+            }
+        }
+    }
     std::fclose(f);
 }
 

@@ -455,6 +455,26 @@ int main(int argc, char **argv) {
         rows.push_back(mid), rows.push_back(sym);
     }
 
+    // BetaInc on the side of 1 - x where its result is small (shapes b below about 0.05):
+    // below 0.01 the literal result keeps only the fraction's absolute digits.
+    {
+        Row lit = row("BetaInc", "1 - x side, result >= 0.01, b in [1e-6, 0.1]", "literal", "b");
+        Row small = row("BetaInc", "1 - x side, result < 0.01, b in [1e-6, 0.1]", "mended", "b");
+        for (double b : {1e-6, 1e-5, 1e-4, 1e-3, 0.01, 0.03, 0.1}) {
+            for (double a : {0.01, 0.5, 3.0, 100.0, 1e4}) {
+                for (double x : {0.5, 0.6, 0.7, 0.9, 0.99, 0.999, 0.99999}) {
+                    if (!(x >= (a + 1) / (a + b + 2))) continue;   // the side of 1 - x only
+                    ref_betainc(ref.v, x, a, b);
+                    const double r = mpfr_get_d(ref.v, MPFR_RNDN);
+                    if (!(r > 1e-60)) continue;   // the 256-bit reference keeps 1 - (1 - r) to there
+                    g_px = b;
+                    record(r < 0.01 ? small : lit, BetaInc(x, a, b), ref.v, args({x, a, b}));
+                }
+            }
+        }
+        rows.push_back(lit), rows.push_back(small);
+    }
+
     std::printf("Reference: MPFR %s at %ld bits.\n\n", mpfr_get_version(), static_cast<long>(kPrec));
     print(rows);
     if (csv) {
