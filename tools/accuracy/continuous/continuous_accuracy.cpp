@@ -167,7 +167,9 @@ void ref_gamma_inc(mpfr_t out, double a, const mpfr_t x, bool lower) {
         mpfr_log(lx.v, x, MPFR_RNDN);
         mpfr_mul(lx.v, lx.v, aa.v, MPFR_RNDN);
         mpfr_sub(lx.v, lx.v, x, MPFR_RNDN);
-        set_ln_gamma(lg.v, a + 1);   // a + 1 as a double: exact for the shapes swept
+        Big a1(a);
+        mpfr_add_ui(a1.v, a1.v, 1, MPFR_RNDN);   // a + 1 exactly, also for the tiny shapes
+        mpfr_lngamma(lg.v, a1.v, MPFR_RNDN);
         mpfr_sub(lx.v, lx.v, lg.v, MPFR_RNDN);
         mpfr_log(t.v, sum.v, MPFR_RNDN);
         mpfr_add(lx.v, lx.v, t.v, MPFR_RNDN);
@@ -581,6 +583,22 @@ void gamma_family() {
                    "a", a);
             ref_gamma_inc(ref.v, a, xx.v, true);
             record("GamCDF", calvora::InLiteralRegionGammaInc(a, x), GamCDF(x, a, 1), ref.v, args({x, a}), "a", a);
+        }
+    }
+    for (double a : {1e-300, 1e-100, 1e-20, 1e-8, 1e-3}) {   // tiny shapes: mass at 0
+        for (double x : log_grid(1e-300, 700, 2)) {
+            mpfr_set_d(xx.v, x, MPFR_RNDN);
+            ref_gamma_inc(ref.v, a, xx.v, true);
+            record("GamCDF", calvora::InLiteralRegionGammaInc(a, x), GamCDF(x, a, 1), ref.v, args({x, a}), "a", a);
+            Big t, lg, am1(a);
+            mpfr_sub_ui(am1.v, am1.v, 1, MPFR_RNDN);
+            mpfr_log(t.v, xx.v, MPFR_RNDN);
+            mpfr_mul(t.v, t.v, am1.v, MPFR_RNDN);
+            mpfr_sub(t.v, t.v, xx.v, MPFR_RNDN);
+            set_ln_gamma(lg.v, a);
+            mpfr_sub(t.v, t.v, lg.v, MPFR_RNDN);
+            mpfr_exp(ref.v, t.v, MPFR_RNDN);
+            record("GamPDF", calvora::dist::InLiteralRegionGamPdf(x, a, 1), GamPDF(x, a, 1), ref.v, args({x, a}), "a", a);
         }
     }
     for (double a : {1e10, 1e12, 1e16, 1e20, 1e50, 1e300}) {
