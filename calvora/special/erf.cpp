@@ -5,13 +5,19 @@
 //   e^(-x^2) in the others, the exponential split at a multiple of 1/16.  Every
 //   Horner step is stored as a double.  ErfINV starts from a rational
 //   approximation (central for |y| <= 0.7, a tail form in sqrt(-ln((1 - |y|) / 2))
-//   beyond) and takes two Newton steps on ErfCore.
+//   beyond) and takes two Newton steps on ErfCore.  Beyond |y| = 0.9999 those steps
+//   cannot resolve the root (erf x is within 1e-4 of 1 and keeps only the absolute
+//   digits of its double); there the inverse comes from rational approximations in
+//   the exact 1 - |y| (Boost.Math's erf_inv).
 // Guards: in the outer range a complement below 2.22044604925031e-16 is 0, so
 //   erfc is exactly 0 (and erf exactly +-1) beyond about 5.805; +-inf give +-1,
 //   0 and 2.  ErfINV: +-1e+31 at +-1, 0.0 outside [-1, 1], NaN for NaN.
 #include <cmath>
 
+#include <boost/math/special_functions/erf.hpp>
+
 #include "calvora/special.h"
+#include "special/boost_policy.hpp"
 #include "frame/numenv.hpp"
 #include "special/logexp.hpp"
 #include "special/special.hpp"
@@ -49,6 +55,10 @@ constexpr double kInvD[2] = {3.5438892, 1.6370678};
 constexpr double kCentral = 0.7;
 constexpr double kNewtonFactor = 1.128379167095511;
 constexpr double kInvEnd = 1e+31;
+// note: the literal inverse loses about 2e-18 / (1 - |y|) relative: measured against
+//   40-digit references 5.8e-16 up to 0.99, 3.2e-14 at 0.9999 and 2.2e-13 at 0.99999,
+//   1.4e-10 at 1 - 1e-8 and 6.4e-3 just below 1.  Up to 0.9999 its bits are kept.
+constexpr double kLiteralInvMax = 0.9999;
 
 // e^(-y^2) * r with y^2 split as s^2 + (y - s)(y + s), s = floor(16 y) / 16.
 double scale_by_gauss(double y, double r) {
@@ -69,6 +79,42 @@ double tail_start(ext t) {
 
 namespace calvora {
 
+namespace {
+// erfc y for y > 0.46875 by the second and third ranges; with clamp, complements below
+// the zero threshold are set to 0.
+double OuterComplement(double y, bool clamp) {
+    double r;
+    if (y <= kOuter) {
+        double num = store(kC[8] * static_cast<ext>(y));
+        double den = y;
+        for (int i = 0; i < 7; ++i) {
+            num = store((kC[i] + static_cast<ext>(num)) * y);
+            den = store((kD[i] + static_cast<ext>(den)) * y);
+        }
+        r = store((static_cast<ext>(num) + kC[7]) / (static_cast<ext>(den) + kD[7]));
+        return scale_by_gauss(y, r);
+    }
+    // by design: the complement at infinity is 0; the split of the exponential
+    // would meet inf - inf there and make it NaN.
+    if (y == std::numeric_limits<double>::infinity()) return 0;
+    const double s = store(1 / (static_cast<ext>(y) * y));
+    double num = store(kP[5] * static_cast<ext>(s));
+    double den = s;
+    for (int i = 0; i < 4; ++i) {
+        num = store((kP[i] + static_cast<ext>(num)) * s);
+        den = store((kQ[i] + static_cast<ext>(den)) * s);
+    }
+    r = store(s * (static_cast<ext>(num) + kP[4]) / (static_cast<ext>(den) + kQ[4]));
+    r = store((kInvSqrtPi - static_cast<ext>(r)) / y);
+    r = scale_by_gauss(y, r);
+    // by design: complements below this threshold are set to zero.
+    if (clamp && r < kZeroThreshold) r = 0;
+    return r;
+}
+}  // namespace
+
+double ErfcTail(double y) noexcept { return OuterComplement(y, false); }
+
 double ErfCore(double x, bool complement) noexcept {
     const double y = std::fabs(x);
     double r;
@@ -84,33 +130,7 @@ double ErfCore(double x, bool complement) noexcept {
         if (complement) r = store(1 - static_cast<ext>(r));
         return r;   // the sign fix-up leaves the first range alone
     }
-    if (y <= kOuter) {
-        double num = store(kC[8] * static_cast<ext>(y));
-        double den = y;
-        for (int i = 0; i < 7; ++i) {
-            num = store((kC[i] + static_cast<ext>(num)) * y);
-            den = store((kD[i] + static_cast<ext>(den)) * y);
-        }
-        r = store((static_cast<ext>(num) + kC[7]) / (static_cast<ext>(den) + kD[7]));
-        r = scale_by_gauss(y, r);
-    } else if (y == std::numeric_limits<double>::infinity()) {
-        // by design: the complement at infinity is 0; the split of the exponential
-        // would meet inf - inf there and make it NaN.
-        r = 0;
-    } else {
-        const double s = store(1 / (static_cast<ext>(y) * y));
-        double num = store(kP[5] * static_cast<ext>(s));
-        double den = s;
-        for (int i = 0; i < 4; ++i) {
-            num = store((kP[i] + static_cast<ext>(num)) * s);
-            den = store((kQ[i] + static_cast<ext>(den)) * s);
-        }
-        r = store(s * (static_cast<ext>(num) + kP[4]) / (static_cast<ext>(den) + kQ[4]));
-        r = store((kInvSqrtPi - static_cast<ext>(r)) / y);
-        r = scale_by_gauss(y, r);
-        // by design: complements below this threshold are set to zero.
-        if (r < kZeroThreshold) r = 0;
-    }
+    r = OuterComplement(y, true);
     if (!complement) {
         if (x > kInner) r = store((0.5 - static_cast<ext>(r)) + 0.5);
         if (x < -kInner) r = store((static_cast<ext>(r) - 0.5) - 0.5);
@@ -120,11 +140,16 @@ double ErfCore(double x, bool complement) noexcept {
     return r;
 }
 
+bool InLiteralRegionErfInv(double y) noexcept { return !(std::fabs(y) > kLiteralInvMax && std::fabs(y) < 1); }
+
+double ErfInvMended(double y) noexcept { return boost::math::erf_inv(y, BoostPolicy()); }
+
 double ErfInvCore(double y) noexcept {
     if (y == 1) return kInvEnd;
     if (y == -1) return -kInvEnd;
     // note: the two Newton steps are discarded for |y| > 1, so they are not taken.
     if (std::fabs(y) > 1) return 0.0;
+    if (!InLiteralRegionErfInv(y)) return ErfInvMended(y);
     double x;
     if (std::fabs(y) <= kCentral) {
         const double z = store(static_cast<ext>(y) * y);

@@ -8,12 +8,19 @@
 //   unchanged at that limit.  GammaLn at the integers 1 to 1024 comes from a table
 //   of the series' own values (gamma_integers.inc); searches that keep the shape
 //   pass its GammaLn values in (GammaIncWith, and GammaIncUpperWith for Q).
+//   Beyond shape 1e5 (InLiteralRegionGammaInc) the prefactor's logarithms have lost
+//   the digits the result needs; there Temme's uniform asymptotic expansion takes
+//   over, good to about 1e-14.
 // Guards: GammaLn(0) = GammaLn(+inf) = +inf and NaN for every negative x;
 //   Gamma(0) is NaN (e^(+inf) is NaN in this library), Gamma(+inf) = +inf.  Fac(n) is 0.0 for n < 0.  P(a, 0) = 0, P(a, +inf) = 1.
 #include <cmath>
 #include <limits>
 
+#include <boost/math/special_functions/gamma.hpp>
+#include <boost/math/special_functions/log1p.hpp>
+
 #include "calvora/special.h"
+#include "special/boost_policy.hpp"
 #include "frame/numenv.hpp"
 #include "special/logexp.hpp"
 #include "special/special.hpp"
@@ -166,6 +173,46 @@ double Fraction(double a, double x, double lg_a) noexcept {
     return store(env::exp(static_cast<ext>(a) * ln(x) - x - lg_a - ln(f)));
 }
 
+}  // namespace
+
+// --- beyond the literal region --------------------------------------------------
+// The literal prefactor e^(a ln x - x - GammaLn(a + 1)) forms a ln x from a logarithm
+// rounded to double and GammaLn from a stored value of about a ln a: its exponent
+// carries an error of about a ln(a) 2^-53.  Measured against 40-digit references at
+// x = a + k sqrt(a), |k| <= 8, the relative error of P is 1.0e-10 at a = 100 (the
+// series' own Lanczos error), 2.0e-10 at 1e4, 4.1e-10 at 1e5, 5.1e-10 at 3e5, and from
+// there grows with a ln a (2.6e-5 at 1e10; 0 or NaN from 1e16 on).  Up to 1e5 the
+// literal result is kept; beyond it the uniform expansion below is used.
+namespace {
+constexpr double kLiteralShapeMax = 1e5;
+// Beyond |x - a| / a = 0.4 the smaller tail of a shape above 1e5 is below e^-6000.
+constexpr double kTemmeReach = 0.4;
+}  // namespace
+
+bool InLiteralRegionGammaInc(double a, double x) noexcept {
+    return !(a > kLiteralShapeMax && is_finite(a) && x > 0 && is_finite(x));
+}
+
+// P and Q for a > 1e5 and 0 < x < inf: Temme's uniform asymptotic expansion
+// (erfc of the scaled distance sqrt(2 a (s - ln(1 + s))), s = (x - a) / a, plus
+// the series in 1/a of its correction; Boost.Math's coefficients for double),
+// which gives the smaller of the two tails, so both keep their digits.
+IncompleteTails GammaIncMended(double a, double x) noexcept {
+    const double s = store((static_cast<ext>(x) - a) / a);
+    if (s <= -kTemmeReach) return {0.0, 1.0};
+    if (s >= kTemmeReach) return {1.0, 0.0};
+    // note: in double the expansion loses about 2 y 2^-53 relative in the far tails, where
+    //   y = a (s - ln(1 + s)) is the exponent of the tail (2.1e-13 thirty standard
+    //   deviations out); its extended form (the 64-bit coefficients) keeps the digits.
+    const ext tail = boost::math::detail::igamma_temme_large(
+        static_cast<ext>(a), static_cast<ext>(x), BoostPolicy(), static_cast<const boost::integral_constant<int, 64> *>(nullptr));
+    const double small = store(tail);
+    const double large = store(1 - tail);
+    return x < a ? IncompleteTails{small, large} : IncompleteTails{large, small};
+}
+
+namespace {
+
 // The choice between the two evaluations; lg() gives the GammaLn value each needs.
 template <class Logs>
 double Incomplete(double a, double x, Logs &&lg) noexcept {
@@ -173,6 +220,7 @@ double Incomplete(double a, double x, Logs &&lg) noexcept {
     // -inf, whose e^ is NaN in this library; at x = +inf the fraction meets inf - inf.
     if (x == 0 && a > 0) return 0.0;
     if (x == std::numeric_limits<double>::infinity() && a > 0 && is_finite(a)) return 1.0;
+    if (!InLiteralRegionGammaInc(a, x)) return GammaIncMended(a, x).p;
     // by design: the result is kept inside [0, 1], where P(a, x) lies; the series'
     //   rounding and GammaLn's error can carry it a few units past 1.
     if (x <= 1 || x < a) return ClampUnit(Series(a, x, lg(true)));
@@ -203,6 +251,7 @@ double GammaIncUpperWith(double x, const GammaIncLogs &logs) noexcept {
     const double a = logs.a;
     if (x == 0 && a > 0) return 1.0;
     if (x == std::numeric_limits<double>::infinity() && a > 0 && is_finite(a)) return 0.0;
+    if (!InLiteralRegionGammaInc(a, x)) return GammaIncMended(a, x).q;
     if (x <= 1 || x < a) return store(1 - static_cast<ext>(GammaIncWith(x, logs)));
     return ClampUnit(Fraction(a, x, logs.lg_a));
 }

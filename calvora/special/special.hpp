@@ -17,7 +17,42 @@ double GammaIncSeries(double a, double x) noexcept;     // P(a, x) by its power 
 double GammaIncFraction(double a, double x) noexcept;   // Q(a, x) by its continued fraction
 double ErfCore(double x, bool complement) noexcept;     // erf x, or erfc x
 double ErfInvCore(double y) noexcept;                   // the computation behind ErfINV
+// erfc y for y > 0.46875 by the same rational approximations as ErfCore, without
+// the zero threshold (so down to the underflow of the value).
+double ErfcTail(double y) noexcept;
+// Whether ErfInvCore keeps the literal start and Newton steps at y: |y| <= 0.9999
+// (where they give the inverse to 3.3e-14), |y| >= 1 and NaN.
+bool InLiteralRegionErfInv(double y) noexcept;
+double ErfInvMended(double y) noexcept;                 // erf^-1 y for 0.9999 < |y| < 1
 double BetaFraction(double a, double b, double x) noexcept;
+
+// P(a, x) and Q(a, x) = 1 - P(a, x), each with its own digits.
+struct IncompleteTails {
+    double p, q;
+};
+// Whether the literal series and fraction give P(a, x) to their own accuracy (about
+// 5e-10): shapes up to 1e5, and every argument that is not a positive finite pair.
+bool InLiteralRegionGammaInc(double a, double x) noexcept;
+// P and Q beyond that region (a > 1e5, 0 < x < inf) by Temme's uniform expansion.
+IncompleteTails GammaIncMended(double a, double x) noexcept;
+
+// x - a / (a + b), to the double nearest.
+double MeanDistance(double x, double a, double b) noexcept;
+// Stirling's error ln Gamma(z) - (z - 1/2) ln z + z - ln sqrt(2 pi), z > 0.
+double StirlingError(double z) noexcept;
+// x^a y^b / B(a, b) for x = p + d, y = q - d = 1 - x, p = a / (a + b), q = b / (a + b),
+// from Stirling's series around the mean (x, y and d all given, each to its own digits):
+// keeps its digits at every shape.
+double BetaPowerTerms(double a, double b, long double x, long double y, double d) noexcept;
+// Whether BetaInc's literal prefactor and fraction give I_x(a, b) to the fraction's own
+// tolerance: a + b up to 1e7, and every argument that is not inside (0, 1) with
+// positive finite shapes.
+bool InLiteralRegionBetaInc(double x, double a, double b) noexcept;
+// Whether a result of the fraction on the side of 1 - x keeps its digits: from 0.01
+// on (and for shapes that are not positive and finite).
+bool InLiteralRegionBetaIncUpperSide(double result, double a, double b) noexcept;
+// I_x(a, b) beyond that region.
+double BetaIncMended(double x, double a, double b) noexcept;
 
 // The GammaLn values of I_x(a, b), fixed by the shapes: searches that evaluate
 // BetaInc at many x with the same a and b form them once.  BetaIncWith(x, logs)

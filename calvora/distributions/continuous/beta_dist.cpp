@@ -30,6 +30,7 @@ using calvora::store;
 namespace {
 
 constexpr double kInfiniteDensity = 1e+31;
+constexpr double kLiteralDensityShapeSum = 1e5;
 constexpr double kStartWidth = 0.01;          // BetaStart: bracket width
 constexpr double kStartDistance = 0.01;       // BetaStart: distance of BetaInc from p
 constexpr double kLowStart = 0.1;             // below: power-law start
@@ -97,6 +98,25 @@ double BetaDensity(double x, double a, double b, double beta) noexcept {
 
 double BetaDensity(double x, double a, double b) noexcept { return BetaDensity(x, a, b, Beta(a, b)); }
 
+// note: the literal density raises the stored 1 - x to b - 1 and divides by B(a, b)
+//   from GammaLn values of about (a + b) ln(a + b), each stored: measured against
+//   MPFR its error grows from the Lanczos 1e-10 to 1.2e-9 at a + b = 4.6e5; beyond
+//   a + b = 1e5 the mended form is used.  Where a power or B(a, b) leaves the normal
+//   range (a = b = 2000 at x = 1/2: 0 / 0) it is NaN, 0 or +inf for a representable
+//   density.
+bool InLiteralRegionBetaPdf(double first, double product, double beta, double a, double b) noexcept {
+    return std::isnormal(first) && std::isnormal(product) && std::isnormal(beta) &&
+           !(static_cast<ext>(a) + b > kLiteralDensityShapeSum);
+}
+
+// x^(a-1) (1-x)^(b-1) / B(a, b) as x^a y^b / B(a, b) / (x y), the first factor from
+// Stirling's series around the mean: keeps its digits at every shape.
+double BetaDensityMended(double x, double a, double b) noexcept {
+    const double d = MeanDistance(x, a, b);
+    const ext y = 1 - static_cast<ext>(x);
+    return store(BetaPowerTerms(a, b, x, y, d) / (static_cast<ext>(x) * y));
+}
+
 double BetaStart(double x, double p, double a, double b, double wx, double wp) noexcept {
     return StartSearch(x, p, wx, wp, [a, b](double v) { return BetaInc(v, a, b); });
 }
@@ -109,7 +129,13 @@ double BetaPDF(double x, double a, double b) {
     if (rejected(x, a, b)) return dist::kRejected;
     if ((x == 0 && a < 1) || (x == 1 && b < 1)) return kInfiniteDensity;
     if (x == 0 || x == 1) return dist::kRejected;
-    return dist::BetaDensity(x, a, b);
+    const double first = std::pow(x, store(static_cast<ext>(a) - 1));
+    const double product = store(first * static_cast<ext>(std::pow(store(1 - static_cast<ext>(x)),
+                                                                    store(static_cast<ext>(b) - 1))));
+    const double beta = Beta(a, b);
+    if (!dist::InLiteralRegionBetaPdf(first, product, beta, a, b) && calvora::is_finite(a) && calvora::is_finite(b))
+        return dist::BetaDensityMended(x, a, b);
+    return store(product / static_cast<ext>(beta));
 }
 
 double BetaCDF(double x, double a, double b) { return BetaInc(x, a, b); }
@@ -189,7 +215,12 @@ double BetaMEAN(double x, double a, double b) {
 double BetaVAR(double x, double a, double b) {
     if (rejected(x, a, b)) return dist::kRejected;
     const double sum = store(static_cast<ext>(a) + b);
-    return store(static_cast<ext>(a) * b / (std::pow(sum, 2) * (static_cast<ext>(a) + b + 1)));
+    const double square = std::pow(sum, 2);
+    // by design: where the double square overflows (a + b beyond 1.3e154) it is taken at
+    //   full internal precision; the variance itself is representable there.
+    if (!calvora::is_finite(square) && calvora::is_finite(sum))
+        return store(static_cast<ext>(a) * b / (static_cast<ext>(sum) * sum * (static_cast<ext>(a) + b + 1)));
+    return store(static_cast<ext>(a) * b / (square * (static_cast<ext>(a) + b + 1)));
 }
 
 }  // extern "C"

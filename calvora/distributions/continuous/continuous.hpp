@@ -31,6 +31,34 @@ inline ext exp_lim(ext t) noexcept {
 
 using special::ln;   // extended logarithm, handed back as a double
 
+// --- where the closed forms keep their literal bits --------------------------------
+bool InLiteralRegionNormInv(double p) noexcept;   // p outside (0, 1e-4): 2p - 1 keeps p
+bool InLiteralRegionNormCdf(double z) noexcept;   // erf argument z >= -2.2
+
+// Whether the F density's partial results are normal numbers and d1 + d2 <= 2e5.
+bool InLiteralRegionFPdf(double c, double r1, double r2, double den, double d1, double d2) noexcept;
+
+// Whether the gamma density keeps its literal bits: shapes up to 1e5 (and arguments
+// that are not positive and finite).
+bool InLiteralRegionGamPdf(double x, double a, double b) noexcept;
+// Whether ChiCDF's 1 - P is kept: from 1e-6 on.
+bool InLiteralRegionChiCdf(double literal) noexcept;
+// Whether the t density keeps its literal bits: n up to 1e5.
+bool InLiteralRegionTPdf(std::int32_t n) noexcept;
+// Whether TCDF's variate (x + r) / (2 r), r = sqrt(x^2 + n), keeps its digits: x >= -3e4.
+bool InLiteralRegionTCdf(double x) noexcept;
+// Whether FCDF's variate keeps the digits of the upper tail it feeds.
+bool InLiteralRegionFCdf(double u, double y, double d2) noexcept;
+
+// Whether 1 - e^(-t), ln(1 - p), (1 + r) / (1 - r) and e^(2z) - 1 keep their digits:
+// |t| >= 1e-5.
+inline constexpr double kLiteralSmallArgument = 1e-5;
+bool InLiteralRegionSmallArgument(ext t) noexcept;
+// Whether the Weibull functions keep their literal bits: shapes k up to 10 (the power
+// (lambda x)^k of the stored lambda x carries k 2^-53, times the power in the
+// exponential), a finite power and, for the cumulative function, one of 1e-5 or more.
+bool InLiteralRegionWeibull(double k, double power) noexcept;
+
 // --- the bisection of TINV and FINV -------------------------------------------
 inline constexpr double kBracketEnd = 1.44115188075856e+17;   // 2^57 + 128
 inline constexpr double kBisectTolerance = 2.22044604925031e-16;
@@ -72,6 +100,11 @@ double FSearchCdf(double m, double d1, double d2) noexcept;
 double BetaDensity(double x, double a, double b) noexcept;
 // The same with B(a, b) given.
 double BetaDensity(double x, double a, double b, double beta) noexcept;
+// Whether the literal density's partial results (x^(a-1), the product, B(a, b)) are
+// normal numbers and a + b is at most 1e5.
+bool InLiteralRegionBetaPdf(double first, double product, double beta, double a, double b) noexcept;
+// The density for 0 < x < 1 and positive finite shapes from Stirling's series.
+double BetaDensityMended(double x, double a, double b) noexcept;
 // Coarse bisection on [0, 1] from x for the point where BetaInc reaches p, ending
 // when the bracket is at most wx wide or BetaInc is within wp of p.
 double BetaStart(double x, double p, double a, double b, double wx, double wp) noexcept;

@@ -1,9 +1,12 @@
 // calvora/distributions/continuous/exponential.cpp: ExpPDF, ExpCDF, ExpINV, ExpMEAN, ExpVAR
 //
 // The exponential distribution with rate lambda (not the elementary Exp).
-// Method: closed formulas.
+// Method: closed formulas; where 1 - e^(-t) and ln(1 - p) cancel (t, p below 1e-5),
+//   expm1 and log1p give the same quantities without the cancellation.
 // Guards: x >= 0 for all but the inverse, 0 <= p <= 1 for the inverse; a NaN
 //   fails them and gives 0.0.  lambda is not tested.
+#include <cmath>
+
 #include "calvora/distributions/continuous.h"
 #include "distributions/continuous/continuous.hpp"
 #include "distributions/guards.hpp"
@@ -11,6 +14,12 @@
 namespace dist = calvora::dist;
 using calvora::ext;
 using calvora::store;
+
+namespace calvora::dist {
+// note: 1 - e^(-t) and ln(1 - p) at full internal precision lose about 5.4e-20 / t
+//   (or / p) relative: 5.4e-15 at 1e-5, and 0 from 1e-20 on (ExpCDF(1e-20, 1) was 0).
+bool InLiteralRegionSmallArgument(ext t) noexcept { return !(t != 0 && std::fabs(t) < kLiteralSmallArgument); }
+}  // namespace calvora::dist
 
 extern "C" {
 
@@ -22,11 +31,14 @@ double ExpPDF(double x, double lambda) {
 
 double ExpCDF(double x, double lambda) {
     if (!(x >= 0)) return dist::kRejected;
-    return store(1 - dist::exp_lim(-static_cast<ext>(lambda) * x));
+    const ext t = static_cast<ext>(lambda) * x;
+    if (!dist::InLiteralRegionSmallArgument(t)) return store(-std::expm1(-t));
+    return store(1 - dist::exp_lim(-t));
 }
 
 double ExpINV(double p, double lambda) {
     if (!dist::in_unit(p)) return dist::kRejected;
+    if (!dist::InLiteralRegionSmallArgument(p)) return store(std::log1p(-static_cast<ext>(p)) / -static_cast<ext>(lambda));
     return store(dist::ln(1 - static_cast<ext>(p)) / -static_cast<ext>(lambda));
 }
 

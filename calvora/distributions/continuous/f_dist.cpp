@@ -10,7 +10,10 @@
 //   [Epsilon() - 1, 1 - Epsilon()]; FTransINV has none.
 #include <cmath>
 
+#include <boost/math/special_functions/gamma.hpp>
+
 #include "calvora/distributions/continuous.h"
+#include "special/boost_policy.hpp"
 #include "calvora/frame.h"
 #include "calvora/special.h"
 #include "distributions/continuous/continuous.hpp"
@@ -32,9 +35,42 @@ double FVariate(double x, double d1, double d2) {
     return store(u / (u + d2));
 }
 
+// The density as the beta density of u = d1 x / (d1 x + d2) times du / dx, which
+// is x^a y^b / B(a, b) / x with a = d1 / 2, b = d2 / 2, y = 1 - u, the factor from
+// Stirling's series around the mean; u - a / (a + b) = d1 d2 (x - 1) / ((d1 x + d2)(d1 + d2)).
+double FDensityMended(double x, double d1, double d2) {
+    const ext e1 = d1, e2 = d2, den = e1 * x + e2;
+    const double d = store(e1 * e2 * (static_cast<ext>(x) - 1) / (den * (e1 + e2)));
+    return store(calvora::BetaPowerTerms(store(e1 / 2), store(e2 / 2), e1 * x / den, e2 / den, d) /
+                 static_cast<ext>(x));
+}
+
 }  // namespace
 
 namespace calvora::dist {
+
+// note: the literal density multiplies e^(GammaLn sums) by powers of d1 / d2, x and
+//   1 + (d1 / d2) x; a power that leaves the normal range makes it NaN, 0 or +inf for
+//   a representable density (FPDF(1, 342, 3): (342 / 3)^171 overflows), and beyond
+//   d1 + d2 = 2e5 the GammaLn values of the constant and the stored base of the last
+//   power, raised to (d1 + d2) / 2, carry more than the Lanczos 1e-10 relative (as
+//   for the beta density, whose shapes are d1 / 2 and d2 / 2).
+// note: from u = 1/2 on, BetaInc takes 1 - u, which keeps only 2^-54 of the stored u
+//   absolutely; an upper tail I_y(d2 / 2, d1 / 2) that rises like y^(d2 / 2) then
+//   carries about (d2 / 2) |ln(taken / y)| relative, taken the 1 - u it is given
+//   (FCDF(1e15, 20, 0.135) was 1 for 0.916).  Up to 1e-10 of that the literal bits
+//   are kept.
+bool InLiteralRegionFCdf(double u, double y, double d2) noexcept {
+    if (!(u >= 0.5)) return true;
+    const double taken = store(1 - static_cast<ext>(u));   // the variable BetaInc takes
+    if (taken == 0) return !(y > 0);
+    return !(d2 / 2 * std::fabs(std::log(static_cast<ext>(taken) / y)) > 1e-10L);
+}
+
+bool InLiteralRegionFPdf(double c, double r1, double r2, double den, double d1, double d2) noexcept {
+    return std::isnormal(c) && std::isnormal(r1) && std::isnormal(r2) && std::isnormal(den) &&
+           !(static_cast<ext>(d1) + d2 > 2e5);
+}
 
 double FSearchCdf(double m, double d1, double d2) noexcept {
     return BetaInc(FVariate(m, d1, d2), store(d1 / 2.0L), store(d2 / 2.0L));
@@ -53,12 +89,36 @@ double FPDF(double x, double d1, double d2) {
     const double ratio = store(d1 / static_cast<ext>(d2));
     const double r1 = store(c * static_cast<ext>(std::pow(ratio, store(d1 / 2.0L))));
     const double r2 = store(r1 * static_cast<ext>(std::pow(x, store((static_cast<ext>(d1) - 2) / 2))));
-    return store(r2 / static_cast<ext>(std::pow(store(1 + static_cast<ext>(d1) / d2 * x),
-                                                store((static_cast<ext>(d1) + d2) / 2))));
+    const double den = std::pow(store(1 + static_cast<ext>(d1) / d2 * x), store((static_cast<ext>(d1) + d2) / 2));
+    if (!dist::InLiteralRegionFPdf(c, r1, r2, den, d1, d2) && x > 0 && x < dist::kInf && d1 > 0 && d2 > 0 &&
+        calvora::is_finite(d1) && calvora::is_finite(d2))
+        return FDensityMended(x, d1, d2);
+    return store(r2 / static_cast<ext>(den));
 }
 
 double FCDF(double x, double d1, double d2) {
     if (x < 0) return dist::kRejected;
+    if (x > 0 && x < dist::kInf && d1 > 0 && d2 > 0) {
+        const ext den = static_cast<ext>(d1) * x + d2;
+        const double u = store(d1 * static_cast<ext>(x) / den), y = store(d2 / den);
+        // The upper tail on the exact 1 - u; its complement where the tail is the larger part.
+        if (!dist::InLiteralRegionFCdf(u, y, d2)) {
+            const double a = store(d1 / 2.0L), b = store(d2 / 2.0L);
+            const double tail = BetaInc(y, b, a);
+            if (tail <= 0.5) return store(1 - static_cast<ext>(tail));
+            // The probability itself is the small part: where d1 exceeds d2 1e8 times it
+            // is the gamma limit's upper tail Q(b, u'), u' = -(a + (b - 1) / 2) ln(1 - y)
+            // (FCDF(1e-300, 1e300, 1e-300) was 1 for 2.8e-301).
+            if (a > 1e8 * b) {
+                const ext v = -(static_cast<ext>(a) + (static_cast<ext>(b) - 1) / 2) * std::log1p(-static_cast<ext>(y));
+                // note: below shape 1 and at v <= 1 the library's Q is 1 - P and would lose
+                //   it; Boost.Math's upper tail for small shapes keeps it.
+                if (b < 1) return boost::math::gamma_q(b, store(v), calvora::BoostPolicy());
+                return calvora::GammaIncUpperWith(store(v), calvora::PrepareGammaInc(b));
+            }
+            return store(1 - static_cast<ext>(tail));
+        }
+    }
     return dist::FSearchCdf(x, d1, d2);
 }
 
@@ -83,13 +143,19 @@ double FMEAN(double x, double, double d2) {
 double FVAR(double x, double d1, double d2) {
     if (x < 0 || d2 <= 4) return dist::kRejected;
     const ext num = 2 * static_cast<ext>(d2) * d2 * (static_cast<ext>(d1) + d2 - 2);
-    const ext den = d1 * static_cast<ext>(std::pow(store(static_cast<ext>(d2) - 2), 2)) * (static_cast<ext>(d2) - 4);
+    const double shifted = store(static_cast<ext>(d2) - 2), square = std::pow(shifted, 2);
+    // by design: where the double square overflows (d2 beyond 1.3e154) it is taken at
+    //   full internal precision; the variance itself is representable there.
+    const ext sq = calvora::is_finite(square) || !calvora::is_finite(shifted) ? static_cast<ext>(square)
+                                                                              : static_cast<ext>(shifted) * shifted;
+    const ext den = d1 * sq * (static_cast<ext>(d2) - 4);
     return store(num / den);
 }
 
 double FTrans(double r) {
     const double e = Epsilon();
     if (r < e - 1.0L || r > 1.0L - e) return dist::kRejected;
+    if (!dist::InLiteralRegionSmallArgument(r)) return std::atanh(r);   // (1 + r) / (1 - r) is 1 + 2r there
     return store(0.5L * dist::ln((static_cast<ext>(r) + 1) / (1 - static_cast<ext>(r))));
 }
 
@@ -98,6 +164,7 @@ double FTransINV(double z) {
     //   (the exponential of an infinite argument is NaN).
     if (z == dist::kInf) return 1.0;
     if (z == -dist::kInf) return -1.0;
+    if (!dist::InLiteralRegionSmallArgument(z)) return std::tanh(z);   // e^(2z) - 1 cancels there
     const ext e1 = env::exp(2 * static_cast<ext>(z));
     const ext e2 = env::exp(2 * static_cast<ext>(z));
     if (e1 == std::numeric_limits<ext>::infinity()) return 1.0;

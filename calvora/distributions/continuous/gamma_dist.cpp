@@ -12,7 +12,10 @@
 //   scales and degrees of freedom are not tested.
 #include <cmath>
 
+#include <boost/math/special_functions/log1p.hpp>
+
 #include "calvora/distributions/continuous.h"
+#include "special/boost_policy.hpp"
 #include "calvora/special.h"
 #include "distributions/continuous/continuous.hpp"
 #include "distributions/guards.hpp"
@@ -31,6 +34,24 @@ constexpr double kGridTop = 100;    // the variate at the last grid index
 double GridPoint(int k) { return store(static_cast<ext>(k) / 10); }
 
 double ChiShape(std::int32_t n) { return store(static_cast<ext>(n) / 2); }
+
+// note: the literal density forms (a - 1) ln x from a logarithm rounded to double and
+//   subtracts GammaLn(a), stored at about a ln a: its exponent carries about
+//   2 a ln(a) 2^-53, 2.5e-10 at a = 1e5 and 3e-9 at 1e6.  Up to 1e5 its bits are kept.
+constexpr double kLiteralDensityShapeMax = 1e5;
+// note: the literal upper tail 1 - P keeps only the absolute digits of P: below 1e-6
+//   its relative error passes 1.1e-10, and from 1.1e-16 down it is 0.
+constexpr double kLiteralUpperTailMin = 1e-6;
+
+// z^(a-1) e^-z / (b Gamma(a)), z = x / b, as sqrt(a / 2 pi) e^(a log1pmx((z - a) / a) - s(a)) / (b z),
+// s Stirling's error: keeps its digits at every shape.
+double GammaDensityMended(double x, double a, double b) {
+    const ext z = x / static_cast<ext>(b);
+    const ext s = (z - a) / a;
+    if (!(s > -1)) return 0.0;
+    const ext t = static_cast<ext>(a) * boost::math::log1pmx(s, calvora::BoostPolicy()) - calvora::StirlingError(a);
+    return store(std::sqrt(a / 6.283185307179586L) * std::exp(t) / (b * z));
+}
 
 // The x whose upper tail Q(n/2, x/2) is p, found like GamINV's quantile but on the
 // tail itself: the first grid point whose tail is below p (then doubling from 100
@@ -78,6 +99,12 @@ double ChiUpperQuantile(double p, std::int32_t n) {
 
 namespace calvora::dist {
 
+bool InLiteralRegionGamPdf(double x, double a, double b) noexcept {
+    return !(a > kLiteralDensityShapeMax && is_finite(a) && x > 0 && is_finite(x) && b > 0 && is_finite(b));
+}
+
+bool InLiteralRegionChiCdf(double literal) noexcept { return !(literal < kLiteralUpperTailMin); }
+
 double GamBisection(double p, const GammaIncLogs &logs, double b, double lo, double hi) noexcept {
     double mid = 0;
     for (int it = 1;; ++it) {
@@ -102,6 +129,7 @@ double GamPDF(double x, double a, double b) {
     if (x < 0) return dist::kRejected;
     // by design: the limit 0 at x = +inf (the exponent is inf - inf there).
     if (x == dist::kInf && a == a && b > 0) return 0.0;
+    if (!dist::InLiteralRegionGamPdf(x, a, b)) return GammaDensityMended(x, a, b);
     // by design: at x = 0 the density takes its limit: 0 for a > 1, 1/b for a = 1,
     //   +inf for a < 1 (the term (a - 1) ln x is dropped for a = 1, and e^(+-inf)
     //   is its limit).
@@ -174,7 +202,11 @@ double ChiPDF(double x, int32_t n) {
 
 double ChiCDF(double x, int32_t n) {
     if (x < 0) return dist::kRejected;
-    return store(1 - static_cast<ext>(GamCDF(x, ChiShape(n), 2)));
+    const double literal = store(1 - static_cast<ext>(GamCDF(x, ChiShape(n), 2)));
+    // The upper tail itself where 1 - P has lost it (ChiCDF(300, 89) was 0 for 1.15e-24).
+    if (!dist::InLiteralRegionChiCdf(literal) && n >= 1)
+        return calvora::GammaIncUpperWith(store(x / 2.0L), calvora::PrepareGammaInc(ChiShape(n)));
+    return literal;
 }
 
 double ChiINV(double p, int32_t n) {

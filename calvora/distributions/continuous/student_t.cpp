@@ -10,7 +10,10 @@
 //   n <= 2; TMEAN is 0.0.  Nothing else is tested.
 #include <cmath>
 
+#include <boost/math/special_functions/log1p.hpp>
+
 #include "calvora/distributions/continuous.h"
+#include "special/boost_policy.hpp"
 #include "calvora/special.h"
 #include "distributions/continuous/continuous.hpp"
 #include "distributions/guards.hpp"
@@ -47,9 +50,33 @@ double TCumulative(double x, double xx, std::int32_t n) {
     return BetaInc(TVariate(x, xx, n), Half(n), Half(n));
 }
 
+// note: GammaLn((n + 1) / 2) - GammaLn(n / 2) subtracts two stored values of about
+//   (n / 2) ln(n / 2): 1e-10 relative at n = 1e5 and 1.4e-9 at 1e6.  Up to 1e5 the
+//   literal bits are kept.
+constexpr std::int32_t kLiteralDensityDegreesMax = 100000;
+// note: x + r cancels for x far below 0, by about 2 x^2 / n; its extended rounding then
+//   costs about 1e-19 x^2 relative in the probability, 1e-10 at x = -3e4.
+constexpr double kLiteralCdfLow = -3e4;
+
+// The density as e^(z log1pmx(1 / (2z)) + s(z + 1/2) - s(z) - (n + 1)/2 log1p(x^2 / n)) / sqrt(2 pi),
+// z = n / 2 and s Stirling's error: Gamma(z + 1/2) / Gamma(z) without the cancellation.
+// by design: (n + 1) / 2 is formed in floating point here; from the wrapped n + 1 the
+//   density of n = 2147483647 was NaN.
+double TDensityMended(double x, std::int32_t n) {
+    const double z = Half(n);
+    const double z1 = store((static_cast<ext>(n) + 1) / 2);
+    const ext t = z * static_cast<ext>(boost::math::log1pmx(store(0.5L / z), calvora::BoostPolicy())) +
+                  calvora::StirlingError(z1) - calvora::StirlingError(z) -
+                  static_cast<ext>(z1) * std::log1p(static_cast<ext>(x) * x / n);
+    return store(std::exp(t) / 2.5066282746310005024L);
+}
+
 }  // namespace
 
 namespace calvora::dist {
+
+bool InLiteralRegionTPdf(std::int32_t n) noexcept { return !(n > kLiteralDensityDegreesMax); }
+bool InLiteralRegionTCdf(double x) noexcept { return !(x < kLiteralCdfLow); }
 
 double TSearchCdf(double m, std::int32_t n) noexcept { return TCumulative(m, std::pow(m, 2), n); }
 
@@ -58,6 +85,7 @@ double TSearchCdf(double m, std::int32_t n) noexcept { return TCumulative(m, std
 extern "C" {
 
 double TPDF(double x, int32_t n) {
+    if (!dist::InLiteralRegionTPdf(n) && calvora::is_finite(x)) return TDensityMended(x, n);
     const ext t = static_cast<ext>(GammaLn(HalfNext(n))) - GammaLn(Half(n)) -
                   0.5L * dist::ln(static_cast<ext>(n) * kPi) -
                   static_cast<ext>(HalfNext(n)) * dist::ln(1 + static_cast<ext>(x) * x / n);
@@ -68,6 +96,8 @@ double TCDF(double x, int32_t n) {
     if (x == dist::kInf || x == -dist::kInf) return TCumulative(x, 0, n);
     // x * x at full internal precision: it cannot overflow there.
     const ext r = env::sqrt(static_cast<ext>(x) * x + n);
+    // Far below 0, t = n / (2 r (r - x)), the same number without the cancellation.
+    if (!dist::InLiteralRegionTCdf(x) && n >= 1) return BetaInc(store(n / (2 * r * (r - x))), Half(n), Half(n));
     double t = store((x + r) / (2 * r));
     if (n >= 1 && t < 0) t = 0;   // by design: as in the search, no "Exit" for a rounding
     return BetaInc(t, Half(n), Half(n));

@@ -76,6 +76,13 @@ double TriVAR(double, double a, double b, double c) {
     const double ac = std::pow(store(static_cast<ext>(a) - c), 2);
     const double bc = std::pow(store(static_cast<ext>(b) - c), 2);
     const double ab = std::pow(store(static_cast<ext>(a) - b), 2);
+    // by design: where a double square overflows but the variance does not, the squares
+    //   are taken at full internal precision.
+    if (!(calvora::is_finite(ac) && calvora::is_finite(bc) && calvora::is_finite(ab))) {
+        const ext u = store(static_cast<ext>(a) - c), v = store(static_cast<ext>(b) - c), w = store(static_cast<ext>(a) - b);
+        if (calvora::is_finite(u) && calvora::is_finite(v) && calvora::is_finite(w))
+            return store((u * u + (v * v + w * w)) / 36);
+    }
     return store((ac + (static_cast<ext>(bc) + ab)) / 36);
 }
 

@@ -2,7 +2,9 @@
 //
 // Arguments (x, lambda, k): lambda multiplies the variate (the scale is 1/lambda),
 //   k is the shape.
-// Method: closed formulas; the moments from GammaLn.
+// Method: closed formulas; the moments from GammaLn.  For shapes above 10, tiny
+//   powers and tiny probabilities the same formulas run at full internal precision
+//   with expm1 and log1p (InLiteralRegionWeibull).
 // Guards: every function gives 0.0 for k <= 0, all but WeiINV also for x < 0;
 //   WeiINV gives 0.0 unless 0 <= p <= 1.
 #include <cmath>
@@ -19,7 +21,37 @@ using calvora::store;
 
 namespace {
 bool rejected(double x, double k) { return k <= 0 || x < 0; }
+constexpr double kLiteralShapeMax = 10;
+
+// note: the variance Gamma(1 + 2/k) - Gamma(1 + 1/k)^2 is a difference of two numbers
+//   near 1 that shrinks like (pi^2 / 6) / k^2: from two values good to 1e-16 it keeps
+//   about 1e-16 k^2 relative, 7e-15 at k = 10 and 1e-4 at k = 1e6.  Beyond k = 10 it is
+//   formed as Gamma(1 + 2t) (1 - e^D), t = 1/k, with D = 2 ln Gamma(1 + t) -
+//   ln Gamma(1 + 2t) = sum over n >= 2 of (-1)^n zeta(n) (2 - 2^n) t^n / n, free of
+//   the cancellation.
+constexpr double kZeta[] = {0, 0, 1.6449340668482264, 1.2020569031595943, 1.0823232337111382,
+                            1.0369277551433699, 1.0173430619844491, 1.0083492773819228, 1.0040773561979443,
+                            1.0020083928260822, 1.0009945751278181, 1.0004941886041195, 1.0002460865533080,
+                            1.0001227133475785, 1.0000612481350587, 1.0000305882363070, 1.0000152822594087};
+
+ext VarianceSeries(ext t) {
+    ext sum = 0, power = t;   // t^n
+    for (int n = 2; n <= 80; ++n) {
+        power *= t;
+        const ext zeta = n < 17 ? static_cast<ext>(kZeta[n]) : 1 + std::pow(2.0L, -n) + std::pow(3.0L, -n);
+        const ext term = (n % 2 ? -1 : 1) * zeta * (2 - std::pow(2.0L, n)) * power / n;
+        sum += term;
+        if (std::fabs(term) < 1e-21L * std::fabs(sum)) break;
+    }
+    return sum;
+}
 }  // namespace
+
+namespace calvora::dist {
+bool InLiteralRegionWeibull(double k, double power) noexcept {
+    return !(k > kLiteralShapeMax) && is_finite(power) && !(power > 0 && power < kLiteralSmallArgument);
+}
+}  // namespace calvora::dist
 
 extern "C" {
 
@@ -28,18 +60,31 @@ double WeiPDF(double x, double lambda, double k) {
     // by design: the limit 0 at x = +inf (the product is inf * 0 there).
     if (x == dist::kInf && lambda > 0) return 0.0;
     const double lx = store(static_cast<ext>(lambda) * x);
+    const double power = std::pow(lx, k);
+    if (!dist::InLiteralRegionWeibull(k, power) && lx > 0 && calvora::is_finite(lx) && lambda > 0) {
+        // ln of k lambda (lambda x)^(k-1) e^(-(lambda x)^k), all at full internal precision
+        const ext l = static_cast<ext>(lambda) * x, lnl = std::log(l), pk = std::exp(k * lnl);
+        return store(std::exp(std::log(static_cast<ext>(k) * lambda) + (k - 1.0L) * lnl - pk));
+    }
     return store(static_cast<ext>(k) * lambda * std::pow(lx, store(static_cast<ext>(k) - 1)) *
-                 dist::exp_lim(-static_cast<ext>(std::pow(lx, k))));
+                 dist::exp_lim(-static_cast<ext>(power)));
 }
 
 double WeiCDF(double x, double lambda, double k) {
     if (rejected(x, k)) return dist::kRejected;
     const double lx = store(static_cast<ext>(lambda) * x);
-    return store(1 - dist::exp_lim(-static_cast<ext>(std::pow(lx, k))));
+    const double power = std::pow(lx, k);
+    if (!dist::InLiteralRegionWeibull(k, power) && lx > 0 && calvora::is_finite(lx))
+        return store(-std::expm1(-std::pow(static_cast<ext>(lambda) * x, static_cast<ext>(k))));
+    return store(1 - dist::exp_lim(-static_cast<ext>(power)));
 }
 
 double WeiINV(double p, double lambda, double k) {
     if (k <= 0 || !dist::in_unit(p)) return dist::kRejected;
+    // The same at full internal precision where ln(1 - p) cancels or 1/k magnifies
+    // the rounding of t (k below 0.01), and for the shapes above 10.
+    if ((p < dist::kLiteralSmallArgument || k < 0.01 || k > kLiteralShapeMax) && p > 0 && p < 1)
+        return store(std::pow(-std::log1p(-static_cast<ext>(p)), 1 / static_cast<ext>(k)) / lambda);
     const double t = store(-static_cast<ext>(dist::ln(1 - static_cast<ext>(p))));
     return store((1 / static_cast<ext>(lambda)) * std::pow(t, store(1 / static_cast<ext>(k))));
 }
@@ -52,6 +97,11 @@ double WeiMEAN(double x, double lambda, double k) {
 
 double WeiVAR(double x, double lambda, double k) {
     if (rejected(x, k)) return dist::kRejected;
+    if (k > kLiteralShapeMax && calvora::is_finite(k)) {
+        const ext t = 1 / static_cast<ext>(k);
+        return store(std::exp(std::lgamma(1 + 2 * t)) * -std::expm1(VarianceSeries(t)) /
+                     (static_cast<ext>(lambda) * lambda));
+    }
     const double g1 = store(env::exp(GammaLn(store(1 + 1 / static_cast<ext>(k)))));
     const ext g2 = env::exp(GammaLn(store(1 + 2 / static_cast<ext>(k))));
     return store((1 / (static_cast<ext>(lambda) * lambda)) * (g2 - std::pow(g1, 2)));

@@ -435,7 +435,9 @@ TEST(IncompleteFunctions, ResultsStayInsideTheUnitInterval) {
     // them, values already inside [0, 1] keep the bits of the unclamped formula.
     struct Row { double x, a, b, want; };
     const Row beta_rows[] = {
-        {0.99985, 0.875, 5.2e-322, 0.0}, {0.9, 2, 5e-324, 0.0}, {1 - 1e-16, 2, 1e-300, 0.0},
+        // (1 - 1e-16, 2, 1e-300) is 3.5736800569677102e-299: the small result on the side
+        // of 1 - x, which now comes from the small-shape series (row below)
+        {0.99985, 0.875, 5.2e-322, 0.0}, {0.9, 2, 5e-324, 0.0},
         {0.1, 5e-324, 2, 1.0},           {0.1, 5.2e-322, 0.5, 1.0},
         {0.3, 2, 3, kNaN}, {0.5, 0.5, 0.5, kNaN}, {0.99985, 0.875, 3, kNaN}, {0.1, 1e-3, 2, kNaN},
     };
@@ -460,6 +462,7 @@ TEST(IncompleteFunctions, ResultsStayInsideTheUnitInterval) {
                                                      : calvora::GammaIncFraction(r.a, r.x);
         EXPECT_TRUE(SameDouble(calvora::GammaIncUpperWith(r.x, logs), upper)) << r.a << " " << r.x;
     }
+    EXPECT_TRUE(RelNear(BetaInc(1 - 1e-16, 2, 1e-300), 3.5736800569677102e-299, 1e-13));
     EXPECT_TRUE(std::isnan(BetaInc(0.5, kNaN, 2)));   // NaN passes through
     EXPECT_TRUE(std::isnan(calvora::GammaInc(kNaN, 1)));
     const calvora::GammaIncLogs two = calvora::PrepareGammaInc(2);
@@ -468,3 +471,148 @@ TEST(IncompleteFunctions, ResultsStayInsideTheUnitInterval) {
 }
 
 }  // namespace
+
+// --- beyond the literal regions ---------------------------------------------------
+
+// ErfINV as its steps read: the rational start and two Newton steps on ErfCore.
+double LiteralErfInv(double y) {
+    namespace env = calvora::env;
+    double x;
+    const ext z = store(static_cast<ext>(y) * y);
+    if (std::fabs(y) <= 0.7) {
+        x = store(y * (((-0.140543331 * z + 0.914624893) * z + -1.645349621) * z + 0.886226899) /
+                  ((((0.012229801 * z + -0.329097515) * z + 1.442710462) * z + -2.118377725) * z + 1));
+    } else {
+        const ext t = (1 - static_cast<ext>(std::fabs(y))) / 2;
+        const ext w = store(env::sqrt(-static_cast<ext>(calvora::special::ln(t))));
+        x = store((((1.641345311 * w + 3.429567803) * w + -1.624906493) * w + -1.970840454) /
+                  ((1.6370678 * w + 3.5438892) * w + 1));
+        if (y < 0) x = -x;
+    }
+    for (int step = 0; step < 2; ++step)
+        x = store(x - (static_cast<ext>(calvora::ErfCore(x, false)) - y) /
+                          (1.128379167095511 * env::exp(-(static_cast<ext>(x) * x))));
+    return x;
+}
+
+TEST(ErfINV, LiteralBitsUpTo09999ThenTheExactComplement) {
+    // Up to |y| = 0.9999 the literal steps' bits, on a grid that ends on the switch.
+    for (int i = 0; i <= 20000; ++i) {
+        const double y = i == 20000 ? 0.9999 : 0.9999 * i / 20000;
+        ASSERT_TRUE(calvora::InLiteralRegionErfInv(y));
+        ASSERT_TRUE(SameDouble(ErfINV(y), LiteralErfInv(y))) << y;
+        ASSERT_TRUE(SameDouble(ErfINV(-y), LiteralErfInv(-y))) << y;
+    }
+    // Beyond it the inverse of the exact 1 - |y|, where the Newton steps had lost
+    // digits (6.4e-3 relative just below 1); exact values to 17 digits at the doubles.
+    struct Row { double y, want; };
+    const Row rows[] = {
+        {std::nextafter(0.9999, 1.0), 2.7510639057122702},
+        {0.99999, 3.1234132743415709},
+        {1 - 1e-10, 4.5728249585449249},
+        {1 - 0x1p-53, 5.8635847487551679},
+    };
+    for (const Row &r : rows) {
+        EXPECT_FALSE(calvora::InLiteralRegionErfInv(r.y));
+        EXPECT_TRUE(RelNear(ErfINV(r.y), r.want, 4e-16)) << r.y;
+        EXPECT_TRUE(RelNear(ErfINV(-r.y), -r.want, 4e-16)) << r.y;
+    }
+    EXPECT_FALSE(RelNear(LiteralErfInv(1 - 0x1p-53), 5.8635847487551679, 1e-6));   // what was mended
+    // across the switch the two methods agree to the literal one's accuracy
+    EXPECT_TRUE(RelNear(calvora::ErfInvMended(0.9999), LiteralErfInv(0.9999), 5e-14));
+}
+
+TEST(GammaInc, LiteralUpToShape1e5ThenTemmesExpansion) {
+    // The literal evaluations' bits up to the switch (where 99 steps suffice)...
+    int compared = 0;
+    for (double a : {2e4, 9e4, 1e5}) {
+        for (double k : {-40.0, -8.0, -1.0, 1.0, 8.0, 40.0}) {
+            const double x = a + k * std::sqrt(a);
+            ASSERT_TRUE(calvora::InLiteralRegionGammaInc(a, x));
+            bool met;
+            const double want = LiteralGammaInc(a, x, &met);
+            if (!met || !(want >= 0 && want <= 1)) continue;
+            ++compared;
+            EXPECT_TRUE(SameDouble(calvora::GammaInc(a, x), want)) << a << " " << x;
+        }
+    }
+    EXPECT_GT(compared, 4);
+    // ...and across it the two agree to the literal accuracy (5e-10).
+    const double a = 1e5;
+    const double above = std::nextafter(a, 2 * a);
+    for (double k : {-3.0, -0.5, 0.0, 0.5, 3.0}) {
+        const double x = a + k * std::sqrt(a);
+        EXPECT_FALSE(calvora::InLiteralRegionGammaInc(above, x));
+        const calvora::IncompleteTails t = calvora::GammaIncMended(above, x);
+        EXPECT_TRUE(RelNear(t.p, calvora::GammaInc(a, x), 1e-9)) << k;
+        EXPECT_TRUE(Near(t.p + t.q, 1, 2e-16)) << k;
+    }
+    // Beyond it: P(a, a) = 1/2 + 1 / (3 sqrt(2 pi a)) + O(a^-3/2), which the literal
+    // evaluations gave as 0.99966 at 1e12, 0 at 1e16 and NaN from 1e20 on.
+    for (double big : {1e12, 1e16, 1e20, 1e100, 1e300}) {
+        const double want = 0.5 + 1 / (3 * std::sqrt(2 * M_PI * big));
+        EXPECT_TRUE(RelNear(calvora::GammaInc(big, big), want, 2e-16)) << big;
+        EXPECT_TRUE(RelNear(calvora::GammaIncUpperWith(big, calvora::PrepareGammaInc(big)), 1 - want, 2e-16)) << big;
+    }
+    // far tails: the smaller tail is kept to its own digits, and beyond 0.4 relative
+    // distance it underflows
+    const calvora::IncompleteTails far = calvora::GammaIncMended(1e6, 1e6 + 30 * 1e3);
+    EXPECT_GT(far.q, 1e-200);
+    EXPECT_LT(far.q, 1e-190);
+    EXPECT_TRUE(SameDouble(calvora::GammaIncMended(1e6, 1.5e6).q, 0.0));
+    EXPECT_TRUE(SameDouble(calvora::GammaIncMended(1e6, 0.5e6).p, 0.0));
+}
+
+TEST(BetaInc, LiteralUpToShapeSum1e7ThenStirlingAndTemme) {
+    // The literal bits up to a + b = 1e7, on both sides of the fraction's own switch.
+    for (auto [a, b] : {std::pair{5e6, 5e6}, std::pair{1e3, 9.999e6}, std::pair{9.9e6, 0.5}}) {
+        const double m = a / (a + b), sd = std::sqrt(m * (1 - m) / (a + b));
+        for (double k : {-5.0, -1.0, 0.0, 1.0, 5.0}) {
+            const double x = m + k * sd;
+            if (!(x > 0 && x < 1)) continue;
+            ASSERT_TRUE(calvora::InLiteralRegionBetaInc(x, a, b));
+            EXPECT_TRUE(SameDouble(BetaInc(x, a, b), LiteralBetaInc(x, a, b))) << x << " " << a << " " << b;
+        }
+    }
+    // Just beyond, the mended value agrees with the literal one to the fraction's tolerance.
+    for (auto [a, b] : {std::pair{5e6, 5e6}, std::pair{1e5, 9.9e6}, std::pair{10.0, 9.99999e6}}) {
+        const double m = a / (a + b), sd = std::sqrt(m * (1 - m) / (a + b));
+        for (double k : {-3.0, 0.0, 2.0}) {
+            const double x = m + k * sd;
+            const double bigger = std::nextafter(b, 2 * b);
+            EXPECT_FALSE(calvora::InLiteralRegionBetaInc(x, a, bigger));
+            EXPECT_TRUE(RelNear(BetaInc(x, a, bigger), LiteralBetaInc(x, a, b), 3e-7)) << x << " " << a;
+        }
+    }
+    // Beyond: exact values of I_x(a, 1) = x^a and I_x(1, b) = 1 - (1 - x)^b through the
+    // fraction (ratio below 1e8) and the gamma limit (above), 1/2 by symmetry through
+    // Temme's expansion, where the literal result was 0.49998 at 1e10 and 1 from 1e20.
+    EXPECT_TRUE(RelNear(BetaInc(1 - 1e-7, 2e7, 1), 0.13533526984555318, 3e-7));
+    EXPECT_TRUE(RelNear(BetaInc(1 - 1e-9, 1e9, 1), 0.3678794513918439, 1e-9));
+    EXPECT_TRUE(RelNear(BetaInc(2e-9, 1, 1e9), 0.86466471703405789, 1e-9));
+    for (double a : {1e10, 1e14, 1e20, 1e100, 1e300}) EXPECT_TRUE(SameDouble(BetaInc(0.5, a, a), 0.5)) << a;
+    for (double a : {1e10, 1e14, 1e20}) {
+        const double x = 0.5 + 0.3 / std::sqrt(a);   // about 0.85 standard deviations
+        const double z = (x - 0.5) * 2 * std::sqrt(2 * a + 1);
+        EXPECT_TRUE(Near(BetaInc(x, a, a) + BetaInc(1 - x, a, a), 1, 4e-16)) << a;
+        EXPECT_TRUE(RelNear(BetaInc(x, a, a), 0.5 * std::erfc(-z / std::sqrt(2.0)), 1e-9)) << a;   // + O(1/a)
+    }
+    // On the side of 1 - x a result below 0.01 keeps only the fraction's absolute digits;
+    // from the small-shape series instead (exact values), and the literal bits above it.
+    EXPECT_FALSE(calvora::InLiteralRegionBetaIncUpperSide(std::nextafter(0.01, 0.0), 0.5, 1e-5));
+    EXPECT_TRUE(calvora::InLiteralRegionBetaIncUpperSide(0.01, 0.5, 1e-5));
+    EXPECT_TRUE(RelNear(BetaInc(0.6, 0.5, 1e-5), 2.0634017952607497e-5, 1e-13));
+    EXPECT_TRUE(RelNear(BetaInc(0.7, 0.01, 1e-300), 1.0083486146101921e-298, 1e-13));
+    EXPECT_TRUE(RelNear(BetaInc(1 - 1e-10, 0.5, 1e-20), 2.4412145208269979e-19, 1e-13));
+    for (double x : {0.6, 0.9, 0.99}) {
+        const double lit = LiteralBetaInc(x, 0.5, 0.1);
+        ASSERT_GE(lit, 0.01);
+        EXPECT_TRUE(SameDouble(BetaInc(x, 0.5, 0.1), lit)) << x;
+    }
+    // Across min(a, b) = 1e5, Temme's expansion and the fraction agree to the tolerance.
+    const double m = 1e5 / (1e5 + 1e9), sd = std::sqrt(m / (1e9));
+    for (double k : {-3.0, 0.0, 3.0}) {
+        const double x = m + k * sd;
+        EXPECT_TRUE(RelNear(BetaInc(x, 1e5, 1e9), BetaInc(x, std::nextafter(1e5, 0.0), 1e9), 3e-7)) << k;
+    }
+}

@@ -11,7 +11,10 @@
  * p < 0 or p > 1, except NormINV (mu), BetaINV (-1.0) and TINV (no guard).
  * ChiCDF and ChiINV work with the upper tail.  ExpPDF etc. are the exponential
  * distribution, not the elementary Exp; BetaPDF etc. are not the special functions
- * Beta and BetaInc.  Functions built on BetaInc are accurate to about 7 digits. */
+ * Beta and BetaInc.  Each line states the accuracy promised over the whole valid domain (relative,
+ * down to the smallest normal value; docs/accuracy.md has the measurements): functions built on
+ * BetaInc within 1e-6, those built on GammaLn within its Lanczos accuracy up to shapes of 1e5 and
+ * 1e-13 beyond, the closed forms within 1e-13. */
 #ifndef CALVORA_DISTRIBUTIONS_CONTINUOUS_H
 #define CALVORA_DISTRIBUTIONS_CONTINUOUS_H
 
@@ -20,46 +23,50 @@
 CALVORA_BEGIN_DECLS
 
 /* Normal (x, mean mu, standard deviation sigma): no guards; sigma <= 0 gives the formulas' IEEE values. */
-CALVORA_API double NormPDF(double x, double mu, double sigma);   /* density */
-CALVORA_API double NormCDF(double x, double mu, double sigma);   /* P(X <= x) through erf */
-/* Quantile; mu for p outside [0, 1], mu -/+ sigma * 1.414213562373095e+31 at p = 0 / 1. */
+CALVORA_API double NormPDF(double x, double mu, double sigma);   /* density; 1e-13 */
+CALVORA_API double NormCDF(double x, double mu, double sigma);   /* P(X <= x) through erf, erfc in the lower tail; 1e-13 */
+/* Quantile, within 1e-13 (2p - 1 below 1e-4 replaced by erfc^-1(2p)); mu for p outside [0, 1],
+ * mu -/+ sigma * 1.414213562373095e+31 at p = 0 / 1. */
 CALVORA_API double NormINV(double p, double mu, double sigma);
 CALVORA_API double NormMEAN(double x, double mu, double sigma);  /* mu, for every x */
 CALVORA_API double NormVAR(double x, double mu, double sigma);   /* sigma * sigma, for every x */
 
 /* Exponential (x, rate lambda): 0.0 for x < 0 (or NaN); lambda is not tested. */
-CALVORA_API double ExpPDF(double x, double lambda);   /* lambda e^(-lambda x); 0.0 for x < 0 */
-CALVORA_API double ExpCDF(double x, double lambda);   /* 1 - e^(-lambda x); 0.0 for x < 0 */
-CALVORA_API double ExpINV(double p, double lambda);   /* -ln(1 - p) / lambda; 0.0 unless 0 <= p <= 1 */
+CALVORA_API double ExpPDF(double x, double lambda);   /* lambda e^(-lambda x), 1e-13; 0.0 for x < 0 */
+CALVORA_API double ExpCDF(double x, double lambda);   /* 1 - e^(-lambda x) (expm1 below 1e-5), 1e-13; 0.0 for x < 0 */
+CALVORA_API double ExpINV(double p, double lambda);   /* -ln(1 - p) / lambda (log1p below 1e-5), 1e-13; 0.0 unless 0 <= p <= 1 */
 CALVORA_API double ExpMEAN(double x, double lambda);  /* 1 / lambda; 0.0 for x < 0 */
 CALVORA_API double ExpVAR(double x, double lambda);   /* 1 / lambda^2; 0.0 for x < 0 */
 
 /* Uniform (x, lower end a, upper end b): 0.0 unless a <= x <= b. */
-CALVORA_API double UniPDF(double x, double a, double b);   /* 1 / (b - a); 0.0 outside [a, b] */
-CALVORA_API double UniCDF(double x, double a, double b);   /* (x - a) / (b - a); 0.0 outside [a, b] */
-CALVORA_API double UniINV(double p, double a, double b);   /* a + p (b - a); 0.0 unless 0 <= p <= 1 */
+CALVORA_API double UniPDF(double x, double a, double b);   /* 1 / (b - a), 1e-13; 0.0 outside [a, b] */
+CALVORA_API double UniCDF(double x, double a, double b);   /* (x - a) / (b - a), 1e-13; 0.0 outside [a, b] */
+CALVORA_API double UniINV(double p, double a, double b);   /* a + p (b - a), 1e-13 (of b - a near 0); 0.0 unless 0 <= p <= 1 */
 CALVORA_API double UniMEAN(double x, double a, double b);  /* (a + b) / 2; 0.0 outside [a, b] */
 CALVORA_API double UniVAR(double x, double a, double b);   /* (b - a)^2 / 12; 0.0 outside [a, b] */
 
 /* Triangular (x, minimum a, maximum b, mode c): every function gives 0.0 unless a <= c <= b. */
-CALVORA_API double TriPDF(double x, double a, double b, double c);   /* density; 0.0 outside [a, b] */
-CALVORA_API double TriCDF(double x, double a, double b, double c);   /* P(X <= x), kept in [0, 1]; 0.0 outside [a, b] */
-CALVORA_API double TriINV(double p, double a, double b, double c);   /* quantile; 0.0 unless 0 <= p <= 1 */
+CALVORA_API double TriPDF(double x, double a, double b, double c);   /* density, 1e-13; 0.0 outside [a, b] */
+CALVORA_API double TriCDF(double x, double a, double b, double c);   /* P(X <= x), kept in [0, 1], 1e-13; 0.0 outside [a, b] */
+CALVORA_API double TriINV(double p, double a, double b, double c);   /* quantile, 1e-13 (of b - a near 0); 0.0 unless 0 <= p <= 1 */
 CALVORA_API double TriMEAN(double x, double a, double b, double c);  /* (a + b + c) / 3; x not examined */
 CALVORA_API double TriVAR(double x, double a, double b, double c);   /* variance; x not examined */
 
 /* Weibull (x, rate lambda multiplying x, shape k): 0.0 for k <= 0 and, but for WeiINV, x < 0. */
-CALVORA_API double WeiPDF(double x, double lambda, double k);   /* k lambda (lambda x)^(k-1) e^(-(lambda x)^k) */
-CALVORA_API double WeiCDF(double x, double lambda, double k);   /* 1 - e^(-(lambda x)^k) */
-CALVORA_API double WeiINV(double p, double lambda, double k);   /* quantile; 0.0 unless 0 <= p <= 1 */
-CALVORA_API double WeiMEAN(double x, double lambda, double k);  /* Gamma(1 + 1/k) / lambda */
-CALVORA_API double WeiVAR(double x, double lambda, double k);   /* (Gamma(1 + 2/k) - Gamma(1 + 1/k)^2) / lambda^2 */
+CALVORA_API double WeiPDF(double x, double lambda, double k);   /* k lambda (lambda x)^(k-1) e^(-(lambda x)^k); 1e-13 */
+CALVORA_API double WeiCDF(double x, double lambda, double k);   /* 1 - e^(-(lambda x)^k); 1e-13 */
+CALVORA_API double WeiINV(double p, double lambda, double k);   /* quantile, 1e-13; 0.0 unless 0 <= p <= 1 */
+CALVORA_API double WeiMEAN(double x, double lambda, double k);  /* Gamma(1 + 1/k) / lambda; GammaLn's 1e-10 */
+/* (Gamma(1 + 2/k) - Gamma(1 + 1/k)^2) / lambda^2: GammaLn's 1e-10 up to k = 10, beyond that from a
+ * series free of the difference's cancellation (1e-13). */
+CALVORA_API double WeiVAR(double x, double lambda, double k);
 
 /* Beta (x, shapes a, b). */
-/* Density; 0.0 for a <= 0, b <= 0 or x outside [0, 1]; 1e+31 at x = 0 for a < 1 and at x = 1
+/* Density, within 1e-9 (GammaLn's Lanczos error) up to a + b = 1e5 and 1e-12 beyond (Stirling's
+ * series); 0.0 for a <= 0, b <= 0 or x outside [0, 1]; 1e+31 at x = 0 for a < 1 and at x = 1
  * for b < 1; otherwise 0.0 at x = 0 and x = 1. */
 CALVORA_API double BetaPDF(double x, double a, double b);
-/* BetaInc(x, a, b); x outside [0, 1] writes the line "Exit" to stdout and gives 0.0. */
+/* BetaInc(x, a, b), within 1e-6; x outside [0, 1] writes the line "Exit" to stdout and gives 0.0. */
 CALVORA_API double BetaCDF(double x, double a, double b);
 /* Quantile by Newton-Halley steps, rounded to 16 decimals; 0 at p = 0, 1 at p = 1.  Where the
  * steps fail for 0 < p < 1 and positive finite shapes, a bisection of [0, 1] gives the point
@@ -71,8 +78,8 @@ CALVORA_API double BetaMEAN(double x, double a, double b);  /* a / (a + b); 0.0 
 CALVORA_API double BetaVAR(double x, double a, double b);   /* ab / ((a + b)^2 (a + b + 1)); 0.0 as BetaPDF's guard */
 
 /* Student t (x, degrees of freedom n): no guards but TINV's and TVAR's. */
-CALVORA_API double TPDF(double x, int32_t n);   /* density */
-CALVORA_API double TCDF(double x, int32_t n);   /* P(X <= x) through BetaInc */
+CALVORA_API double TPDF(double x, int32_t n);   /* density; 1e-10 up to n = 1e5, 1e-13 beyond */
+CALVORA_API double TCDF(double x, int32_t n);   /* P(X <= x) through BetaInc, within 1e-6 */
 /* Quantile: closed forms for n = 1, 2, 4, bisection over +-1.44115188075856e+17 otherwise,
  * rounded to 16 decimals; 0.0 for n < 1; no guard on p.  Cost: the bisection ends when its
  * bracket stops moving (about 1100 halvings at most, well below its 65535-step limit), each
@@ -82,8 +89,9 @@ CALVORA_API double TMEAN(double x, int32_t n);  /* 0.0 for every argument */
 CALVORA_API double TVAR(double x, int32_t n);   /* n / (n - 2) for n > 2, else 0.0 */
 
 /* Gamma (x, shape a, scale b): 0.0 for x < 0; shapes and scales are not tested. */
-CALVORA_API double GamPDF(double x, double a, double b);   /* density; at x = 0: 0 (a > 1), 1/b (a = 1), +inf (a < 1) */
-CALVORA_API double GamCDF(double x, double a, double b);   /* P(a, x / b); 0.0 for x <= 0 */
+/* Density, 1e-9 up to a = 1e5 and 1e-13 beyond; at x = 0: 0 (a > 1), 1/b (a = 1), +inf (a < 1). */
+CALVORA_API double GamPDF(double x, double a, double b);
+CALVORA_API double GamCDF(double x, double a, double b);   /* P(a, x / b), 1e-9 up to a = 1e5, 1e-13 beyond; 0.0 for x <= 0 */
 /* Quantile by grid scan and bisection, rounded to 16 decimals; 0.0 unless 0 <= p <= 1; +inf at p = 1.
  * Cost: at most 1001 grid points and 1001 bisection steps, each one GamCDF (so also for ChiINV). */
 CALVORA_API double GamINV(double p, double a, double b);
@@ -92,7 +100,8 @@ CALVORA_API double GamVAR(double x, double a, double b);   /* a b^2; 0.0 for x <
 
 /* Chi-square (x, degrees of freedom n): 0.0 for x < 0; CDF and INV use the upper tail. */
 CALVORA_API double ChiPDF(double x, int32_t n);   /* GamPDF(x, n/2, 2) */
-CALVORA_API double ChiCDF(double x, int32_t n);   /* P(X > x), 1 at x = 0; 0.0 for x < 0 */
+/* P(X > x), within 1e-9 (the tail itself below 1e-6); 1 at x = 0; 0.0 for x < 0. */
+CALVORA_API double ChiCDF(double x, int32_t n);
 /* The x with P(X > x) = p, rounded to 16 decimals; 0.0 unless 0 <= p <= 1; +inf at p = 0.
  * GamINV(1 - p, n/2, 2), except where the stored 1 - p is 1 (0 < p < about 1.1e-16, n >= 1):
  * there the same search runs on the upper tail itself. */
@@ -101,8 +110,8 @@ CALVORA_API double ChiMEAN(double x, int32_t n);  /* n; 0.0 for x < 0 */
 CALVORA_API double ChiVAR(double x, int32_t n);   /* 2n as a wrapping 32-bit product; 0.0 for x < 0 */
 
 /* F (x, degrees of freedom d1, d2): 0.0 for x < 0. */
-CALVORA_API double FPDF(double x, double d1, double d2);   /* density; 0.0 for x < 0 */
-CALVORA_API double FCDF(double x, double d1, double d2);   /* P(X <= x) through BetaInc; 0.0 for x < 0 */
+CALVORA_API double FPDF(double x, double d1, double d2);   /* density, 1e-9 (1e-12 beyond d1 + d2 = 2e5); 0.0 for x < 0 */
+CALVORA_API double FCDF(double x, double d1, double d2);   /* P(X <= x) through BetaInc, within 1e-6; 0.0 for x < 0 */
 /* Quantile by bisection over [0, 1.44115188075856e+17], rounded to 16 decimals; 0.0 unless 0 <= p <= 1.
  * Cost: as TINV's bisection, each step one FCDF, whose BetaInc grows with the root of the degrees
  * (milliseconds at d1 = d2 = 1e9). */
@@ -110,9 +119,9 @@ CALVORA_API double FINV(double p, double d1, double d2);
 CALVORA_API double FMEAN(double x, double d1, double d2);  /* d2 / (d2 - 2); 0.0 for x < 0 or d2 <= 2 */
 CALVORA_API double FVAR(double x, double d1, double d2);   /* variance; 0.0 for x < 0 or d2 <= 4 */
 
-/* Fisher transformation: 0.5 ln((1 + r) / (1 - r)); 0.0 for r outside [Epsilon() - 1, 1 - Epsilon()]. */
+/* Fisher transformation: 0.5 ln((1 + r) / (1 - r)), 1e-13; 0.0 for r outside [Epsilon() - 1, 1 - Epsilon()]. */
 CALVORA_API double FTrans(double r);
-/* Its inverse (e^(2z) - 1) / (e^(2z) + 1); tends to +-1, which it reaches for large |z|. */
+/* Its inverse (e^(2z) - 1) / (e^(2z) + 1), 1e-13; tends to +-1, which it reaches for large |z|. */
 CALVORA_API double FTransINV(double z);
 
 CALVORA_END_DECLS

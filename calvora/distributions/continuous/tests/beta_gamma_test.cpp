@@ -89,7 +89,7 @@ TEST(GammaDistribution, CumulativeFunctionsStayInsideTheUnitInterval) {
         {"GamCDF(0.0971...,2e-66,1)", GamCDF(0.097129137728433804, 2.0036173645808187e-66, 1), 1, 0},
         {"GamCDF(0.0971...,1e-3,1), 1 - a E1(x)", GamCDF(0.097129137728433804, 1e-3, 1), 0.99815166, 1e-7},
         {"ChiCDF(1e4,3)", ChiCDF(1e4, 3), 0, 0},
-        {"ChiCDF(500,1)", ChiCDF(500, 1), 0, 0},
+        {"ChiCDF(500,1) = erfc(sqrt(250)), the upper tail itself", ChiCDF(500, 1), 9.50539776655409e-111, 1e-9},
         {"ChiCDF(3.84,1)", ChiCDF(3.84, 1), 0.0500435, 1e-6},
     };
     CHECK_ROWS(rows);

@@ -77,7 +77,8 @@ TEST(SharedBisection, TsearchFarBelowZeroIsSilentAndUnchanged) {
     const double c = TCDF(-1e17, 3);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(testutil::Near(q, -3.18244630529, 1e-11));
-    EXPECT_TRUE(SameDouble(c, 0));
+    // TCDF itself forms that tail without the cancellation (exact: 1.1026577908435841e-51).
+    EXPECT_TRUE(testutil::Near(c, 1.1026577908435841e-51, 1e-9));
 }
 
 TEST(SharedBisection, MatchFromBelowEndsOnTheMidpoint) {
@@ -124,7 +125,9 @@ TEST(BetaInvSearch, FallsBackOnBisectionWhereTheNewtonStepsFail) {
     struct Row { double p, a, b, quantile, tol; bool newton_fails; };
     const Row rows[] = {
         {0.5, 1e6, 1e6, 0.5, 1e-9, true},
-        {0.5, 1e9, 1e9, 0.5, 1e-12, true},
+        // at a = b = 1e9 BetaInc itself used to be off by 2e-5 (its mended region now
+        // keeps the digits), and the Newton steps succeed
+        {0.5, 1e9, 1e9, 0.5, 1e-12, false},
         {0.5, 0.5, 0.5, 0.5, 1e-7, true},
         {0.999, 0.5, 0.5, 0.9999975326009292, 1e-9, true},
         // next to them the Newton result stands
