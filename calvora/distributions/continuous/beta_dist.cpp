@@ -19,7 +19,10 @@
 #include "calvora/special.h"
 #include "distributions/continuous/continuous.hpp"
 #include "distributions/guards.hpp"
+#include "distributions/continuous/boost_quantiles.hpp"
 #include "special/special.hpp"
+
+#include <boost/math/special_functions/beta.hpp>
 
 namespace dist = calvora::dist;
 namespace env = calvora::env;
@@ -43,45 +46,41 @@ bool rejected(double x, double a, double b) { return a <= 0 || b <= 0 || x < 0 |
 // BetaStart's coarse bisection with cdf(x) for BetaInc(x, a, b).
 template <class Cdf>
 double StartSearch(double x, double p, double wx, double wp, Cdf cdf) noexcept {
-    double lo = 0, hi = 1;
-    for (;;) {
-        if (std::fabs(static_cast<ext>(hi) - lo) <= wx) return x;
-        const double f = cdf(x);
-        if (std::fabs(static_cast<ext>(f) - p) < wp) return x;
-        const std::uint64_t lo0 = bits(lo), hi0 = bits(hi), x0 = bits(x);
-        if (f < p) lo = x; else if (f > p) hi = x;
-        x = store((static_cast<ext>(lo) + hi) / 2);
-        // by design: a point whose BetaInc is neither below nor above p (a NaN) moves
-        //   neither end; once the midpoint is the point itself the search would repeat
-        //   it forever, so it ends there with that point.
-        if (bits(lo) == lo0 && bits(hi) == hi0 && bits(x) == x0) return x;
-    }
+    dist::search::StartPolicy<Cdf> pol{x, p, wx, wp, cdf};
+    return dist::search::Bisect(pol, 0.0, 1.0);
 }
 
-// The point whose probability cdf(x) lies closest to p, by halving [0, 1] until the
-// midpoint is one of the ends (or its probability is p itself, or not a number);
-// NaN when no point had a probability.  Of equally close points the last is taken,
-// the one nearest the crossing (where BetaInc jumps from 0 to 1 at very large
-// shapes, every point is equally far from p).
+// The point whose probability cdf(x) lies closest to p, by halving [0, 1]
+// (search::ClosestPolicy); NaN when no point had a probability.
 template <class Cdf>
 double FallbackSearch(double p, Cdf cdf) noexcept {
-    double lo = 0, hi = 1;
-    double best = dist::kNaN;
-    ext best_gap = std::numeric_limits<ext>::infinity();
-    for (;;) {
-        const double m = store((static_cast<ext>(lo) + hi) / 2);
-        if (bits(m) == bits(lo) || bits(m) == bits(hi)) break;
-        const double c = cdf(m);
-        const ext gap = std::fabs(static_cast<ext>(c) - p);
-        if (gap <= best_gap) {
-            best = m;
-            best_gap = gap;
-        }
-        if (c > p) hi = m;
-        else if (c < p) lo = m;
-        else break;
-    }
-    return best;
+    dist::search::ClosestPolicy<Cdf> pol{p, cdf};
+    return dist::search::Bisect(pol, 0.0, 1.0);
+}
+
+// --- where the literal search holds ------------------------------------------------
+// The Newton steps (with the fallback bisection) are right, to BetaInc's accuracy, for
+// shapes up to 1e5 and probabilities at least 1e-9 below 1.  Beyond: BetaInc's
+// continued fraction runs ever longer (BetaINV(1e-309, 7.5e20, 7.5e20) took 4.8 s,
+// every call from shapes of about 1e6 on takes milliseconds); near 1 the acceptance
+// |p - BetaInc| <= 1.49e-8 p is absolute and leaves the tail 1 - p unsettled.
+// Measured with the quantile sweep (tools/accuracy/quantiles) against MPFR.
+constexpr double kLiteralShape = 1e5;
+constexpr double kLiteralTail = 1e-9;
+
+bool InLiteralRegionBeta(double p, double a, double b) {
+    if (!(0 < p && p < 1)) return true;   // conventions: 0, 1 and -1.0
+    if (!(a > 0 && b > 0 && calvora::is_finite(a) && calvora::is_finite(b))) return true;
+    return a <= kLiteralShape && b <= kLiteralShape && 1 - static_cast<ext>(p) >= kLiteralTail;
+}
+
+// The quantile by Boost.Math (from the nearer tail), rounded as the search rounds.
+double MendedBeta(double p, double a, double b) {
+    const double x = dist::Guarded([=] {
+        return p <= 0.5 ? boost::math::ibeta_inv(a, b, p, calvora::BoostPolicy())
+                        : boost::math::ibetac_inv(a, b, 1 - p, calvora::BoostPolicy());
+    });
+    return Round(x, calvora::WorkingDigits());
 }
 
 }  // namespace
@@ -117,6 +116,7 @@ double BetaCDF(double x, double a, double b) { return BetaInc(x, a, b); }
 double BetaINV(double p, double a, double b) {
     if (p == 0) return 0.0;
     if (p == 1) return 1.0;
+    if (!InLiteralRegionBeta(p, a, b)) return MendedBeta(p, a, b);
     const double mean = store(a / (static_cast<ext>(a) + b));
     double x0 = mean;
     if (0 < p && p < 0.5 && a > 0 && b > 0) {

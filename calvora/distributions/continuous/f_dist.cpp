@@ -15,7 +15,10 @@
 #include "calvora/special.h"
 #include "distributions/continuous/continuous.hpp"
 #include "distributions/guards.hpp"
+#include "distributions/continuous/boost_quantiles.hpp"
 #include "special/special.hpp"
+
+#include <boost/math/distributions/fisher_f.hpp>
 
 namespace dist = calvora::dist;
 namespace env = calvora::env;
@@ -30,6 +33,35 @@ double FVariate(double x, double d1, double d2) {
     if (x == dist::kInf && d1 > 0) return 1;
     const ext u = static_cast<ext>(d1) * x;
     return store(u / (u + d2));
+}
+
+// --- where the literal search holds ------------------------------------------------
+// The bisection is right (to BetaInc's accuracy) for probabilities at least 1e-9 from
+// 0 and 1, degrees of freedom up to 2e6, and quantiles x whose variate
+// d1 x / (d1 x + d2) stays 1e-8 below 1.  Beyond: the absolute stop ends the search on
+// a midpoint whose probability is merely tiny (FINV(1e-20, 4, 6)), 1 - tiny keeps only
+// 1.1e-16 of the tail, BetaInc's error grows to 1e-4 at 1e10 degrees of freedom, and
+// where the variate rounds towards 1 the probability saturates (FINV(0.9, 1, 0.1) was
+// 1.8e15 for 2.7e18, beyond the bracket).  Measured with the quantile sweep
+// (tools/accuracy/quantiles) against MPFR.
+constexpr double kLiteralTail = 1e-9;
+constexpr double kLiteralDegrees = 2e6;
+constexpr double kLiteralVariateGap = 1e-8;
+
+double FQuantile(double p, double d1, double d2) {
+    const boost::math::fisher_f_distribution<double, calvora::BoostPolicy> f(d1, d2);
+    return dist::Guarded([&] {
+        return p <= 0.5 ? boost::math::quantile(f, p) : boost::math::quantile(boost::math::complement(f, 1 - p));
+    });
+}
+
+// `quantile` is the true quantile of p (needed for the last test).
+bool InLiteralRegionF(double p, double d1, double d2, double quantile) {
+    if (!(0 < p && p < 1)) return true;   // conventions: 0 and the bracket end
+    if (!(d1 > 0 && d2 > 0 && calvora::is_finite(d1) && calvora::is_finite(d2))) return true;   // no distribution
+    if (!(d1 <= kLiteralDegrees && d2 <= kLiteralDegrees)) return false;
+    if (!(p >= kLiteralTail && 1 - static_cast<ext>(p) >= kLiteralTail)) return false;
+    return static_cast<ext>(d1) * quantile <= static_cast<ext>(d2) / kLiteralVariateGap;
 }
 
 }  // namespace
@@ -67,12 +99,17 @@ double FINV(double p, double d1, double d2) {
     // by design: a NaN probability or degree of freedom has no quantile (every step of
     //   the bisection would write "Exit" and it would end on the bracket end).
     if (p != p || d1 != d1 || d2 != d2) return dist::kNaN;
+    const bool valid = 0 < p && p < 1 && d1 > 0 && d2 > 0 && calvora::is_finite(d1) && calvora::is_finite(d2);
+    const double quantile = valid ? FQuantile(p, d1, d2) : dist::kNaN;
+    if (!InLiteralRegionF(p, d1, d2, quantile)) return Round(quantile, calvora::WorkingDigits());
     // The search's BetaInc has the same shapes at every step: its GammaLn values are
-    // formed once (FSearchCdf's bits).
+    // formed once (FSearchCdf's bits).  Its far steps are known from the quantile.
     const calvora::BetaIncLogs logs = calvora::PrepareBetaInc(store(d1 / 2.0L), store(d2 / 2.0L));
-    return dist::SharedBisection(p, 0.0, dist::kBracketEnd, [d1, d2, &logs](double m) {
-        return calvora::BetaIncWith(FVariate(m, d1, d2), logs);
-    });
+    const calvora::dist::search::Band band =
+        valid ? dist::BetaIncBand(p, [d1, d2](double q) { return FQuantile(q, d1, d2); }) : calvora::dist::search::Band{};
+    return dist::SharedBisection(
+        p, 0.0, dist::kBracketEnd, [d1, d2, &logs](double m) { return calvora::BetaIncWith(FVariate(m, d1, d2), logs); },
+        band);
 }
 
 double FMEAN(double x, double, double d2) {

@@ -16,7 +16,10 @@
 #include "calvora/special.h"
 #include "distributions/continuous/continuous.hpp"
 #include "distributions/guards.hpp"
+#include "distributions/continuous/boost_quantiles.hpp"
 #include "special/special.hpp"
+
+#include <boost/math/special_functions/gamma.hpp>
 
 namespace dist = calvora::dist;
 using calvora::bits;
@@ -25,73 +28,88 @@ using calvora::store;
 
 namespace {
 
-constexpr int kGridEnd = 1000;      // grid indices 0 .. 1000, step 0.1
-constexpr double kGridTop = 100;    // the variate at the last grid index
-
-double GridPoint(int k) { return store(static_cast<ext>(k) / 10); }
+namespace search = calvora::dist::search;
 
 double ChiShape(std::int32_t n) { return store(static_cast<ext>(n) / 2); }
 
-// The x whose upper tail Q(n/2, x/2) is p, found like GamINV's quantile but on the
-// tail itself: the first grid point whose tail is below p (then doubling from 100
-// upwards), the bracket from two grid steps below it, and the bisection with
-// GamINV's counter and rounding, its tolerance taken relative to p.  For the p that
-// 1 - p does not keep.
-double ChiUpperQuantile(double p, std::int32_t n) {
-    const calvora::GammaIncLogs logs = calvora::PrepareGammaInc(ChiShape(n));
-    const auto tail = [&logs](double v) { return calvora::GammaIncUpperWith(store(v / 2.0L), logs); };
-    double lo = 0, hi = 0;
-    bool bracketed = false;
-    double prev = tail(0);
-    for (int k = 0; k <= kGridEnd; ++k) {
-        const double q = tail(GridPoint(k));
-        if (q < p) {
-            hi = GridPoint(k);
-            bracketed = true;
-            break;
-        }
-        if (prev > p) lo = store((static_cast<ext>(k) - 1) / 10);
-        prev = q;
-    }
-    for (double below = kGridTop, up = 2 * kGridTop; !bracketed && up <= std::numeric_limits<double>::max();
-         below = up, up *= 2) {
-        if (tail(up) < p) {
-            lo = below;
-            hi = up;
-            bracketed = true;
-        }
-    }
-    double mid = 0;
-    for (int it = 1;; ++it) {
-        mid = store((static_cast<ext>(lo) + hi) / 2);
-        const double q = tail(mid);
-        const std::uint64_t lo0 = bits(lo), hi0 = bits(hi);
-        if (q < p) hi = mid; else lo = mid;
-        // note: the tolerance is relative here: p itself lies below the absolute one.
-        if (!(std::fabs(static_cast<ext>(q) - p) >= dist::kGamTolerance * p) || it > dist::kGamSteps) break;
-        if (bits(lo) == lo0 && bits(hi) == hi0) break;
-    }
-    return Round(mid, calvora::WorkingDigits());
+// --- where the literal search holds ------------------------------------------------
+// The literal GamINV is right (to the accuracy of GammaInc, whose GammaLn is good to
+// about 2e-10) for shapes up to 1e5 and probabilities at least 1e-6 from 0 and 1.
+// Beyond, it fails: its tolerance 2.22044604925031e-16 is absolute, so for p below
+// about 1e-6 (or 1 - p below it, where GammaInc is 1 - Q) it ends on a midpoint whose
+// probability merely lies close to p in absolute terms (GamINV(1e-20, 3, 1) was 0 for
+// 3.9e-7, a relative error of 1e-4 from p = 2e-12 on); and from shapes of about 1e5
+// the evaluations grow with the root of the shape (GamINV(0.5, 1e7, 1) took 8.5 ms).
+// Measured with the quantile sweep (tools/accuracy/quantiles) against MPFR.
+constexpr double kLiteralTail = 1e-6;
+constexpr double kLiteralShape = 1e5;
+
+bool InLiteralRegionGamma(double p, double a, double b) {
+    if (!(0 < p && p < 1)) return true;   // conventions: 0, +inf, NaN and the rejections
+    if (!(a > 0 && b > 0 && calvora::is_finite(a) && calvora::is_finite(b))) return true;
+    return a <= kLiteralShape && p >= kLiteralTail && 1 - static_cast<ext>(p) >= kLiteralTail;
+}
+
+// The mended quantile: Boost.Math's inverse of P (or of Q, the upper tail, when that is
+// the smaller), times the scale, rounded as the literal search rounds.
+double MendedGamma(double lower, double upper, double a, double b) {
+    const double x = dist::Guarded([=] {
+        return lower <= upper ? boost::math::gamma_p_inv(a, lower, calvora::BoostPolicy())
+                              : boost::math::gamma_q_inv(a, upper, calvora::BoostPolicy());
+    });
+    return Round(store(static_cast<ext>(x) * b), calvora::WorkingDigits());
+}
+
+// --- the band of known steps -----------------------------------------------------
+// How far GammaInc can stray from P(a, x): measured against Boost.Math in long double
+// over 20000 points per shape (tools/accuracy/quantiles/margins.cpp), at most
+// 4.5e-16 + 2.8e-12 min(P, 1 - P) for shapes up to 10 and 4.5e-16 + 4.6e-10 min(P,
+// 1 - P) up to 1e5 (GammaLn's error, at most 2e-10, multiplies the whole value).  The
+// band takes 2e-15 + 1e-10 resp. 1e-8 times min(P, 1 - P): factors 4 and 20 or more.
+double GammaMargin(double a, double q) {
+    const double rel = a <= 10 ? 1e-10 : 1e-8;
+    return 2e-15 + rel * std::fmin(q, 1 - q);
+}
+
+// The variates outside of which GamINV's comparisons with p are known: below it the
+// computed P(a, x / b) lies short of p, above it beyond p, both by more than the margin
+// and so by more than the tolerance.  With the margin mu(q) at q = p, points whose true
+// P is below p - 2 mu lie below p - mu once GammaInc's error is added (mu changes by a
+// factor of at most 1 + 1e-8 between p and p - 2 mu); the quantiles of p -+ 2 mu come
+// from Boost.Math (good to a few units in the last place), widened by 1e-12 relative.
+search::Band GammaBand(double p, double a, double b) {
+    const double mu = GammaMargin(a, p);
+    search::Band band;
+    const double lo = p - 2 * mu, hi = p + 2 * mu;
+    const auto quantile = [a](double q) { return dist::Guarded([=] { return boost::math::gamma_p_inv(a, q, calvora::BoostPolicy()); }); };
+    if (lo > 0) band.below = store(quantile(lo) * static_cast<ext>(b) * (1 - 1e-12L));
+    if (hi < 1) band.above = store(quantile(hi) * static_cast<ext>(b) * (1 + 1e-12L));
+    if (!(band.below == band.below)) band.below = -dist::kInf;   // no estimate: every step evaluates
+    if (!(band.above == band.above)) band.above = dist::kInf;
+    return band;
+}
+
+// GamINV for 0 <= p < 1 in the literal region: the grid bracket and the bisection,
+// their far steps decided by the band.
+double LiteralGamInv(double p, double a, double b) {
+    const calvora::GammaIncLogs logs = calvora::PrepareGammaInc(a);
+    const auto cdf = [&logs, b](double v) { return calvora::GammaIncWith(store(v / static_cast<ext>(b)), logs); };
+    const bool valid = a > 0 && b > 0 && calvora::is_finite(a) && calvora::is_finite(b);
+    const search::Band band = 0 < p && valid ? GammaBand(p, a, b) : search::Band{};
+    const search::Bracket br = search::GridBracket(
+        cdf(0), band.below, cdf, [p](double c) { return c > p; }, [p](double c) { return c < p; });
+    return dist::GamBisection(p, logs, b, br.lo, br.hi, band);
 }
 
 }  // namespace
 
 namespace calvora::dist {
 
-double GamBisection(double p, const GammaIncLogs &logs, double b, double lo, double hi) noexcept {
-    double mid = 0;
-    for (int it = 1;; ++it) {
-        mid = store((static_cast<ext>(lo) + hi) / 2);
-        const double c = GammaIncWith(store(mid / static_cast<ext>(b)), logs);
-        const std::uint64_t lo0 = bits(lo), hi0 = bits(hi);
-        if (c > p) hi = mid; else lo = mid;
-        // A NaN difference ends the search at once.
-        if (!(std::fabs(static_cast<ext>(c) - p) >= kGamTolerance) || it > kGamSteps) break;
-        // note: unchanged ends give the same midpoint and probability until the step
-        //   limit, so the search ends here with the midpoint it would end with.
-        if (bits(lo) == lo0 && bits(hi) == hi0) break;
-    }
-    return Round(mid, WorkingDigits());
+double GamBisection(double p, const GammaIncLogs &logs, double b, double lo, double hi,
+                    const search::Band &band) noexcept {
+    const auto cdf = [&logs, b](double m) { return GammaIncWith(store(m / static_cast<ext>(b)), logs); };
+    search::GamPolicy<decltype(cdf)> pol{p, cdf, band, {kGamTolerance, false}, kGamSteps};
+    return search::Bisect(pol, lo, hi);
 }
 
 }  // namespace calvora::dist
@@ -121,40 +139,11 @@ double GamINV(double p, double a, double b) {
     if (p != p) return dist::kNaN;
     // by design: the quantile of probability 1 is +inf (the scan would end on 0.0).
     if (p == 1) return dist::kInf;
-
-    // Every evaluation has the shape a: its GammaLn values are formed once.
-    const calvora::GammaIncLogs logs = calvora::PrepareGammaInc(a);
-    double lo = 0, hi = 0;
-    bool bracketed = false;
-    double prev = calvora::GammaIncWith(store(0 / static_cast<ext>(b)), logs);
-    for (int k = 0; k <= kGridEnd; ++k) {
-        const double c = calvora::GammaIncWith(store(GridPoint(k) / static_cast<ext>(b)), logs);
-        if (c > p) {
-            hi = GridPoint(k);
-            bracketed = true;
-            break;
-        }
-        if (prev < p) lo = store((static_cast<ext>(k) - 1) / 10);
-        prev = c;
-    }
-    if (!bracketed) {
-        // by design: a quantile above the grid is searched for upwards, doubling the
-        //   upper end from 100 until its probability exceeds p, then bisected by the
-        //   same rule and tolerance (the grid alone would end the search on 0.0).
-        double below = kGridTop;
-        for (double up = 2 * kGridTop; up <= std::numeric_limits<double>::max(); up *= 2) {
-            if (calvora::GammaIncWith(store(up / static_cast<ext>(b)), logs) > p) {
-                lo = below;
-                hi = up;
-                bracketed = true;
-                break;
-            }
-            below = up;
-        }
-        // No finite upper end (parameters for which the probability never exceeds p):
-        // the grid's own bracket stays.
-    }
-    return dist::GamBisection(p, logs, b, lo, hi);
+    if (!InLiteralRegionGamma(p, a, b)) return MendedGamma(p, store(1 - static_cast<ext>(p)), a, b);
+    // by design: a quantile above the grid is searched for upwards, doubling the upper
+    //   end from 100 until its probability exceeds p, then bisected by the same rule
+    //   and tolerance (the grid alone would end the search on 0.0).
+    return LiteralGamInv(p, a, b);
 }
 
 double GamMEAN(double x, double a, double b) {
@@ -180,11 +169,12 @@ double ChiCDF(double x, int32_t n) {
 double ChiINV(double p, int32_t n) {
     if (dist::probability_rejected(p)) return dist::kRejected;
     const double lower = store(1 - static_cast<ext>(p));
-    // by design: below about 1.1e-16 the stored 1 - p is 1 and GamINV would answer
-    //   +inf for a finite quantile (ChiINV(1e-20, 1000) is about 1500); there the
-    //   quantile is searched on the upper tail itself.  p = 0 keeps +inf, and so do
-    //   n < 1, which have no distribution.
-    if (lower == 1 && p > 0 && n >= 1) return ChiUpperQuantile(p, n);
+    // by design: where GamINV(1 - p) is mended, the quantile comes from p itself, the
+    //   upper tail (below about 1.1e-16 the stored 1 - p is 1 and has lost p altogether:
+    //   ChiINV(1e-20, 1000) is about 1500, not +inf).  p = 0 keeps +inf, and so do n < 1,
+    //   which have no distribution.
+    if (n >= 1 && p > 0 && (lower == 1 || !InLiteralRegionGamma(lower, ChiShape(n), 2)))
+        return MendedGamma(lower, p, ChiShape(n), 2);
     return GamINV(lower, ChiShape(n), 2);
 }
 

@@ -14,7 +14,10 @@
 #include "calvora/special.h"
 #include "distributions/continuous/continuous.hpp"
 #include "distributions/guards.hpp"
+#include "distributions/continuous/boost_quantiles.hpp"
 #include "special/special.hpp"
+
+#include <boost/math/distributions/students_t.hpp>
 
 namespace dist = calvora::dist;
 namespace env = calvora::env;
@@ -45,6 +48,32 @@ double TVariate(double x, double xx, std::int32_t n) {
 // BetaInc at t = (x + r) / (2 r), r = sqrt(xx + n).
 double TCumulative(double x, double xx, std::int32_t n) {
     return BetaInc(TVariate(x, xx, n), Half(n), Half(n));
+}
+
+// --- where the literal search holds ------------------------------------------------
+// The bisection is right (to BetaInc's accuracy) for probabilities at least 1e-9 from
+// 0 and 1 and up to 1e6 degrees of freedom.  Beyond: its stop 100 |p - c| <
+// 2.22044604925031e-16 is absolute, and for small p it ends on a midpoint whose
+// probability is merely tiny (TINV(1e-20, 5) was -7.2e16 for -15684; relative errors
+// of 1e-5 from p = 1e-13 on, 1e-7 of the tail near 1e-10); near 1 the probability
+// 1 - tiny keeps only 1.1e-16 of the tail; quantiles beyond the bracket
+// (TINV(1e-300, 3)) are out of its reach; and from 1e7 degrees of freedom BetaInc's
+// error reaches 1e-6 of the tail while one call takes milliseconds.  Measured with
+// the quantile sweep (tools/accuracy/quantiles) against MPFR.
+constexpr double kLiteralTail = 1e-9;
+constexpr std::int32_t kLiteralDegrees = 1000000;
+
+bool InLiteralRegionT(double p, std::int32_t n) {
+    if (!(0 < p && p < 1)) return true;   // conventions: the bracket ends, no guard on p
+    return n <= kLiteralDegrees && p >= kLiteralTail && 1 - static_cast<ext>(p) >= kLiteralTail;
+}
+
+// The quantile by Boost.Math (from the nearer tail), rounded as the search rounds.
+double TQuantile(double p, std::int32_t n) {
+    const boost::math::students_t_distribution<double, calvora::BoostPolicy> t(n);
+    return dist::Guarded([&] {
+        return p <= 0.5 ? boost::math::quantile(t, p) : boost::math::quantile(boost::math::complement(t, 1 - p));
+    });
 }
 
 }  // namespace
@@ -91,12 +120,15 @@ double TINV(double p, int32_t n) {
     //   the upper one (the first midpoint, 0, has probability 1/2 and the second, far
     //   below, probability 0 = p, which would end the search on the upper end 0).
     if (p == 0) return Round(-dist::kBracketEnd, calvora::WorkingDigits());
+    if (!InLiteralRegionT(p, n)) return Round(TQuantile(p, n), calvora::WorkingDigits());
     // The search's BetaInc has the same shapes at every step: its GammaLn values are
-    // formed once (TSearchCdf's bits).
+    // formed once (TSearchCdf's bits).  Its far steps are known from the quantile.
     const calvora::BetaIncLogs logs = calvora::PrepareBetaInc(Half(n), Half(n));
-    return dist::SharedBisection(p, -dist::kBracketEnd, dist::kBracketEnd, [n, &logs](double m) {
-        return calvora::BetaIncWith(TVariate(m, std::pow(m, 2), n), logs);
-    });
+    const calvora::dist::search::Band band =
+        0 < p && p < 1 ? dist::BetaIncBand(p, [n](double q) { return TQuantile(q, n); }) : calvora::dist::search::Band{};
+    return dist::SharedBisection(
+        p, -dist::kBracketEnd, dist::kBracketEnd,
+        [n, &logs](double m) { return calvora::BetaIncWith(TVariate(m, std::pow(m, 2), n), logs); }, band);
 }
 
 double TMEAN(double, int32_t) { return 0.0; }

@@ -21,8 +21,9 @@ namespace env = calvora::env;
 
 namespace {
 
+// Inside the literal regions of all four searches but GamINV's, which starts at 1e-6.
 const double kProbabilities[] = {1e-9, 1e-4, 0.001, 0.01, 0.025, 0.05, 0.1, 0.2, 0.3,
-                                 0.4, 0.5, 0.6, 0.75, 0.9, 0.95, 0.975, 0.99, 0.999, 1 - 1e-9};
+                                 0.4, 0.5, 0.6, 0.75, 0.9, 0.95, 0.975, 0.99, 0.999, 1 - 1e-8};
 
 TEST(SharedBisection, TinvMatchesTheFullLengthLoop) {
     for (int32_t n : {3, 5, 6, 7, 12, 30, 1000}) {
@@ -46,6 +47,8 @@ TEST(SharedBisection, FinvMatchesTheFullLengthLoop) {
     for (const auto &df : dfs) {
         const double d1 = df[0], d2 = df[1];
         for (double p : kProbabilities) {
+            // FINV(1 - 1e-8, 1, 1) = 4e15, where d1 x / (d1 x + d2) has rounded towards 1: mended.
+            if (d1 == 1 && d2 == 1 && p > 0.9999) continue;
             const auto want = reference::Bisection(p, 0.0, dist::kBracketEnd,
                                                    [d1, d2](double m) { return dist::FSearchCdf(m, d1, d2); });
             matches += want.match == want.match;
@@ -93,8 +96,10 @@ TEST(GamInvSearch, MatchesTheLiteralSearchWhereTheGridBracketsTheQuantile) {
     const double shapes[][2] = {{0.5, 1}, {1, 1}, {2, 1}, {3, 2}, {5, 0.5}, {10, 3}, {0.2, 10}, {40, 1}, {60, 1.5}};
     for (const auto &s : shapes) {
         for (double p : kProbabilities) {
-            // Beyond the grid the literal search ends on 0.0 (checked on its own elsewhere).
+            // Beyond the grid the literal search ends on 0.0 (checked on its own elsewhere);
+            // below 1e-6 from 0 or 1 the quantile is mended.
             if (!(calvora::GammaInc(s[0], store(100 / static_cast<ext>(s[1]))) > p)) continue;
+            if (p < 1e-6 || p > 1 - 1e-6) continue;
             const double want = reference::GamInv(p, s[0], s[1]);
             EXPECT_TRUE(SameDouble(GamINV(p, s[0], s[1]), want)) << "p " << p << " a " << s[0] << " b " << s[1];
         }
@@ -123,8 +128,7 @@ TEST(BetaInvSearch, FallsBackOnBisectionWhereTheNewtonStepsFail) {
     // a = b = 1/2 is sin^2(pi p / 2).
     struct Row { double p, a, b, quantile, tol; bool newton_fails; };
     const Row rows[] = {
-        {0.5, 1e6, 1e6, 0.5, 1e-9, true},
-        {0.5, 1e9, 1e9, 0.5, 1e-12, true},
+        {0.5, 1e5, 1e5, 0.5, 1e-9, true},
         {0.5, 0.5, 0.5, 0.5, 1e-7, true},
         {0.999, 0.5, 0.5, 0.9999975326009292, 1e-9, true},
         // next to them the Newton result stands
@@ -148,15 +152,12 @@ TEST(BetaInvSearch, FallsBackOnBisectionWhereTheNewtonStepsFail) {
 }
 
 TEST(ChiInvSearch, TheUpperTailWhere1MinusPLosesP) {
-    // Below about 1.1e-16 the stored 1 - p is 1 and the quantile came out +inf; it is
-    // now searched on the upper tail itself, with GamINV's rounding and its tolerance
-    // taken relative to p.
+    // Below about 1.1e-16 the stored 1 - p is 1 and the quantile came out +inf; from
+    // 1e-6 down the quantile comes from the upper tail p itself.
     struct Row { double p; int32_t n; };
     const Row tail_rows[] = {{1e-17, 1}, {5e-17, 2}, {1e-20, 10}, {1e-20, 1000}, {1e-300, 1000}, {5e-324, 3},
-                             {1e-18, INT32_MAX}};
+                             {1e-18, INT32_MAX}, {1e-9, 30}, {9.9e-7, 4}};
     for (const Row &r : tail_rows) {
-        ASSERT_TRUE(SameDouble(store(1 - static_cast<ext>(r.p)), 1.0));
-        ASSERT_TRUE(SameDouble(GamINV(1.0, store(r.n / 2.0L), 2), testutil::kInf));   // the literal answer
         const double x = ChiINV(r.p, r.n);
         EXPECT_TRUE(std::isfinite(x) && x > r.n) << r.p << " " << r.n << " " << x;
         const double q = calvora::GammaIncUpperWith(store(x / 2.0L), calvora::PrepareGammaInc(store(r.n / 2.0L)));
@@ -167,8 +168,8 @@ TEST(ChiInvSearch, TheUpperTailWhere1MinusPLosesP) {
     EXPECT_TRUE(testutil::Near(ChiINV(1e-20, 1000), 1473, 1e-3));
     // n = 1: Q = erfc(sqrt(x / 2)); erfc(6.0607) = 1.0e-17 gives x = 73.46.
     EXPECT_TRUE(testutil::Near(ChiINV(1e-17, 1), 73.46, 1e-3));
-    // Where 1 - p keeps p, at p = 0 and for n < 1 the literal path stays.
-    const Row literal_rows[] = {{std::ldexp(1.0, -53), 5}, {1e-16, 1}, {1e-9, 30}, {0.05, 6}, {0.5, 1000},
+    // Where GamINV(1 - p) is literal, at p = 0 and for n < 1 the literal path stays.
+    const Row literal_rows[] = {{1e-6, 5}, {1e-5, 1}, {0.05, 6}, {0.5, 1000}, {1 - 1e-6, 3},
                                 {0.0, 4}, {1e-20, 0}, {1e-20, -3}};
     for (const Row &r : literal_rows)
         EXPECT_TRUE(SameDouble(ChiINV(r.p, r.n), GamINV(store(1 - static_cast<ext>(r.p)), store(r.n / 2.0L), 2)))
