@@ -37,7 +37,7 @@ double FVariate(double x, double d1, double d2) {
 
 // --- where the literal search holds ------------------------------------------------
 // The bisection is right (to BetaInc's accuracy) for probabilities at least 1e-9 from
-// 0 and 1, degrees of freedom up to 2e6, and quantiles x whose variate
+// 0 and 1, degrees of freedom up to 1e5 (from 1e6 one call nears a millisecond), and quantiles x whose variate
 // d1 x / (d1 x + d2) stays 1e-8 below 1.  Beyond: the absolute stop ends the search on
 // a midpoint whose probability is merely tiny (FINV(1e-20, 4, 6)), 1 - tiny keeps only
 // 1.1e-16 of the tail, BetaInc's error grows to 1e-4 at 1e10 degrees of freedom, and
@@ -45,7 +45,7 @@ double FVariate(double x, double d1, double d2) {
 // 1.8e15 for 2.7e18, beyond the bracket).  Measured with the quantile sweep
 // (tools/accuracy/quantiles) against MPFR.
 constexpr double kLiteralTail = 1e-9;
-constexpr double kLiteralDegrees = 2e6;
+constexpr double kLiteralDegrees = 1e5;
 constexpr double kLiteralVariateGap = 1e-8;
 
 double FQuantile(double p, double d1, double d2) {

@@ -17,7 +17,7 @@
 #include "distributions/continuous/boost_quantiles.hpp"
 #include "special/special.hpp"
 
-#include <boost/math/distributions/students_t.hpp>
+#include <boost/math/special_functions/beta.hpp>
 
 namespace dist = calvora::dist;
 namespace env = calvora::env;
@@ -52,28 +52,34 @@ double TCumulative(double x, double xx, std::int32_t n) {
 
 // --- where the literal search holds ------------------------------------------------
 // The bisection is right (to BetaInc's accuracy) for probabilities at least 1e-9 from
-// 0 and 1 and up to 1e6 degrees of freedom.  Beyond: its stop 100 |p - c| <
+// 0 and 1 and up to 1e5 degrees of freedom.  Beyond: its stop 100 |p - c| <
 // 2.22044604925031e-16 is absolute, and for small p it ends on a midpoint whose
 // probability is merely tiny (TINV(1e-20, 5) was -7.2e16 for -15684; relative errors
 // of 1e-5 from p = 1e-13 on, 1e-7 of the tail near 1e-10); near 1 the probability
 // 1 - tiny keeps only 1.1e-16 of the tail; quantiles beyond the bracket
-// (TINV(1e-300, 3)) are out of its reach; and from 1e7 degrees of freedom BetaInc's
-// error reaches 1e-6 of the tail while one call takes milliseconds.  Measured with
+// (TINV(1e-300, 3)) are out of its reach; and from 1e6 degrees of freedom one call nears a millisecond (from 1e7 BetaInc's
+// error reaches 1e-6 of the tail).  Measured with
 // the quantile sweep (tools/accuracy/quantiles) against MPFR.
 constexpr double kLiteralTail = 1e-9;
-constexpr std::int32_t kLiteralDegrees = 1000000;
+constexpr std::int32_t kLiteralDegrees = 100000;
 
 bool InLiteralRegionT(double p, std::int32_t n) {
     if (!(0 < p && p < 1)) return true;   // conventions: the bracket ends, no guard on p
     return n <= kLiteralDegrees && p >= kLiteralTail && 1 - static_cast<ext>(p) >= kLiteralTail;
 }
 
-// The quantile by Boost.Math (from the nearer tail), rounded as the search rounds.
+// The quantile from Boost.Math's inverse incomplete beta function: with y the inverse
+// of I_y(n/2, 1/2) = 2 min(p, 1 - p) and py = 1 - y, |x| = sqrt(n) sqrt(py) / sqrt(y)
+// (no overflow for p down to the smallest normal, where Boost's own t quantile in
+// double overflows), the sign that of p - 1/2.
 double TQuantile(double p, std::int32_t n) {
-    const boost::math::students_t_distribution<double, calvora::BoostPolicy> t(n);
-    return dist::Guarded([&] {
-        return p <= 0.5 ? boost::math::quantile(t, p) : boost::math::quantile(boost::math::complement(t, 1 - p));
+    const double tail = p <= 0.5 ? p : 1 - p;
+    double py = 0;
+    const double y = dist::Guarded([&] {
+        return boost::math::ibeta_inv(n / 2.0, 0.5, 2 * tail, &py, calvora::BoostPolicy());
     });
+    const double x = std::sqrt(static_cast<double>(n)) * std::sqrt(py) / std::sqrt(y);
+    return p <= 0.5 ? -x : x;
 }
 
 }  // namespace

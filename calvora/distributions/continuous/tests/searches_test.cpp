@@ -2,8 +2,15 @@
 // models of reference_searches.hpp, bit for bit.
 #include <gtest/gtest.h>
 
+#include <boost/math/distributions/fisher_f.hpp>
+#include <boost/math/distributions/students_t.hpp>
+#include <boost/math/special_functions/beta.hpp>
+#include <boost/math/special_functions/gamma.hpp>
+
 #include <cmath>
 #include <cstdint>
+#include <random>
+#include <vector>
 
 #include "calvora.h"
 #include "distributions/continuous/continuous.hpp"
@@ -182,6 +189,141 @@ TEST(BetaInvSearch, StartMatchesThePlainBisection) {
         for (double p : {-0.5, 0.02, 0.3, 0.7, 0.995, 1.5})
             EXPECT_TRUE(SameDouble(dist::BetaStart(x0, p, 2, 3, 0.01, 0.01), reference::BetaStart(x0, p, 2, 3, 0.01, 0.01)))
                 << x0 << " " << p;
+}
+
+}  // namespace
+
+// --- the bands: far steps decided without evaluating, the same bits -------------------
+namespace {
+
+// Log-uniform probabilities in [smallest, 1/2] and their mirrors, from a fixed generator.
+std::vector<double> RandomProbabilities(int count, double smallest, std::uint64_t seed) {
+    std::mt19937_64 gen(seed);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<double> ps;
+    for (int i = 0; i < count; ++i) {
+        const double p = std::pow(10.0, std::log10(2 * smallest) * u(gen)) * 0.5;
+        ps.push_back(i % 2 ? p : store(1 - static_cast<ext>(p)));
+    }
+    return ps;
+}
+
+TEST(SearchBands, TinvAndFinvGiveTheBitsOfTheSearchThatEvaluatesEveryStep) {
+    // The search without a band is the literal one (compared with the full-length loop
+    // above); with the band it must take the same path.  Random probabilities put the
+    // crossing anywhere between band edges and grid of midpoints.
+    const std::vector<double> ps = RandomProbabilities(400, 1e-9, 7);
+    std::mt19937_64 gen(11);
+    std::uniform_real_distribution<double> u(0, 1);
+    int i = 0;
+    for (double p : ps) {
+        const int32_t n = 3 + static_cast<int32_t>(std::pow(10.0, 5 * u(gen)));
+        if (n == 4) continue;
+        const double want = dist::SharedBisection(p, -dist::kBracketEnd, dist::kBracketEnd,
+                                                  [n](double m) { return dist::TSearchCdf(m, n); });
+        ASSERT_TRUE(SameDouble(TINV(p, n), want)) << "p " << p << " n " << n;
+        const double d1 = std::pow(10.0, 5 * u(gen) - 1), d2 = std::pow(10.0, 5 * u(gen) - 1);
+        const double fwant = dist::SharedBisection(p, 0.0, dist::kBracketEnd,
+                                                   [d1, d2](double m) { return dist::FSearchCdf(m, d1, d2); });
+        // quantiles far out on the F's heavy tail are mended: compare where the variate keeps its digits
+        if (!(d1 * fwant <= d2 * 1e7)) continue;
+        ASSERT_TRUE(SameDouble(FINV(p, d1, d2), fwant)) << "p " << p << " d " << d1 << " " << d2;
+        ++i;
+    }
+    EXPECT_GT(i, 300);
+}
+
+TEST(SearchBands, GamInvAndChiInvGiveTheBitsOfTheLiteralSearch) {
+    const std::vector<double> ps = RandomProbabilities(300, 2e-6, 13);
+    std::mt19937_64 gen(17);
+    std::uniform_real_distribution<double> u(0, 1);
+    int compared = 0;
+    for (double p : ps) {
+        const double a = std::pow(10.0, 5 * u(gen) - 2), b = std::pow(10.0, 3 * u(gen) - 1.5);
+        if (!(calvora::GammaInc(a, store(100 / static_cast<ext>(b))) > p)) continue;   // beyond the literal grid
+        ASSERT_TRUE(SameDouble(GamINV(p, a, b), reference::GamInv(p, a, b))) << "p " << p << " a " << a << " b " << b;
+        ++compared;
+    }
+    for (double p : RandomProbabilities(60, 2e-6, 19)) {
+        for (int32_t n : {1, 2, 5, 17, 60, 150}) {
+            const double lower = store(1 - static_cast<ext>(p));
+            if (!(calvora::GammaInc(n / 2.0, 50) > lower)) continue;
+            ASSERT_TRUE(SameDouble(ChiINV(p, n), reference::GamInv(lower, n / 2.0, 2))) << "p " << p << " n " << n;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 400);
+}
+
+// Evaluations of one search, counted through its cumulative function.
+struct Counted {
+    long *count;
+    double operator()(double m) const { ++*count; return dist::TSearchCdf(m, 5); }
+};
+
+TEST(SearchBands, EvaluationsPerCallAreBounded) {
+    // Without a band the bisection of the whole bracket ends once lo and hi are
+    // neighbouring doubles (about 110 steps; the step budget is 65535); with the band
+    // of TINV only the steps near the crossing evaluate.
+    long plain = 0, banded = 0;
+    const double p = 0.6;
+    const double want = dist::SharedBisection(p, -dist::kBracketEnd, dist::kBracketEnd, Counted{&plain});
+    EXPECT_LE(plain, 1100);
+    const auto quantile = [](double q) {
+        return boost::math::quantile(boost::math::students_t_distribution<double>(5), q);
+    };
+    const double got = dist::SharedBisection(p, -dist::kBracketEnd, dist::kBracketEnd, Counted{&banded},
+                                             dist::BetaIncBand(p, quantile));
+    EXPECT_TRUE(SameDouble(got, want));
+    EXPECT_LE(banded, 45);
+    EXPECT_LT(banded, plain / 2);
+
+    // GamINV's bisection on a bracket of two grid steps: well under its 1001 steps.
+    long gam = 0;
+    const calvora::GammaIncLogs logs = calvora::PrepareGammaInc(2.5);
+    auto gcdf = [&gam, &logs](double m) { ++gam; return calvora::GammaIncWith(m, logs); };
+    dist::search::GamPolicy<decltype(gcdf)> gpol{0.3, gcdf, {}, {dist::kGamTolerance, false}, dist::kGamSteps};
+    dist::search::Bisect(gpol, 1.3, 1.5);
+    EXPECT_LE(gam, 60);
+
+    // A cumulative function that is nowhere a number: the coarse start and the
+    // fallback end at once, where they would otherwise repeat their point for ever.
+    long nan_calls = 0;
+    auto nan_cdf = [&nan_calls](double) { ++nan_calls; return testutil::kNaN; };
+    dist::search::StartPolicy<decltype(nan_cdf)> spol{0.3, 0.5, 0.01, 0.01, nan_cdf};
+    EXPECT_TRUE(SameDouble(dist::search::Bisect(spol, 0.0, 1.0), 0.5));
+    dist::search::ClosestPolicy<decltype(nan_cdf)> cpol{0.5, nan_cdf};
+    dist::search::Bisect(cpol, 0.0, 1.0);
+    EXPECT_LE(nan_calls, 4);
+}
+
+TEST(SearchBands, BothSidesOfTheLiteralRegions) {
+    // Just inside each region the literal search answers (its bits above); just outside
+    // the mended quantile does, accurate where the literal one was not.
+    namespace bm = boost::math;
+    struct Row { const char *what; double got, want, tol; };
+    const Row rows[] = {
+        {"TINV(1e-20,5)", TINV(1e-20, 5), -15683.92545436577, 1e-12},
+        {"TINV(9e-10,7)", TINV(9e-10, 7), bm::quantile(bm::students_t_distribution<long double>(7), 9e-10L), 1e-12},
+        {"TINV(1e-300,3)", TINV(1e-300, 3), -1.0331108360446529e+100, 1e-12},
+        {"TINV(0.6,200000)", TINV(0.6, 200000), bm::quantile(bm::students_t_distribution<long double>(200000), 0.6L), 1e-12},
+        // 6.1e-11 keeps six digits after the rounding to 16 decimals
+        {"FINV(1e-20,4,6)", FINV(1e-20, 4, 6), bm::quantile(bm::fisher_f_distribution<long double>(4, 6), 1e-20L), 1e-5},
+        {"FINV(0.9,1,0.1)", FINV(0.9, 1, 0.1), bm::quantile(bm::fisher_f_distribution<long double>(1, 0.1), 0.9L), 1e-12},
+        {"GamINV(1e-20,3,1)", GamINV(1e-20, 3, 1), 3.914868024e-07, 1e-9},
+        {"GamINV(9e-7,2,1)", GamINV(9e-7, 2, 1), bm::gamma_p_inv(2.0L, 9e-7L), 1e-10},
+        {"GamINV(0.5,1e7,1)", GamINV(0.5, 1e7, 1), bm::gamma_p_inv(1e7L, 0.5L), 1e-14},
+        {"ChiINV(1e-9,30)", ChiINV(1e-9, 30), 2 * bm::gamma_q_inv(15.0L, 1e-9L), 1e-13},
+        {"BetaINV(0.3,1e6,1e6)", BetaINV(0.3, 1e6, 1e6), bm::ibeta_inv(1e6L, 1e6L, 0.3L), 1e-12},
+        {"BetaINV(1-1e-12,2,3)", BetaINV(1 - 1e-12, 2, 3), bm::ibetac_inv(2.0L, 3.0L, static_cast<long double>(1 - (1 - 1e-12))), 1e-12},
+    };
+    for (const Row &r : rows) EXPECT_TRUE(testutil::Near(r.got, r.want, r.tol)) << r.what;
+    // Just inside: the literal search (its bits against the reference models above).
+    EXPECT_TRUE(SameDouble(TINV(1e-9, 7), dist::SharedBisection(1e-9, -dist::kBracketEnd, dist::kBracketEnd,
+                                                                [](double m) { return dist::TSearchCdf(m, 7); })));
+    EXPECT_TRUE(SameDouble(GamINV(1e-6, 2, 1), reference::GamInv(1e-6, 2, 1)));
+    EXPECT_TRUE(SameDouble(BetaINV(0.3, 1e5, 1e5), reference::BetaInvFallback(0.3, 1e5, 1e5)) ||
+                SameDouble(BetaINV(0.3, 1e5, 1e5), reference::BetaInv(0.3, 1e5, 1e5)));
 }
 
 }  // namespace
