@@ -20,6 +20,7 @@
 #include "distributions/continuous/continuous.hpp"
 #include "distributions/guards.hpp"
 #include "distributions/continuous/boost_quantiles.hpp"
+#include "distributions/continuous/large_shapes.hpp"
 #include "special/special.hpp"
 
 #include <boost/math/special_functions/beta.hpp>
@@ -68,24 +69,57 @@ double FallbackSearch(double p, Cdf cdf) noexcept {
 constexpr double kLiteralShape = 1e5;
 constexpr double kLiteralTail = 1e-9;
 
-bool InLiteralRegionBeta(double p, double a, double b) {
+bool LiteralRegionBeta(double p, double a, double b) {
     if (!(0 < p && p < 1)) return true;   // conventions: 0, 1 and -1.0
     if (!(a > 0 && b > 0 && calvora::is_finite(a) && calvora::is_finite(b))) return true;
     return a <= kLiteralShape && b <= kLiteralShape && 1 - static_cast<ext>(p) >= kLiteralTail;
 }
 
-// The quantile by Boost.Math (from the nearer tail), rounded as the search rounds.
+// The mended quantile, rounded as the literal search rounds.
 double MendedBeta(double p, double a, double b) {
-    const double x = dist::Guarded([=] {
-        return p <= 0.5 ? boost::math::ibeta_inv(a, b, p, calvora::BoostPolicy())
-                        : boost::math::ibetac_inv(a, b, 1 - p, calvora::BoostPolicy());
-    });
-    return Round(x, calvora::WorkingDigits());
+    return Round(dist::MendedBetaQuantiles(p, store(1 - static_cast<ext>(p)), a, b).x, calvora::WorkingDigits());
 }
 
 }  // namespace
 
 namespace calvora::dist {
+
+bool InLiteralRegionBeta(double p, double a, double b) noexcept { return LiteralRegionBeta(p, a, b); }
+
+// Three methods by the shapes:
+// - both at least 1e7: the uniform asymptotic expansion (large_shapes.hpp; Boost.Math's
+//   double evaluation fails from about 1e13, its long double one takes minutes);
+// - one above 1e12, the other below 1e7: the gamma limit 1 - x = 1 - e^(-g / (a + (b -
+//   1) / 2)), g the gamma(b) quantile of the upper tail (the roles swapped when b is the
+//   large one), whose relative error, about 0.08 (b / a)^2, is below 1e-11 there;
+// - otherwise Boost.Math's inverse of I (or of its complement, from the smaller tail).
+BetaQuantiles MendedBetaQuantiles(double lower, double upper, double a, double b) noexcept {
+    if (std::fmin(a, b) >= 1e7) {
+        if (lower <= upper) {
+            const double x = LargeBetaQuantile(lower, upper, a, b);
+            return {x, store(1 - static_cast<ext>(x))};
+        }
+        const double y = LargeBetaQuantile(upper, lower, b, a);
+        return {store(1 - static_cast<ext>(y)), y};
+    }
+    if (std::fmax(a, b) > 1e12) {
+        if (a >= b) {
+            const double g = MendedGammaQuantile(upper, lower, b);
+            const double y = store(-std::expm1(-static_cast<ext>(g) / (a + (static_cast<ext>(b) - 1) / 2)));
+            return {store(1 - static_cast<ext>(y)), y};
+        }
+        const double g = MendedGammaQuantile(lower, upper, a);
+        const double x = store(-std::expm1(-static_cast<ext>(g) / (b + (static_cast<ext>(a) - 1) / 2)));
+        return {x, store(1 - static_cast<ext>(x))};
+    }
+    double py = 0;
+    if (lower <= upper) {
+        const double x = Guarded([&] { return boost::math::ibeta_inv(a, b, lower, &py, BoostPolicy()); });
+        return {x, py};
+    }
+    const double x = Guarded([&] { return boost::math::ibetac_inv(a, b, upper, &py, BoostPolicy()); });
+    return {x, py};
+}
 
 double BetaDensity(double x, double a, double b, double beta) noexcept {
     const double first = std::pow(x, store(static_cast<ext>(a) - 1));
@@ -116,7 +150,7 @@ double BetaCDF(double x, double a, double b) { return BetaInc(x, a, b); }
 double BetaINV(double p, double a, double b) {
     if (p == 0) return 0.0;
     if (p == 1) return 1.0;
-    if (!InLiteralRegionBeta(p, a, b)) return MendedBeta(p, a, b);
+    if (!LiteralRegionBeta(p, a, b)) return MendedBeta(p, a, b);
     const double mean = store(a / (static_cast<ext>(a) + b));
     double x0 = mean;
     if (0 < p && p < 0.5 && a > 0 && b > 0) {

@@ -86,7 +86,19 @@ double BetaDensity(double x, double a, double b, double beta) noexcept;
 // when the bracket is at most wx wide or BetaInc is within wp of p.
 double BetaStart(double x, double p, double a, double b, double wx, double wp) noexcept;
 
+// The mended beta quantile: x with I_x(a, b) = lower and y = 1 - x with
+// 1 - I_x(a, b) = upper, the smaller of the two found directly (so that it keeps its
+// digits); for 0 < lower < 1, positive finite shapes.
+struct BetaQuantiles {
+    double x, y;
+};
+BetaQuantiles MendedBetaQuantiles(double lower, double upper, double a, double b) noexcept;
+
 // --- gamma ------------------------------------------------------------------------
+// The mended gamma quantile: x with P(a, x) = lower, Q(a, x) = upper (the smaller of
+// the two decides); for 0 < lower < 1, a > 0 finite.
+double MendedGammaQuantile(double lower, double upper, double a) noexcept;
+
 inline constexpr double kGamTolerance = 2.22044604925031e-16;
 inline constexpr int kGamSteps = 1000;   // the bisection stops once its counter passes this
 
@@ -95,6 +107,16 @@ inline constexpr int kGamSteps = 1000;   // the bisection stops once its counter
 // without evaluating.
 double GamBisection(double p, const GammaIncLogs &logs, double b, double lo, double hi,
                     const search::Band &band = {}) noexcept;
+
+// --- the literal regions --------------------------------------------------------------
+// Where each inverse gives the bits of its literal search (the reasons and the
+// measurements next to each definition); outside, the mended quantile answers.  F's
+// test computes the quantile it needs.
+bool InLiteralRegionT(double p, std::int32_t n) noexcept;
+bool InLiteralRegionF(double p, double d1, double d2) noexcept;
+bool InLiteralRegionGamma(double p, double a, double b) noexcept;
+bool InLiteralRegionChi(double p, std::int32_t n) noexcept;
+bool InLiteralRegionBeta(double p, double a, double b) noexcept;
 
 }  // namespace calvora::dist
 

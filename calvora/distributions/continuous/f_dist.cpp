@@ -18,7 +18,6 @@
 #include "distributions/continuous/boost_quantiles.hpp"
 #include "special/special.hpp"
 
-#include <boost/math/distributions/fisher_f.hpp>
 
 namespace dist = calvora::dist;
 namespace env = calvora::env;
@@ -37,7 +36,7 @@ double FVariate(double x, double d1, double d2) {
 
 // --- where the literal search holds ------------------------------------------------
 // The bisection is right (to BetaInc's accuracy) for probabilities at least 1e-9 from
-// 0 and 1, degrees of freedom up to 1e5 (from 1e6 one call nears a millisecond), and quantiles x whose variate
+// 0 and 1, degrees of freedom up to 2e4 (from about 5e4 one call nears a millisecond), and quantiles x whose variate
 // d1 x / (d1 x + d2) stays 1e-8 below 1.  Beyond: the absolute stop ends the search on
 // a midpoint whose probability is merely tiny (FINV(1e-20, 4, 6)), 1 - tiny keeps only
 // 1.1e-16 of the tail, BetaInc's error grows to 1e-4 at 1e10 degrees of freedom, and
@@ -45,18 +44,20 @@ double FVariate(double x, double d1, double d2) {
 // 1.8e15 for 2.7e18, beyond the bracket).  Measured with the quantile sweep
 // (tools/accuracy/quantiles) against MPFR.
 constexpr double kLiteralTail = 1e-9;
-constexpr double kLiteralDegrees = 1e5;
+constexpr double kLiteralDegrees = 2e4;
 constexpr double kLiteralVariateGap = 1e-8;
 
+// The quantile from the beta quantile of the shapes d1/2, d2/2: (d2 / d1) x / (1 - x),
+// with 1 - x found directly where it is the smaller (Boost's F quantile fails at
+// huge degrees of freedom, as its beta functions do).
 double FQuantile(double p, double d1, double d2) {
-    const boost::math::fisher_f_distribution<double, calvora::BoostPolicy> f(d1, d2);
-    return dist::Guarded([&] {
-        return p <= 0.5 ? boost::math::quantile(f, p) : boost::math::quantile(boost::math::complement(f, 1 - p));
-    });
+    const dist::BetaQuantiles q =
+        dist::MendedBetaQuantiles(p, store(1 - static_cast<ext>(p)), store(d1 / 2.0L), store(d2 / 2.0L));
+    return store(static_cast<ext>(d2) / d1 * q.x / q.y);
 }
 
 // `quantile` is the true quantile of p (needed for the last test).
-bool InLiteralRegionF(double p, double d1, double d2, double quantile) {
+bool LiteralRegionF(double p, double d1, double d2, double quantile) {
     if (!(0 < p && p < 1)) return true;   // conventions: 0 and the bracket end
     if (!(d1 > 0 && d2 > 0 && calvora::is_finite(d1) && calvora::is_finite(d2))) return true;   // no distribution
     if (!(d1 <= kLiteralDegrees && d2 <= kLiteralDegrees)) return false;
@@ -67,6 +68,11 @@ bool InLiteralRegionF(double p, double d1, double d2, double quantile) {
 }  // namespace
 
 namespace calvora::dist {
+
+bool InLiteralRegionF(double p, double d1, double d2) noexcept {
+    const bool valid = 0 < p && p < 1 && d1 > 0 && d2 > 0 && calvora::is_finite(d1) && calvora::is_finite(d2);
+    return LiteralRegionF(p, d1, d2, valid ? FQuantile(p, d1, d2) : kNaN);
+}
 
 double FSearchCdf(double m, double d1, double d2) noexcept {
     return BetaInc(FVariate(m, d1, d2), store(d1 / 2.0L), store(d2 / 2.0L));
@@ -101,7 +107,7 @@ double FINV(double p, double d1, double d2) {
     if (p != p || d1 != d1 || d2 != d2) return dist::kNaN;
     const bool valid = 0 < p && p < 1 && d1 > 0 && d2 > 0 && calvora::is_finite(d1) && calvora::is_finite(d2);
     const double quantile = valid ? FQuantile(p, d1, d2) : dist::kNaN;
-    if (!InLiteralRegionF(p, d1, d2, quantile)) return Round(quantile, calvora::WorkingDigits());
+    if (!LiteralRegionF(p, d1, d2, quantile)) return Round(quantile, calvora::WorkingDigits());
     // The search's BetaInc has the same shapes at every step: its GammaLn values are
     // formed once (FSearchCdf's bits).  Its far steps are known from the quantile.
     const calvora::BetaIncLogs logs = calvora::PrepareBetaInc(store(d1 / 2.0L), store(d2 / 2.0L));

@@ -17,6 +17,7 @@
 #include "distributions/continuous/continuous.hpp"
 #include "distributions/guards.hpp"
 #include "distributions/continuous/boost_quantiles.hpp"
+#include "distributions/continuous/large_shapes.hpp"
 #include "special/special.hpp"
 
 #include <boost/math/special_functions/gamma.hpp>
@@ -44,20 +45,15 @@ double ChiShape(std::int32_t n) { return store(static_cast<ext>(n) / 2); }
 constexpr double kLiteralTail = 1e-6;
 constexpr double kLiteralShape = 1e5;
 
-bool InLiteralRegionGamma(double p, double a, double b) {
+bool LiteralRegionGamma(double p, double a, double b) {
     if (!(0 < p && p < 1)) return true;   // conventions: 0, +inf, NaN and the rejections
     if (!(a > 0 && b > 0 && calvora::is_finite(a) && calvora::is_finite(b))) return true;
     return a <= kLiteralShape && p >= kLiteralTail && 1 - static_cast<ext>(p) >= kLiteralTail;
 }
 
-// The mended quantile: Boost.Math's inverse of P (or of Q, the upper tail, when that is
-// the smaller), times the scale, rounded as the literal search rounds.
+// The mended quantile times the scale, rounded as the literal search rounds.
 double MendedGamma(double lower, double upper, double a, double b) {
-    const double x = dist::Guarded([=] {
-        return lower <= upper ? boost::math::gamma_p_inv(a, lower, calvora::BoostPolicy())
-                              : boost::math::gamma_q_inv(a, upper, calvora::BoostPolicy());
-    });
-    return Round(store(static_cast<ext>(x) * b), calvora::WorkingDigits());
+    return Round(store(static_cast<ext>(dist::MendedGammaQuantile(lower, upper, a)) * b), calvora::WorkingDigits());
 }
 
 // --- the band of known steps -----------------------------------------------------
@@ -105,6 +101,33 @@ double LiteralGamInv(double p, double a, double b) {
 
 namespace calvora::dist {
 
+bool InLiteralRegionGamma(double p, double a, double b) noexcept { return LiteralRegionGamma(p, a, b); }
+
+bool InLiteralRegionChi(double p, std::int32_t n) noexcept {
+    const double lower = store(1 - static_cast<ext>(p));
+    return !(n >= 1 && 0 < p && p <= 1 && (lower == 1 || !LiteralRegionGamma(lower, ChiShape(n), 2)));
+}
+
+// Up to shapes of 1e6 Boost.Math's inverse of P (or of Q, the upper tail, when that is
+// the smaller); beyond, where Boost's root finding takes milliseconds in the tails (and
+// fails from 1e18), the uniform asymptotic expansion (large_shapes.hpp), which agrees
+// with Boost in long double to 1e-16 from 1e6 on.
+// note: far in the lower tail, where the quantile lies below 1e-10, P(a, x) =
+//   x^a / Gamma(a + 1) (1 - a x / (a + 1) + ...) is inverted directly, x0 (1 + x0 / (a +
+//   1)) with x0 = (p Gamma(a + 1))^(1/a), good to x0^2; Boost's root finding takes up to
+//   16 ms there (GamINV(1e-12, 0.1, 100), whose quantile is 6e-119).
+double MendedGammaQuantile(double lower, double upper, double a) noexcept {
+    if (a > 1e6) return LargeGammaQuantile(lower, upper, a);
+    if (lower <= upper) {
+        const ext x0 = std::exp((std::log(static_cast<ext>(lower)) + std::lgamma(static_cast<ext>(a) + 1)) / a);
+        if (x0 < 1e-10L) return store(x0 * (1 + x0 / (a + 1.0L)));
+    }
+    return Guarded([=] {
+        return lower <= upper ? boost::math::gamma_p_inv(a, lower, BoostPolicy())
+                              : boost::math::gamma_q_inv(a, upper, BoostPolicy());
+    });
+}
+
 double GamBisection(double p, const GammaIncLogs &logs, double b, double lo, double hi,
                     const search::Band &band) noexcept {
     const auto cdf = [&logs, b](double m) { return GammaIncWith(store(m / static_cast<ext>(b)), logs); };
@@ -139,7 +162,7 @@ double GamINV(double p, double a, double b) {
     if (p != p) return dist::kNaN;
     // by design: the quantile of probability 1 is +inf (the scan would end on 0.0).
     if (p == 1) return dist::kInf;
-    if (!InLiteralRegionGamma(p, a, b)) return MendedGamma(p, store(1 - static_cast<ext>(p)), a, b);
+    if (!LiteralRegionGamma(p, a, b)) return MendedGamma(p, store(1 - static_cast<ext>(p)), a, b);
     // by design: a quantile above the grid is searched for upwards, doubling the upper
     //   end from 100 until its probability exceeds p, then bisected by the same rule
     //   and tolerance (the grid alone would end the search on 0.0).
@@ -173,8 +196,7 @@ double ChiINV(double p, int32_t n) {
     //   upper tail (below about 1.1e-16 the stored 1 - p is 1 and has lost p altogether:
     //   ChiINV(1e-20, 1000) is about 1500, not +inf).  p = 0 keeps +inf, and so do n < 1,
     //   which have no distribution.
-    if (n >= 1 && p > 0 && (lower == 1 || !InLiteralRegionGamma(lower, ChiShape(n), 2)))
-        return MendedGamma(lower, p, ChiShape(n), 2);
+    if (!calvora::dist::InLiteralRegionChi(p, n)) return MendedGamma(lower, p, ChiShape(n), 2);
     return GamINV(lower, ChiShape(n), 2);
 }
 

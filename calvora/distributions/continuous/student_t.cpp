@@ -52,18 +52,18 @@ double TCumulative(double x, double xx, std::int32_t n) {
 
 // --- where the literal search holds ------------------------------------------------
 // The bisection is right (to BetaInc's accuracy) for probabilities at least 1e-9 from
-// 0 and 1 and up to 1e5 degrees of freedom.  Beyond: its stop 100 |p - c| <
+// 0 and 1 and up to 2e4 degrees of freedom.  Beyond: its stop 100 |p - c| <
 // 2.22044604925031e-16 is absolute, and for small p it ends on a midpoint whose
 // probability is merely tiny (TINV(1e-20, 5) was -7.2e16 for -15684; relative errors
 // of 1e-5 from p = 1e-13 on, 1e-7 of the tail near 1e-10); near 1 the probability
 // 1 - tiny keeps only 1.1e-16 of the tail; quantiles beyond the bracket
-// (TINV(1e-300, 3)) are out of its reach; and from 1e6 degrees of freedom one call nears a millisecond (from 1e7 BetaInc's
+// (TINV(1e-300, 3)) are out of its reach; and from about 5e4 degrees of freedom one call nears a millisecond (from 1e7 BetaInc's
 // error reaches 1e-6 of the tail).  Measured with
 // the quantile sweep (tools/accuracy/quantiles) against MPFR.
 constexpr double kLiteralTail = 1e-9;
-constexpr std::int32_t kLiteralDegrees = 100000;
+constexpr std::int32_t kLiteralDegrees = 20000;
 
-bool InLiteralRegionT(double p, std::int32_t n) {
+bool LiteralRegionT(double p, std::int32_t n) {
     if (!(0 < p && p < 1)) return true;   // conventions: the bracket ends, no guard on p
     return n <= kLiteralDegrees && p >= kLiteralTail && 1 - static_cast<ext>(p) >= kLiteralTail;
 }
@@ -85,6 +85,8 @@ double TQuantile(double p, std::int32_t n) {
 }  // namespace
 
 namespace calvora::dist {
+
+bool InLiteralRegionT(double p, std::int32_t n) noexcept { return n == 1 || n == 2 || n == 4 || n < 1 || LiteralRegionT(p, n); }
 
 double TSearchCdf(double m, std::int32_t n) noexcept { return TCumulative(m, std::pow(m, 2), n); }
 
@@ -126,7 +128,7 @@ double TINV(double p, int32_t n) {
     //   the upper one (the first midpoint, 0, has probability 1/2 and the second, far
     //   below, probability 0 = p, which would end the search on the upper end 0).
     if (p == 0) return Round(-dist::kBracketEnd, calvora::WorkingDigits());
-    if (!InLiteralRegionT(p, n)) return Round(TQuantile(p, n), calvora::WorkingDigits());
+    if (!LiteralRegionT(p, n)) return Round(TQuantile(p, n), calvora::WorkingDigits());
     // The search's BetaInc has the same shapes at every step: its GammaLn values are
     // formed once (TSearchCdf's bits).  Its far steps are known from the quantile.
     const calvora::BetaIncLogs logs = calvora::PrepareBetaInc(Half(n), Half(n));
