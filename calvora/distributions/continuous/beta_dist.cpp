@@ -112,6 +112,25 @@ BetaQuantiles MendedBetaQuantiles(double lower, double upper, double a, double b
         const double x = store(-std::expm1(-static_cast<ext>(g) / (b + (static_cast<ext>(a) - 1) / 2)));
         return {x, store(1 - static_cast<ext>(x))};
     }
+    // note: far in a tail, where the quantile lies within 1e-10 of its end, I_x(a, b) =
+    //   x^a / (a B(a, b)) (1 - (b - 1) a x / (a + 1) + ...) is inverted directly (and so
+    //   is the upper tail at 1 - x), good to the square of the small term; Boost's root
+    //   finding fails there for some shapes (BetaINV(1 - 2^-53, 2, 0.5)).
+    const ext lbeta = static_cast<ext>(std::lgamma(static_cast<ext>(a))) + std::lgamma(static_cast<ext>(b)) -
+                      std::lgamma(static_cast<ext>(a) + b);
+    if (lower <= upper) {
+        const ext x0 = std::exp((std::log(static_cast<ext>(lower) * a) + lbeta) / a);
+        if (x0 * std::fmax(1.0L, std::fabs(b - 1.0L)) < 1e-10L) {
+            const double x = store(x0 * (1 + (b - 1.0L) * x0 / (a + 1.0L)));
+            return {x, store(1 - static_cast<ext>(x))};
+        }
+    } else {
+        const ext y0 = std::exp((std::log(static_cast<ext>(upper) * b) + lbeta) / b);
+        if (y0 * std::fmax(1.0L, std::fabs(a - 1.0L)) < 1e-10L) {
+            const double y = store(y0 * (1 + (a - 1.0L) * y0 / (b + 1.0L)));
+            return {store(1 - static_cast<ext>(y)), y};
+        }
+    }
     double py = 0;
     if (lower <= upper) {
         const double x = Guarded([&] { return boost::math::ibeta_inv(a, b, lower, &py, BoostPolicy()); });
