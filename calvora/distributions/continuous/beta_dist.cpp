@@ -131,13 +131,15 @@ BetaQuantiles MendedBetaQuantiles(double lower, double upper, double a, double b
             return {store(1 - static_cast<ext>(y)), y};
         }
     }
-    double py = 0;
-    if (lower <= upper) {
-        const double x = Guarded([&] { return boost::math::ibeta_inv(a, b, lower, &py, BoostPolicy()); });
-        return {x, py};
-    }
-    const double x = Guarded([&] { return boost::math::ibetac_inv(a, b, upper, &py, BoostPolicy()); });
-    return {x, py};
+    // note: in long double; Boost's evaluation in double loses the far tails at large
+    //   shapes (BetaINV(1e-300, 1e6, 30) came out 0.999287 for 0.999186).
+    using L = long double;
+    L py = 0;
+    const L x = Guarded([&] {
+        return lower <= upper ? boost::math::ibeta_inv(static_cast<L>(a), static_cast<L>(b), static_cast<L>(lower), &py, BoostPolicy())
+                              : boost::math::ibetac_inv(static_cast<L>(a), static_cast<L>(b), static_cast<L>(upper), &py, BoostPolicy());
+    });
+    return {store(x), store(py)};
 }
 
 double BetaDensity(double x, double a, double b, double beta) noexcept {

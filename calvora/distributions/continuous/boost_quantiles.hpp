@@ -16,11 +16,11 @@
 namespace calvora::dist {
 
 template <class F>
-double Guarded(F f) noexcept {
+auto Guarded(F f) noexcept -> decltype(f()) {
     try {
-        return static_cast<double>(f());
+        return f();
     } catch (...) {
-        return std::numeric_limits<double>::quiet_NaN();
+        return std::numeric_limits<decltype(f())>::quiet_NaN();
     }
 }
 

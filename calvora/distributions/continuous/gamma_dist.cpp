@@ -57,31 +57,54 @@ double MendedGamma(double lower, double upper, double a, double b) {
 }
 
 // --- the band of known steps -----------------------------------------------------
-// How far GammaInc can stray from P(a, x): measured against Boost.Math in long double
-// over 20000 points per shape (tools/accuracy/quantiles/margins.cpp), at most
-// 4.5e-16 + 2.8e-12 min(P, 1 - P) for shapes up to 10 and 4.5e-16 + 4.6e-10 min(P,
-// 1 - P) up to 1e5 (GammaLn's error, at most 2e-10, multiplies the whole value).  The
-// band takes 2e-15 + 1e-10 resp. 1e-8 times min(P, 1 - P): factors 4 and 20 or more.
+// What GammaInc computes is, up to rounding and truncation, the true function with
+// GammaLn's error as a constant factor: kappa_s P(a, v) where the series is taken
+// (v <= 1 or v < a), 1 - kappa_f Q(a, v) where the continued fraction is, with
+// kappa_s = Gamma(a + 1) / e^GammaLn(a + 1) and kappa_f = Gamma(a) / e^GammaLn(a)
+// (lgammal gives the true values; GammaLn's own error reaches 2e-10).  How far the
+// computed value strays from that model was measured against Boost.Math in long
+// double, 20000 points per shape from 0.001 to 1e5 (x moved by up to 1e-9 relative off
+// the quantiles of p in [1e-6, 1 - 1e-6]): at most 1e-15 + 5.4e-14 min(q, 1 - q) up
+// to a = 100 and 1e-15 + 9e-16 a min(q, 1 - q) above (the rounding of ln x, times a).
+// The band takes mu(q) = 2e-15 + max(1e-12, 2e-14 a) min(q, 1 - q): factors 2 and 18
+// or more.
 double GammaMargin(double a, double q) {
-    const double rel = a <= 10 ? 1e-10 : 1e-8;
-    return 2e-15 + rel * std::fmin(q, 1 - q);
+    return 2e-15 + std::fmax(1e-12, 2e-14 * a) * std::fmin(q, 1 - q);
 }
 
-// The variates outside of which GamINV's comparisons with p are known: below it the
-// computed P(a, x / b) lies short of p, above it beyond p, both by more than the margin
-// and so by more than the tolerance.  With the margin mu(q) at q = p, points whose true
-// P is below p - 2 mu lie below p - mu once GammaInc's error is added (mu changes by a
-// factor of at most 1 + 1e-8 between p and p - 2 mu); the quantiles of p -+ 2 mu come
-// from Boost.Math (good to a few units in the last place), widened by 1e-12 relative.
-search::Band GammaBand(double p, double a, double b) {
+// The variates outside of which GamINV's comparisons with p are known.  For each
+// model the crossing v* of p comes from Boost.Math (good to a few units in the last
+// place; 1e-14 relative is allowed), and the points farther from it than twice
+// 2 mu / (kappa density(v*)) (twice: the density changes by far less than half over
+// such a stretch) lie beyond p -+ 2 mu in the model and so beyond p -+ mu computed,
+// farther from p than the tolerance.  Each model holds only on its side of the switch
+// B = max(a, 1) (taken 1e-15 relative wide): a side whose model has no crossing on it
+// is known throughout.  The band is converted to the variate x = v b with 1e-15 to
+// spare for the stored quotient x / b.
+search::Band GammaBand(double p, const calvora::GammaIncLogs &logs, double b) {
+    using L = long double;
+    const double a = logs.a;
     const double mu = GammaMargin(a, p);
+    const L ks = std::exp(std::lgamma(static_cast<L>(a) + 1) - logs.lg_a1);
+    const L kf = std::exp(std::lgamma(static_cast<L>(a)) - logs.lg_a);
+    const L lga = std::lgamma(static_cast<L>(a));
+    const auto density = [a, lga](L v) { return std::exp((a - 1) * std::log(v) - v - lga); };
+    const double vs = dist::Guarded([&] { return boost::math::gamma_p_inv(a, static_cast<double>(p / ks), calvora::BoostPolicy()); });
+    const double vf = dist::Guarded([&] {
+        return boost::math::gamma_q_inv(a, static_cast<double>((1 - static_cast<L>(p)) / kf), calvora::BoostPolicy());
+    });
+    const L ws = 4 * mu / (ks * density(vs)) + 1e-14L * vs;
+    const L wf = 4 * mu / (kf * density(vf)) + 1e-14L * vf;
     search::Band band;
-    const double lo = p - 2 * mu, hi = p + 2 * mu;
-    const auto quantile = [a](double q) { return dist::Guarded([=] { return boost::math::gamma_p_inv(a, q, calvora::BoostPolicy()); }); };
-    if (lo > 0) band.below = store(quantile(lo) * static_cast<ext>(b) * (1 - 1e-12L));
-    if (hi < 1) band.above = store(quantile(hi) * static_cast<ext>(b) * (1 + 1e-12L));
-    if (!(band.below == band.below)) band.below = -dist::kInf;   // no estimate: every step evaluates
-    if (!(band.above == band.above)) band.above = dist::kInf;
+    if (!(ws == ws && wf == wf && ws >= 0 && wf >= 0)) return band;   // no estimate: every step evaluates
+    const L lo_s = vs - ws, hi_s = vs + ws, lo_f = vf - wf, hi_f = vf + wf;
+    const L switch_at = std::fmax(a, 1.0);
+    const L bm = switch_at * (1 - 1e-15L), bp = switch_at * (1 + 1e-15L);
+    const L inf = std::numeric_limits<L>::infinity();
+    const L below = std::fmin(lo_s >= bp ? inf : lo_s, lo_f <= bp ? bm : lo_f);
+    const L above = std::fmax(hi_s >= bm ? bp : hi_s, hi_f <= bm ? -inf : hi_f);
+    if (below > 0 && below < inf) band.below = store(below * b * (1 - 1e-15L));
+    if (above > 0 && above < inf) band.above = store(above * b * (1 + 1e-15L));
     return band;
 }
 
@@ -91,7 +114,7 @@ double LiteralGamInv(double p, double a, double b) {
     const calvora::GammaIncLogs logs = calvora::PrepareGammaInc(a);
     const auto cdf = [&logs, b](double v) { return calvora::GammaIncWith(store(v / static_cast<ext>(b)), logs); };
     const bool valid = a > 0 && b > 0 && calvora::is_finite(a) && calvora::is_finite(b);
-    const search::Band band = 0 < p && valid ? GammaBand(p, a, b) : search::Band{};
+    const search::Band band = 0 < p && valid ? GammaBand(p, logs, b) : search::Band{};
     const search::Bracket br = search::GridBracket(
         cdf(0), band.below, cdf, [p](double c) { return c > p; }, [p](double c) { return c < p; });
     return dist::GamBisection(p, logs, b, br.lo, br.hi, band);

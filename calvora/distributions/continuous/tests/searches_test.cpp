@@ -238,7 +238,7 @@ TEST(SearchBands, GamInvAndChiInvGiveTheBitsOfTheLiteralSearch) {
     std::uniform_real_distribution<double> u(0, 1);
     int compared = 0;
     for (double p : ps) {
-        const double a = std::pow(10.0, 5 * u(gen) - 2), b = std::pow(10.0, 3 * u(gen) - 1.5);
+        const double a = std::pow(10.0, 7 * u(gen) - 2), b = std::pow(10.0, 4 * u(gen) - 3.5);
         if (!(calvora::GammaInc(a, store(100 / static_cast<ext>(b))) > p)) continue;   // beyond the literal grid
         ASSERT_TRUE(SameDouble(GamINV(p, a, b), reference::GamInv(p, a, b))) << "p " << p << " a " << a << " b " << b;
         ++compared;
