@@ -61,13 +61,15 @@ double FallbackSearch(double p, Cdf cdf) noexcept {
 
 // --- where the literal search holds ------------------------------------------------
 // The Newton steps (with the fallback bisection) are right, to BetaInc's accuracy, for
-// shapes up to 1e5 and probabilities at least 1e-9 below 1.  Beyond: BetaInc's
+// shapes up to 1e5 and probabilities at least 1e-7 below 1.  Beyond: BetaInc's
 // continued fraction runs ever longer (BetaINV(1e-309, 7.5e20, 7.5e20) took 4.8 s,
 // every call from shapes of about 1e6 on takes milliseconds); near 1 the acceptance
-// |p - BetaInc| <= 1.49e-8 p is absolute and leaves the tail 1 - p unsettled.
+// |p - BetaInc| <= 1.49e-8 p is absolute and leaves the tail 1 - p unsettled: from
+// 1 - p = 1e-8 on it accepts points far off at large shapes (BetaINV(1 - 1e-8, 1e5, 1e5)
+// was 0.748 for 0.506, BetaINV(1 - 1e-8, 30, 1e5) 0.498 for 0.00071).
 // Measured with the quantile sweep (tools/accuracy/quantiles) against MPFR.
 constexpr double kLiteralShape = 1e5;
-constexpr double kLiteralTail = 1e-9;
+constexpr double kLiteralTail = 1e-7;
 
 bool LiteralRegionBeta(double p, double a, double b) {
     if (!(0 < p && p < 1)) return true;   // conventions: 0, 1 and -1.0
@@ -112,21 +114,22 @@ BetaQuantiles MendedBetaQuantiles(double lower, double upper, double a, double b
         const double x = store(-std::expm1(-static_cast<ext>(g) / (b + (static_cast<ext>(a) - 1) / 2)));
         return {x, store(1 - static_cast<ext>(x))};
     }
-    // note: far in a tail, where the quantile lies within 1e-10 of its end, I_x(a, b) =
+    // note: far in a tail, where the quantile lies within 1e-7 of its end, I_x(a, b) =
     //   x^a / (a B(a, b)) (1 - (b - 1) a x / (a + 1) + ...) is inverted directly (and so
-    //   is the upper tail at 1 - x), good to the square of the small term; Boost's root
-    //   finding fails there for some shapes (BetaINV(1 - 2^-53, 2, 0.5)).
+    //   is the upper tail at 1 - x), good to the square of the small term (1e-14); Boost's
+    //   root finding fails there for some shapes (BetaINV(1 - 2^-53, 2, 0.5); FINV(7.9e-26,
+    //   5, 0.5) was 4e-4 off).
     const ext lbeta = static_cast<ext>(std::lgamma(static_cast<ext>(a))) + std::lgamma(static_cast<ext>(b)) -
                       std::lgamma(static_cast<ext>(a) + b);
     if (lower <= upper) {
         const ext x0 = std::exp((std::log(static_cast<ext>(lower) * a) + lbeta) / a);
-        if (x0 * std::fmax(1.0L, std::fabs(b - 1.0L)) < 1e-10L) {
+        if (x0 * std::fmax(1.0L, std::fabs(b - 1.0L)) < 1e-7L) {
             const double x = store(x0 * (1 + (b - 1.0L) * x0 / (a + 1.0L)));
             return {x, store(1 - static_cast<ext>(x))};
         }
     } else {
         const ext y0 = std::exp((std::log(static_cast<ext>(upper) * b) + lbeta) / b);
-        if (y0 * std::fmax(1.0L, std::fabs(a - 1.0L)) < 1e-10L) {
+        if (y0 * std::fmax(1.0L, std::fabs(a - 1.0L)) < 1e-7L) {
             const double y = store(y0 * (1 + (a - 1.0L) * y0 / (b + 1.0L)));
             return {store(1 - static_cast<ext>(y)), y};
         }

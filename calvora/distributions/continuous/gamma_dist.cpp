@@ -135,15 +135,15 @@ bool InLiteralRegionChi(double p, std::int32_t n) noexcept {
 // the smaller); beyond, where Boost's root finding takes milliseconds in the tails (and
 // fails from 1e18), the uniform asymptotic expansion (large_shapes.hpp), which agrees
 // with Boost in long double to 1e-16 from 1e6 on.
-// note: far in the lower tail, where the quantile lies below 1e-10, P(a, x) =
+// note: far in the lower tail, where the quantile lies below 1e-7, P(a, x) =
 //   x^a / Gamma(a + 1) (1 - a x / (a + 1) + ...) is inverted directly, x0 (1 + x0 / (a +
-//   1)) with x0 = (p Gamma(a + 1))^(1/a), good to x0^2; Boost's root finding takes up to
+//   1)) with x0 = (p Gamma(a + 1))^(1/a), good to x0^2 (1e-14); Boost's root finding takes up to
 //   16 ms there (GamINV(1e-12, 0.1, 100), whose quantile is 6e-119).
 double MendedGammaQuantile(double lower, double upper, double a) noexcept {
     if (a > 1e6) return LargeGammaQuantile(lower, upper, a);
     if (lower <= upper) {
         const ext x0 = std::exp((std::log(static_cast<ext>(lower)) + std::lgamma(static_cast<ext>(a) + 1)) / a);
-        if (x0 < 1e-10L) return store(x0 * (1 + x0 / (a + 1.0L)));
+        if (x0 < 1e-7L) return store(x0 * (1 + x0 / (a + 1.0L)));
     }
     return Guarded([=] {
         return lower <= upper ? boost::math::gamma_p_inv(a, lower, BoostPolicy())

@@ -320,8 +320,10 @@ void Record(const char *name, bool literal, double p, double got, double us, con
     if (!csv_bins.count(key) || err > csv_bins[key]) { csv_bins[key] = err; csv_x[key] = p; }
 }
 
+// The time of one call, the second of two (the first pays for cold caches).
 template <class F>
 double Timed(F f, double &us) {
+    f();
     const auto t0 = std::chrono::steady_clock::now();
     const double v = f();
     us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
