@@ -65,7 +65,7 @@ CALVORA_API double BetaCDF(double x, double a, double b);
  * shapes not positive and finite, when the search fails).  Shapes up to 1e5 and 1 - p >= 1e-9:
  * Newton-Halley steps on BetaInc, a bisection of [0, 1] where they fail; beyond, the quantile
  * itself (Boost.Math in long double, the uniform asymptotic expansion from shapes of 1e7).
- * Promise: the tail at the result lies within 3e-7 of p (of 1 - p above 1/2), relative, beyond
+ * Promise: the tail at the result lies within 5e-7 of p (of 1 - p above 1/2), relative, beyond
  * what the rounding to 16 decimals explains.  Under a millisecond at any argument. */
 CALVORA_API double BetaINV(double p, double a, double b);
 CALVORA_API double BetaMEAN(double x, double a, double b);  /* a / (a + b); 0.0 as BetaPDF's guard */
@@ -77,7 +77,7 @@ CALVORA_API double TCDF(double x, int32_t n);   /* P(X <= x) through BetaInc */
 /* Quantile: closed forms for n = 1, 2, 4; otherwise, for n up to 2e4 and 1e-9 <= p <= 1 - 1e-9, the
  * bisection over +-1.44115188075856e+17 on BetaInc, and beyond the quantile itself (from Boost.Math's
  * inverse incomplete beta function); rounded to 16 decimals; 0.0 for n < 1; no guard on p (p = 0, 1
- * and outside [0, 1] give the bracket ends).  Promise: the tail at the result within 3e-7 of p (of
+ * and outside [0, 1] give the bracket ends).  Promise: the tail at the result within 5e-7 of p (of
  * 1 - p above 1/2), relative, beyond the rounding.  Under a millisecond at any argument. */
 CALVORA_API double TINV(double p, int32_t n);
 CALVORA_API double TMEAN(double x, int32_t n);  /* 0.0 for every argument */
@@ -111,7 +111,7 @@ CALVORA_API double FCDF(double x, double d1, double d2);   /* P(X <= x) through 
 /* Quantile, rounded to 16 decimals; 0.0 unless 0 <= p <= 1.  Degrees of freedom up to 2e4,
  * 1e-9 <= p <= 1 - 1e-9 and quantiles with d1 x <= 1e8 d2: the bisection over
  * [0, 1.44115188075856e+17] on BetaInc; beyond, the quantile itself (through the beta quantile).
- * Promise: the tail at the result within 3e-7 of p (of 1 - p above 1/2), relative, beyond the
+ * Promise: the tail at the result within 5e-7 of p (of 1 - p above 1/2), relative, beyond the
  * rounding.  Under a millisecond at any argument. */
 CALVORA_API double FINV(double p, double d1, double d2);
 CALVORA_API double FMEAN(double x, double d1, double d2);  /* d2 / (d2 - 2); 0.0 for x < 0 or d2 <= 2 */
