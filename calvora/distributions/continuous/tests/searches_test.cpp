@@ -285,6 +285,14 @@ TEST(SearchBands, EvaluationsPerCallAreBounded) {
     dist::search::GamPolicy<decltype(gcdf)> gpol{0.3, gcdf, {}, {dist::kGamTolerance, false}, dist::kGamSteps};
     dist::search::Bisect(gpol, 1.3, 1.5);
     EXPECT_LE(gam, 60);
+    // A probability that jumps over p never meets the tolerance: the search ends where
+    // its ends are neighbouring doubles (about 55 halvings), not after 1001 steps.
+    long jumps = 0;
+    auto step_cdf = [&jumps](double m) { ++jumps; return m < 1.4 ? 0.0 : 1.0; };
+    dist::search::GamPolicy<decltype(step_cdf)> spol0{0.5, step_cdf, {}, {dist::kGamTolerance, false}, dist::kGamSteps};
+    const double at = dist::search::Bisect(spol0, 1.3, 1.5);
+    EXPECT_LE(jumps, 60);
+    EXPECT_NEAR(at, 1.4, 1e-15);
 
     // A cumulative function that is nowhere a number: the coarse start and the
     // fallback end at once, where they would otherwise repeat their point for ever.
