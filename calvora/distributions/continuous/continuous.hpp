@@ -48,11 +48,13 @@ double SharedBisection(double p, double lo, double hi, Cdf cdf, const search::Ba
 }
 
 // How far BetaInc can stray from I_x(a, b): measured against Boost.Math in long
-// double at 3000 points per pair of shapes from 10 to 1e7 and 0.05 to 1e7 (both
-// ways round), at most 4.5e-16 + 4.6e-7 min(I, 1 - I) (the continued fraction's
-// tolerance 3e-7 dominates).  The bands take 2e-15 + 1e-5 min(I, 1 - I): factors of
-// 4 and 20.  Points whose true probability lies below p - 2 mu(p) (above p + 2 mu(p))
-// are computed below p - mu (above p + mu), farther from p than any tolerance.
+// double (tools/accuracy/quantiles/margins.cpp) at 3000 points per pair of shapes
+// from 0.05 to 1e4, the shapes of the literal TINV and FINV: at most 4.5e-16 +
+// 5.4e-7 min(I, 1 - I) (the continued fraction's tolerance 3e-7 dominates; with one
+// shape beyond 1e6 and the other below 0.1 it reaches 5.9e-6, but no band is built
+// there).  The bands take 2e-15 + 1e-5 min(I, 1 - I): factors of 4 and 18.  Points
+// whose true probability lies below p - 2 mu(p) (above p + 2 mu(p)) are computed
+// below p - mu (above p + mu), farther from p than any tolerance.
 inline double BetaIncMargin(double q) noexcept { return 2e-15 + 1e-5 * std::fmin(q, 1 - q); }
 // The band of a search on I(m) for p, from a quantile function quantile(q) of the true
 // distribution (accurate to a few units in the last place), widened by 1e-12 relative.

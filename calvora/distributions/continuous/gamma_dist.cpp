@@ -63,11 +63,11 @@ double MendedGamma(double lower, double upper, double a, double b) {
 // kappa_s = Gamma(a + 1) / e^GammaLn(a + 1) and kappa_f = Gamma(a) / e^GammaLn(a)
 // (lgammal gives the true values; GammaLn's own error reaches 2e-10).  How far the
 // computed value strays from that model was measured against Boost.Math in long
-// double, 20000 points per shape from 0.001 to 1e5 (x moved by up to 1e-9 relative off
-// the quantiles of p in [1e-6, 1 - 1e-6]): at most 1e-15 + 5.4e-14 min(q, 1 - q) up
-// to a = 100 and 1e-15 + 9e-16 a min(q, 1 - q) above (the rounding of ln x, times a).
-// The band takes mu(q) = 2e-15 + max(1e-12, 2e-14 a) min(q, 1 - q): factors 2 and 18
-// or more.
+// double (tools/accuracy/quantiles/margins.cpp), 20000 points per shape from 0.001 to 1e5 (x moved by up to 1e-9 relative off
+// the quantiles of p in [1e-6, 1 - 1e-6]): at most 1e-15 + 5.4e-14 min(q, 1 - q) from
+// a = 0.01 to 100 (at a = 0.001 1.1e-15 absolute, where the tail is 2.6e-4) and 1e-15
+// + 9e-16 a min(q, 1 - q) above (the rounding of ln x, times a).  The band takes
+// mu(q) = 2e-15 + max(1e-12, 2e-14 a) min(q, 1 - q): factors 2 and 18 or more.
 double GammaMargin(double a, double q) {
     return 2e-15 + std::fmax(1e-12, 2e-14 * a) * std::fmin(q, 1 - q);
 }
