@@ -6,7 +6,10 @@
 //   (BetaStart) and then by at most 128 Newton steps with a second-order (Halley)
 //   correction, and accepts the result when the last residual is within
 //   p * 1.490116119384765e-08.  When it is not, and the problem is valid, a
-//   bisection of [0, 1] gives the point whose BetaInc is closest to p.
+//   bisection of [0, 1] gives the point whose BetaInc is closest to p.  Beyond the
+//   literal region (shapes above 1e5, 1 - p below 1e-7) the quantile itself: the
+//   tails' series inverted near the ends, Boost.Math in long double, the uniform
+//   asymptotic expansion from shapes of 1e7, the gamma limit for one huge shape.
 // Guards: density and moments give 0.0 for a <= 0, b <= 0 or x outside [0, 1];
 //   the density gives 1e+31 in place of an infinite value at the ends.  BetaCDF
 //   has BetaInc's own: "Exit" on stdout and 0.0 for x outside [0, 1].  BetaINV

@@ -4,7 +4,10 @@
 //   correlation coefficient, FTransINV(z) its transform.
 // Method: density from GammaLn; cumulative function BetaInc(d1 x / (d1 x + d2),
 //   d1/2, d2/2); the inverse by the bisection shared with TINV over
-//   [0, 1.44115188075856e+17], rounded to 16 decimals.
+//   [0, 1.44115188075856e+17], rounded to 16 decimals, its far steps decided from a
+//   band around the quantile; beyond the literal region (degrees of freedom above
+//   2e4, tails below 1e-9, quantiles where the variate rounds towards 1) the quantile
+//   from the beta quantile.
 // Guards: 0.0 for x < 0; FINV gives 0.0 unless 0 <= p <= 1; FMEAN 0.0 for
 //   d2 <= 2, FVAR for d2 <= 4.  FTrans gives 0.0 outside
 //   [Epsilon() - 1, 1 - Epsilon()]; FTransINV has none.

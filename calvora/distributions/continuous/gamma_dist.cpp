@@ -5,9 +5,13 @@
 // Method: density from GammaLn, cumulative function the incomplete gamma function
 //   P(a, x / b).  GamINV scans the variates 0, 0.1, ..., 100 for the first whose
 //   probability exceeds p, then bisects the last two grid steps (at most 1001
-//   evaluations, tolerance 2.22044604925031e-16 on the probability).  ChiCDF and
-//   ChiINV work with the upper tail; ChiINV searches that tail directly where the
-//   stored 1 - p has lost p.
+//   evaluations, tolerance 2.22044604925031e-16 on the probability), its far grid
+//   points and steps decided from a band around Boost.Math's quantile of a model of
+//   the computed function (search.hpp).  ChiCDF and ChiINV work with the upper tail.
+//   Beyond the literal region (shapes above 1e5, p or 1 - p below 1e-6) the quantile
+//   itself: Boost.Math, the far lower tail's series inverted, the uniform asymptotic
+//   expansion from shapes of 1e6 (large_shapes.hpp); ChiINV takes it from the upper
+//   tail p.
 // Guards: 0.0 for x < 0; the inverses give 0.0 unless 0 <= p <= 1.  Shapes,
 //   scales and degrees of freedom are not tested.
 #include <cmath>

@@ -5,7 +5,9 @@
 // Method: density from GammaLn; cumulative function BetaInc(t, n/2, n/2) with
 //   t = (x + sqrt(x^2 + n)) / (2 sqrt(x^2 + n)); the inverse in closed form for
 //   n = 1, 2, 4 and otherwise by the bisection shared with FINV over
-//   +-1.44115188075856e+17, rounded to 16 decimals.
+//   +-1.44115188075856e+17, rounded to 16 decimals, its far steps decided from a band
+//   around Boost.Math's quantile; beyond the literal region (n above 2e4, tails below
+//   1e-9) the quantile from the inverse incomplete beta function.
 // Guards: TINV gives 0.0 for n < 1 and has no guard on p; TVAR gives 0.0 for
 //   n <= 2; TMEAN is 0.0.  Nothing else is tested.
 #include <cmath>
