@@ -21,6 +21,8 @@
 #include "distributions/continuous/boost_quantiles.hpp"
 #include "special/special.hpp"
 
+#include <boost/math/special_functions/beta.hpp>
+
 
 namespace dist = calvora::dist;
 namespace env = calvora::env;
@@ -59,6 +61,20 @@ double FQuantile(double p, double d1, double d2) {
     return store(static_cast<ext>(d2) / d1 * q.x / q.y);
 }
 
+// The same from Boost.Math's inverse incomplete beta function in double, for the
+// region test and the bands of the literal search: degrees of freedom up to 2e4 and
+// tails of at least 1e-9, where it is good to a few units in the last place (the bands
+// allow 1e-12 relative), at a third of the time of the long double one.
+double FQuantileFast(double p, double d1, double d2) {
+    const double tail = p <= 0.5 ? p : 1 - p;
+    double y = 0;
+    const double x = dist::Guarded([&] {
+        return p <= 0.5 ? boost::math::ibeta_inv(d1 / 2, d2 / 2, tail, &y, calvora::BoostPolicy())
+                        : boost::math::ibetac_inv(d1 / 2, d2 / 2, tail, &y, calvora::BoostPolicy());
+    });
+    return store(static_cast<ext>(d2) / d1 * x / y);
+}
+
 // `quantile` is the true quantile of p (needed for the last test).
 bool LiteralRegionF(double p, double d1, double d2, double quantile) {
     if (!(0 < p && p < 1)) return true;   // conventions: 0 and the bracket end
@@ -74,7 +90,8 @@ namespace calvora::dist {
 
 bool InLiteralRegionF(double p, double d1, double d2) noexcept {
     const bool valid = 0 < p && p < 1 && d1 > 0 && d2 > 0 && calvora::is_finite(d1) && calvora::is_finite(d2);
-    return LiteralRegionF(p, d1, d2, valid ? FQuantile(p, d1, d2) : kNaN);
+    const bool small = d1 <= kLiteralDegrees && d2 <= kLiteralDegrees && p >= kLiteralTail && 1 - p >= kLiteralTail;
+    return LiteralRegionF(p, d1, d2, valid && small ? FQuantileFast(p, d1, d2) : kNaN);
 }
 
 double FSearchCdf(double m, double d1, double d2) noexcept {
@@ -109,13 +126,15 @@ double FINV(double p, double d1, double d2) {
     //   the bisection would write "Exit" and it would end on the bracket end).
     if (p != p || d1 != d1 || d2 != d2) return dist::kNaN;
     const bool valid = 0 < p && p < 1 && d1 > 0 && d2 > 0 && calvora::is_finite(d1) && calvora::is_finite(d2);
-    const double quantile = valid ? FQuantile(p, d1, d2) : dist::kNaN;
-    if (!LiteralRegionF(p, d1, d2, quantile)) return Round(quantile, calvora::WorkingDigits());
+    const bool small = d1 <= kLiteralDegrees && d2 <= kLiteralDegrees && p >= kLiteralTail &&
+                       1 - static_cast<ext>(p) >= kLiteralTail;
+    const double estimate = valid && small ? FQuantileFast(p, d1, d2) : dist::kNaN;
+    if (!LiteralRegionF(p, d1, d2, estimate)) return Round(valid ? FQuantile(p, d1, d2) : dist::kNaN, calvora::WorkingDigits());
     // The search's BetaInc has the same shapes at every step: its GammaLn values are
     // formed once (FSearchCdf's bits).  Its far steps are known from the quantile.
     const calvora::BetaIncLogs logs = calvora::PrepareBetaInc(store(d1 / 2.0L), store(d2 / 2.0L));
     const calvora::dist::search::Band band =
-        valid ? dist::BetaIncBand(p, [d1, d2](double q) { return FQuantile(q, d1, d2); }) : calvora::dist::search::Band{};
+        valid ? dist::BetaIncBand(p, [d1, d2](double q) { return FQuantileFast(q, d1, d2); }) : calvora::dist::search::Band{};
     return dist::SharedBisection(
         p, 0.0, dist::kBracketEnd, [d1, d2, &logs](double m) { return calvora::BetaIncWith(FVariate(m, d1, d2), logs); },
         band);
