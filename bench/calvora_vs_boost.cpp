@@ -124,12 +124,24 @@ std::vector<Case> Cases() {
         [] { return LiteralTINV(0.6, 5); }, Count::BetaInc);
     add("TINV", "0.975, 3", [] { return TINV(0.975, 3); }, [t3] { return bm::quantile(t3, 0.975); },
         [] { return LiteralTINV(0.975, 3); }, Count::BetaInc);
+    const bm::students_t t1e3(1000), t1e6(1e6);
+    add("TINV", "0.6, 1000", [] { return TINV(0.6, 1000); }, [t1e3] { return bm::quantile(t1e3, 0.6); },
+        [] { return LiteralTINV(0.6, 1000); }, Count::BetaInc);
+    add("TINV", "0.6, 1e6", [] { return TINV(0.6, 1000000); }, [t1e6] { return bm::quantile(t1e6, 0.6); }, {},
+        Count::BetaInc);
+    add("TINV", "1e-20, 5", [] { return TINV(1e-20, 5); }, [t5] { return bm::quantile(t5, 1e-20); }, {},
+        Count::BetaInc);
     add("TCDF", "2, 5", [] { return TCDF(2, 5); }, [t5] { return bm::cdf(t5, 2.0); }, {}, Count::BetaInc);
     const bm::fisher_f f22(2, 2), f46(4, 6);
     add("FINV", "0.5, 2, 2", [] { return FINV(0.5, 2, 2); }, [f22] { return bm::quantile(f22, 0.5); },
         [] { return LiteralFINV(0.5, 2, 2); }, Count::BetaInc);
     add("FINV", "0.95, 4, 6", [] { return FINV(0.95, 4, 6); }, [f46] { return bm::quantile(f46, 0.95); },
         [] { return LiteralFINV(0.95, 4, 6); }, Count::BetaInc);
+    const bm::fisher_f f100(100, 1e4), f1e6(1e6, 1e6);
+    add("FINV", "0.95, 100, 1e4", [] { return FINV(0.95, 100, 1e4); }, [f100] { return bm::quantile(f100, 0.95); },
+        [] { return LiteralFINV(0.95, 100, 1e4); }, Count::BetaInc);
+    add("FINV", "0.95, 1e6, 1e6", [] { return FINV(0.95, 1e6, 1e6); }, [f1e6] { return bm::quantile(f1e6, 0.95); },
+        {}, Count::BetaInc);
     add("FCDF", "2, 4, 6", [] { return FCDF(2, 4, 6); }, [f46] { return bm::cdf(f46, 2.0); }, {}, Count::BetaInc);
     const bm::chi_squared chi6(6);
     add("ChiINV", "0.05, 6", [] { return ChiINV(0.05, 6); },
@@ -140,7 +152,26 @@ std::vector<Case> Cases() {
         [] { return reference::GamInv(0.95, 3, 2); }, Count::GammaInc);
     add("GamINV", "0.5, 2, 1", [] { return GamINV(0.5, 2, 1); }, [g21] { return bm::quantile(g21, 0.5); },
         [] { return reference::GamInv(0.5, 2, 1); }, Count::GammaInc);
-    const bm::beta_distribution<> b23(2, 3), b2020(20, 20);
+    const bm::chi_squared chi100(100), chi1e7(1e7);
+    add("ChiINV", "0.05, 100", [] { return ChiINV(0.05, 100); },
+        [chi100] { return bm::quantile(bm::complement(chi100, 0.05)); },
+        [] { return reference::GamInv(0.95, 50, 2); }, Count::GammaInc);
+    add("ChiINV", "0.05, 1e7", [] { return ChiINV(0.05, 10000000); },
+        [chi1e7] { return bm::quantile(bm::complement(chi1e7, 0.05)); }, {}, Count::GammaInc);
+    const bm::gamma_distribution<> g100(100, 1), g1e4(1e4, 0.01), g1e7(1e7, 1);
+    add("GamINV", "0.5, 100, 1", [] { return GamINV(0.5, 100, 1); }, [g100] { return bm::quantile(g100, 0.5); },
+        [] { return reference::GamInv(0.5, 100, 1); }, Count::GammaInc);
+    add("GamINV", "0.5, 1e4, 0.01", [] { return GamINV(0.5, 1e4, 0.01); },
+        [g1e4] { return bm::quantile(g1e4, 0.5); }, [] { return reference::GamInv(0.5, 1e4, 0.01); }, Count::GammaInc);
+    add("GamINV", "0.5, 1e7, 1", [] { return GamINV(0.5, 1e7, 1); }, [g1e7] { return bm::quantile(g1e7, 0.5); }, {},
+        Count::GammaInc);
+    add("GamINV", "1e-20, 3, 1", [] { return GamINV(1e-20, 3, 1); },
+        [] { return bm::quantile(bm::gamma_distribution<>(3, 1), 1e-20); }, {}, Count::GammaInc);
+    const bm::beta_distribution<> b23(2, 3), b2020(20, 20), b1e3(1e3, 1e3), b1e7(1e7, 1e7);
+    add("BetaINV", "0.05, 1e3, 1e3", [] { return BetaINV(0.05, 1e3, 1e3); }, [b1e3] { return bm::quantile(b1e3, 0.05); },
+        [] { return reference::BetaInv(0.05, 1e3, 1e3); }, Count::BetaInc);
+    add("BetaINV", "0.3, 1e7, 1e7", [] { return BetaINV(0.3, 1e7, 1e7); }, [b1e7] { return bm::quantile(b1e7, 0.3); },
+        {}, Count::BetaInc);
     add("BetaINV", "0.3, 2, 3", [] { return BetaINV(0.3, 2, 3); }, [b23] { return bm::quantile(b23, 0.3); },
         [] { return reference::BetaInv(0.3, 2, 3); }, Count::BetaInc);
     add("BetaINV", "0.05, 20, 20", [] { return BetaINV(0.05, 20, 20); },

@@ -6,7 +6,10 @@
 //   (BetaStart) and then by at most 128 Newton steps with a second-order (Halley)
 //   correction, and accepts the result when the last residual is within
 //   p * 1.490116119384765e-08.  When it is not, and the problem is valid, a
-//   bisection of [0, 1] gives the point whose BetaInc is closest to p.
+//   bisection of [0, 1] gives the point whose BetaInc is closest to p.  Beyond the
+//   literal region (shapes above 1e5, 1 - p below 1e-7) the quantile itself: the
+//   tails' series inverted near the ends, Boost.Math in long double, the uniform
+//   asymptotic expansion from shapes of 1e7, the gamma limit for one huge shape.
 // Guards: density and moments give 0.0 for a <= 0, b <= 0 or x outside [0, 1];
 //   the density gives 1e+31 in place of an infinite value at the ends.  BetaCDF
 //   has BetaInc's own: "Exit" on stdout and 0.0 for x outside [0, 1].  BetaINV
@@ -19,7 +22,11 @@
 #include "calvora/special.h"
 #include "distributions/continuous/continuous.hpp"
 #include "distributions/guards.hpp"
+#include "distributions/continuous/boost_quantiles.hpp"
+#include "distributions/continuous/large_shapes.hpp"
 #include "special/special.hpp"
+
+#include <boost/math/special_functions/beta.hpp>
 
 namespace dist = calvora::dist;
 namespace env = calvora::env;
@@ -44,50 +51,103 @@ bool rejected(double x, double a, double b) { return a <= 0 || b <= 0 || x < 0 |
 // BetaStart's coarse bisection with cdf(x) for BetaInc(x, a, b).
 template <class Cdf>
 double StartSearch(double x, double p, double wx, double wp, Cdf cdf) noexcept {
-    double lo = 0, hi = 1;
-    for (;;) {
-        if (std::fabs(static_cast<ext>(hi) - lo) <= wx) return x;
-        const double f = cdf(x);
-        if (std::fabs(static_cast<ext>(f) - p) < wp) return x;
-        const std::uint64_t lo0 = bits(lo), hi0 = bits(hi), x0 = bits(x);
-        if (f < p) lo = x; else if (f > p) hi = x;
-        x = store((static_cast<ext>(lo) + hi) / 2);
-        // by design: a point whose BetaInc is neither below nor above p (a NaN) moves
-        //   neither end; once the midpoint is the point itself the search would repeat
-        //   it forever, so it ends there with that point.
-        if (bits(lo) == lo0 && bits(hi) == hi0 && bits(x) == x0) return x;
-    }
+    dist::search::StartPolicy<Cdf> pol{x, p, wx, wp, cdf};
+    return dist::search::Bisect(pol, 0.0, 1.0);
 }
 
-// The point whose probability cdf(x) lies closest to p, by halving [0, 1] until the
-// midpoint is one of the ends (or its probability is p itself, or not a number);
-// NaN when no point had a probability.  Of equally close points the last is taken,
-// the one nearest the crossing (where BetaInc jumps from 0 to 1 at very large
-// shapes, every point is equally far from p).
+// The point whose probability cdf(x) lies closest to p, by halving [0, 1]
+// (search::ClosestPolicy); NaN when no point had a probability.
 template <class Cdf>
 double FallbackSearch(double p, Cdf cdf) noexcept {
-    double lo = 0, hi = 1;
-    double best = dist::kNaN;
-    ext best_gap = std::numeric_limits<ext>::infinity();
-    for (;;) {
-        const double m = store((static_cast<ext>(lo) + hi) / 2);
-        if (bits(m) == bits(lo) || bits(m) == bits(hi)) break;
-        const double c = cdf(m);
-        const ext gap = std::fabs(static_cast<ext>(c) - p);
-        if (gap <= best_gap) {
-            best = m;
-            best_gap = gap;
-        }
-        if (c > p) hi = m;
-        else if (c < p) lo = m;
-        else break;
-    }
-    return best;
+    dist::search::ClosestPolicy<Cdf> pol{p, cdf};
+    return dist::search::Bisect(pol, 0.0, 1.0);
+}
+
+// --- where the literal search holds ------------------------------------------------
+// The Newton steps (with the fallback bisection) are right, to BetaInc's accuracy, for
+// shapes up to 1e5 and probabilities at least 1e-7 below 1.  Beyond: BetaInc's
+// continued fraction runs ever longer (BetaINV(1e-309, 7.5e20, 7.5e20) took 4.8 s,
+// every call from shapes of about 1e6 on takes milliseconds); near 1 the acceptance
+// |p - BetaInc| <= 1.49e-8 p is absolute and leaves the tail 1 - p unsettled: from
+// 1 - p = 1e-8 on it accepts points far off at large shapes (BetaINV(1 - 1e-8, 1e5, 1e5)
+// was 0.748 for 0.506, BetaINV(1 - 1e-8, 30, 1e5) 0.498 for 0.00071).
+// Measured with the quantile sweep (tools/accuracy/quantiles) against MPFR.
+constexpr double kLiteralShape = 1e5;
+constexpr double kLiteralTail = 1e-7;
+
+bool LiteralRegionBeta(double p, double a, double b) {
+    if (!(0 < p && p < 1)) return true;   // conventions: 0, 1 and -1.0
+    if (!(a > 0 && b > 0 && calvora::is_finite(a) && calvora::is_finite(b))) return true;
+    return a <= kLiteralShape && b <= kLiteralShape && 1 - static_cast<ext>(p) >= kLiteralTail;
+}
+
+// The mended quantile, rounded as the literal search rounds.
+double MendedBeta(double p, double a, double b) {
+    return Round(dist::MendedBetaQuantiles(p, store(1 - static_cast<ext>(p)), a, b).x, calvora::WorkingDigits());
 }
 
 }  // namespace
 
 namespace calvora::dist {
+
+bool InLiteralRegionBeta(double p, double a, double b) noexcept { return LiteralRegionBeta(p, a, b); }
+
+// Three methods by the shapes:
+// - both at least 1e7: the uniform asymptotic expansion (large_shapes.hpp; Boost.Math's
+//   double evaluation fails from about 1e13, its long double one takes minutes);
+// - one above 1e12, the other below 1e7: the gamma limit 1 - x = 1 - e^(-g / (a + (b -
+//   1) / 2)), g the gamma(b) quantile of the upper tail (the roles swapped when b is the
+//   large one), whose relative error, about 0.08 (b / a)^2, is below 1e-11 there;
+// - otherwise Boost.Math's inverse of I (or of its complement, from the smaller tail).
+BetaQuantiles MendedBetaQuantiles(double lower, double upper, double a, double b) noexcept {
+    if (std::fmin(a, b) >= 1e7) {
+        if (lower <= upper) {
+            const double x = LargeBetaQuantile(lower, upper, a, b);
+            return {x, store(1 - static_cast<ext>(x))};
+        }
+        const double y = LargeBetaQuantile(upper, lower, b, a);
+        return {store(1 - static_cast<ext>(y)), y};
+    }
+    if (std::fmax(a, b) > 1e12) {
+        if (a >= b) {
+            const double g = MendedGammaQuantile(upper, lower, b);
+            const double y = store(-std::expm1(-static_cast<ext>(g) / (a + (static_cast<ext>(b) - 1) / 2)));
+            return {store(1 - static_cast<ext>(y)), y};
+        }
+        const double g = MendedGammaQuantile(lower, upper, a);
+        const double x = store(-std::expm1(-static_cast<ext>(g) / (b + (static_cast<ext>(a) - 1) / 2)));
+        return {x, store(1 - static_cast<ext>(x))};
+    }
+    // note: far in a tail, where the quantile lies within 1e-7 of its end, I_x(a, b) =
+    //   x^a / (a B(a, b)) (1 - (b - 1) a x / (a + 1) + ...) is inverted directly (and so
+    //   is the upper tail at 1 - x), good to the square of the small term (1e-14); Boost's
+    //   root finding fails there for some shapes (BetaINV(1 - 2^-53, 2, 0.5); FINV(7.9e-26,
+    //   5, 0.5) was 4e-4 off).
+    const ext lbeta = static_cast<ext>(std::lgamma(static_cast<ext>(a))) + std::lgamma(static_cast<ext>(b)) -
+                      std::lgamma(static_cast<ext>(a) + b);
+    if (lower <= upper) {
+        const ext x0 = std::exp((std::log(static_cast<ext>(lower) * a) + lbeta) / a);
+        if (x0 * std::fmax(1.0L, std::fabs(b - 1.0L)) < 1e-7L) {
+            const double x = store(x0 * (1 + (b - 1.0L) * x0 / (a + 1.0L)));
+            return {x, store(1 - static_cast<ext>(x))};
+        }
+    } else {
+        const ext y0 = std::exp((std::log(static_cast<ext>(upper) * b) + lbeta) / b);
+        if (y0 * std::fmax(1.0L, std::fabs(a - 1.0L)) < 1e-7L) {
+            const double y = store(y0 * (1 + (a - 1.0L) * y0 / (b + 1.0L)));
+            return {store(1 - static_cast<ext>(y)), y};
+        }
+    }
+    // note: in long double; Boost's evaluation in double loses the far tails at large
+    //   shapes (BetaINV(1e-300, 1e6, 30) came out 0.999287 for 0.999186).
+    using L = long double;
+    L py = 0;
+    const L x = Guarded([&] {
+        return lower <= upper ? boost::math::ibeta_inv(static_cast<L>(a), static_cast<L>(b), static_cast<L>(lower), &py, BoostPolicy())
+                              : boost::math::ibetac_inv(static_cast<L>(a), static_cast<L>(b), static_cast<L>(upper), &py, BoostPolicy());
+    });
+    return {store(x), store(py)};
+}
 
 double BetaDensity(double x, double a, double b, double beta) noexcept {
     const double first = std::pow(x, store(static_cast<ext>(a) - 1));
@@ -143,6 +203,7 @@ double BetaCDF(double x, double a, double b) { return BetaInc(x, a, b); }
 double BetaINV(double p, double a, double b) {
     if (p == 0) return 0.0;
     if (p == 1) return 1.0;
+    if (!LiteralRegionBeta(p, a, b)) return MendedBeta(p, a, b);
     const double mean = store(a / (static_cast<ext>(a) + b));
     double x0 = mean;
     if (0 < p && p < 0.5 && a > 0 && b > 0) {

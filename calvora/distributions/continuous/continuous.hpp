@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "calvora/arith.h"
+#include "distributions/search.hpp"
 #include "frame/numenv.hpp"
 #include "special/logexp.hpp"
 #include "special/special.hpp"
@@ -61,32 +62,43 @@ bool InLiteralRegionWeibull(double k, double power) noexcept;
 
 // --- the bisection of TINV and FINV -------------------------------------------
 inline constexpr double kBracketEnd = 1.44115188075856e+17;   // 2^57 + 128
-inline constexpr double kBisectTolerance = 2.22044604925031e-16;
+inline constexpr double kBisectTolerance = search::kSharedTolerance;
 
 // Halves [lo, hi] towards the point where cdf reaches p, for at most 2^D - 1 steps
 // (D = WorkingDigits) or until 100 |p - c| < 2.22044604925031e-16, and returns the
-// upper end rounded to D decimals.
-// note: a step that leaves both ends unchanged repeats forever (the midpoint and
-//   its probability depend on the ends alone), so the loop ends there with the
-//   result the full step budget would give.
-// by design: for 0 < p < 1 a midpoint that matches p ends the search with that
-//   midpoint.  When its probability is not above p it became the lower end, and the
-//   upper end may still lie far off (FINV(0.999, 2, 3) would be 149 for 148.5);
-//   above p the two agree.  At p = 0 and p = 1 the upper end stays the result.
+// upper end rounded to D decimals (search::SharedPolicy); the steps outside `band`
+// are decided without evaluating cdf.
 template <class Cdf>
-double SharedBisection(double p, double lo, double hi, Cdf cdf) noexcept {
+double SharedBisection(double p, double lo, double hi, Cdf cdf, const search::Band &band = {}) noexcept {
     const std::int32_t d = WorkingDigits();
-    const double limit = std::pow(2.0, d) - 1;
-    for (double it = 1;; ++it) {
-        const double m = store((static_cast<ext>(hi) + lo) / 2);
-        const double c = cdf(m);
-        const std::uint64_t lo0 = bits(lo), hi0 = bits(hi);
-        if (c > p) hi = m; else lo = m;
-        if (100 * std::fabs(static_cast<ext>(p) - c) < kBisectTolerance) return Round(0 < p && p < 1 ? m : hi, d);
-        if (it >= limit) break;
-        if (bits(lo) == lo0 && bits(hi) == hi0) break;
+    search::SharedPolicy<Cdf> pol{p, cdf, band, d, std::pow(2.0, d) - 1};
+    return search::Bisect(pol, lo, hi);
+}
+
+// How far BetaInc can stray from I_x(a, b): measured against Boost.Math in long
+// double (tools/accuracy/quantiles/margins.cpp) at 3000 points per pair of shapes
+// from 0.05 to 1e4, the shapes of the literal TINV and FINV: at most 4.5e-16 +
+// 5.4e-7 min(I, 1 - I) (the continued fraction's tolerance 3e-7 dominates; with one
+// shape beyond 1e6 and the other below 0.1 it reaches 5.9e-6, but no band is built
+// there).  The bands take 2e-15 + 1e-5 min(I, 1 - I): factors of 4 and 18.  Points
+// whose true probability lies below p - 2 mu(p) (above p + 2 mu(p)) are computed
+// below p - mu (above p + mu), farther from p than any tolerance.
+inline double BetaIncMargin(double q) noexcept { return 2e-15 + 1e-5 * std::fmin(q, 1 - q); }
+// The band of a search on I(m) for p, from a quantile function quantile(q) of the true
+// distribution (accurate to a few units in the last place), widened by 1e-12 relative.
+template <class Quantile>
+search::Band BetaIncBand(double p, Quantile quantile) noexcept {
+    const double mu = BetaIncMargin(p);
+    search::Band band;
+    if (p - 2 * mu > 0) {
+        const double x = quantile(p - 2 * mu);
+        if (x == x) band.below = store(x - std::fabs(static_cast<ext>(x)) * 1e-12L);
     }
-    return Round(hi, d);
+    if (p + 2 * mu < 1) {
+        const double x = quantile(p + 2 * mu);
+        if (x == x) band.above = store(x + std::fabs(static_cast<ext>(x)) * 1e-12L);
+    }
+    return band;
 }
 
 // F(m) of TINV's search: the t cumulative function at m, with x * x as pow(m, 2).
@@ -109,13 +121,37 @@ double BetaDensityMended(double x, double a, double b) noexcept;
 // when the bracket is at most wx wide or BetaInc is within wp of p.
 double BetaStart(double x, double p, double a, double b, double wx, double wp) noexcept;
 
+// The mended beta quantile: x with I_x(a, b) = lower and y = 1 - x with
+// 1 - I_x(a, b) = upper, the smaller of the two found directly (so that it keeps its
+// digits); for 0 < lower < 1, positive finite shapes.
+struct BetaQuantiles {
+    double x, y;
+};
+BetaQuantiles MendedBetaQuantiles(double lower, double upper, double a, double b) noexcept;
+
 // --- gamma ------------------------------------------------------------------------
+// The mended gamma quantile: x with P(a, x) = lower, Q(a, x) = upper (the smaller of
+// the two decides); for 0 < lower < 1, a > 0 finite.
+double MendedGammaQuantile(double lower, double upper, double a) noexcept;
+
 inline constexpr double kGamTolerance = 2.22044604925031e-16;
 inline constexpr int kGamSteps = 1000;   // the bisection stops once its counter passes this
 
 // GamINV's bisection on [lo, hi] with its counter, tolerance and rounding; `logs`
-// holds the GammaLn values of the shape a.
-double GamBisection(double p, const GammaIncLogs &logs, double b, double lo, double hi) noexcept;
+// holds the GammaLn values of the shape a; the steps outside `band` are decided
+// without evaluating.
+double GamBisection(double p, const GammaIncLogs &logs, double b, double lo, double hi,
+                    const search::Band &band = {}) noexcept;
+
+// --- the literal regions --------------------------------------------------------------
+// Where each inverse gives the bits of its literal search (the reasons and the
+// measurements next to each definition); outside, the mended quantile answers.  F's
+// test computes the quantile it needs.
+bool InLiteralRegionT(double p, std::int32_t n) noexcept;
+bool InLiteralRegionF(double p, double d1, double d2) noexcept;
+bool InLiteralRegionGamma(double p, double a, double b) noexcept;
+bool InLiteralRegionChi(double p, std::int32_t n) noexcept;
+bool InLiteralRegionBeta(double p, double a, double b) noexcept;
 
 }  // namespace calvora::dist
 

@@ -4,7 +4,10 @@
 //   correlation coefficient, FTransINV(z) its transform.
 // Method: density from GammaLn; cumulative function BetaInc(d1 x / (d1 x + d2),
 //   d1/2, d2/2); the inverse by the bisection shared with TINV over
-//   [0, 1.44115188075856e+17], rounded to 16 decimals.
+//   [0, 1.44115188075856e+17], rounded to 16 decimals, its far steps decided from a
+//   band around the quantile; beyond the literal region (degrees of freedom above
+//   2e4, tails below 1e-9, quantiles where the variate rounds towards 1) the quantile
+//   from the beta quantile.
 // Guards: 0.0 for x < 0; FINV gives 0.0 unless 0 <= p <= 1; FMEAN 0.0 for
 //   d2 <= 2, FVAR for d2 <= 4.  FTrans gives 0.0 outside
 //   [Epsilon() - 1, 1 - Epsilon()]; FTransINV has none.
@@ -18,7 +21,11 @@
 #include "calvora/special.h"
 #include "distributions/continuous/continuous.hpp"
 #include "distributions/guards.hpp"
+#include "distributions/continuous/boost_quantiles.hpp"
 #include "special/special.hpp"
+
+#include <boost/math/special_functions/beta.hpp>
+
 
 namespace dist = calvora::dist;
 namespace env = calvora::env;
@@ -43,6 +50,51 @@ double FDensityMended(double x, double d1, double d2) {
     const double d = store(e1 * e2 * (static_cast<ext>(x) - 1) / (den * (e1 + e2)));
     return store(calvora::BetaPowerTerms(store(e1 / 2), store(e2 / 2), e1 * x / den, e2 / den, d) /
                  static_cast<ext>(x));
+}
+
+// --- where the literal search holds ------------------------------------------------
+// The bisection is right (to BetaInc's accuracy) for probabilities at least 1e-9 from
+// 0 and 1, degrees of freedom up to 2e4 (from about 5e4 one call nears a millisecond), and quantiles x whose variate
+// d1 x / (d1 x + d2) stays 1e-8 below 1.  Beyond: the absolute stop ends the search on
+// a midpoint whose probability is merely tiny (FINV(1e-20, 4, 6)), 1 - tiny keeps only
+// 1.1e-16 of the tail, BetaInc's error grows to 1e-4 at 1e10 degrees of freedom, and
+// where the variate rounds towards 1 the probability saturates (FINV(0.9, 1, 0.1) was
+// 1.8e15 for 2.7e18, beyond the bracket).  Measured with the quantile sweep
+// (tools/accuracy/quantiles) against MPFR.
+constexpr double kLiteralTail = 1e-9;
+constexpr double kLiteralDegrees = 2e4;
+constexpr double kLiteralVariateGap = 1e-8;
+
+// The quantile from the beta quantile of the shapes d1/2, d2/2: (d2 / d1) x / (1 - x),
+// with 1 - x found directly where it is the smaller (Boost's F quantile fails at
+// huge degrees of freedom, as its beta functions do).
+double FQuantile(double p, double d1, double d2) {
+    const dist::BetaQuantiles q =
+        dist::MendedBetaQuantiles(p, store(1 - static_cast<ext>(p)), store(d1 / 2.0L), store(d2 / 2.0L));
+    return store(static_cast<ext>(d2) / d1 * q.x / q.y);
+}
+
+// The same from Boost.Math's inverse incomplete beta function in double, for the
+// region test and the bands of the literal search: degrees of freedom up to 2e4 and
+// tails of at least 1e-9, where it is good to a few units in the last place (the bands
+// allow 1e-12 relative), at a third of the time of the long double one.
+double FQuantileFast(double p, double d1, double d2) {
+    const double tail = p <= 0.5 ? p : 1 - p;
+    double y = 0;
+    const double x = dist::Guarded([&] {
+        return p <= 0.5 ? boost::math::ibeta_inv(d1 / 2, d2 / 2, tail, &y, calvora::BoostPolicy())
+                        : boost::math::ibetac_inv(d1 / 2, d2 / 2, tail, &y, calvora::BoostPolicy());
+    });
+    return store(static_cast<ext>(d2) / d1 * x / y);
+}
+
+// `quantile` is the true quantile of p (needed for the last test).
+bool LiteralRegionF(double p, double d1, double d2, double quantile) {
+    if (!(0 < p && p < 1)) return true;   // conventions: 0 and the bracket end
+    if (!(d1 > 0 && d2 > 0 && calvora::is_finite(d1) && calvora::is_finite(d2))) return true;   // no distribution
+    if (!(d1 <= kLiteralDegrees && d2 <= kLiteralDegrees)) return false;
+    if (!(p >= kLiteralTail && 1 - static_cast<ext>(p) >= kLiteralTail)) return false;
+    return static_cast<ext>(d1) * quantile <= static_cast<ext>(d2) / kLiteralVariateGap;
 }
 
 }  // namespace
@@ -70,6 +122,12 @@ bool InLiteralRegionFCdf(double u, double y, double d2) noexcept {
 bool InLiteralRegionFPdf(double c, double r1, double r2, double den, double d1, double d2) noexcept {
     return std::isnormal(c) && std::isnormal(r1) && std::isnormal(r2) && std::isnormal(den) &&
            !(static_cast<ext>(d1) + d2 > 2e5);
+}
+
+bool InLiteralRegionF(double p, double d1, double d2) noexcept {
+    const bool valid = 0 < p && p < 1 && d1 > 0 && d2 > 0 && calvora::is_finite(d1) && calvora::is_finite(d2);
+    const bool small = d1 <= kLiteralDegrees && d2 <= kLiteralDegrees && p >= kLiteralTail && 1 - p >= kLiteralTail;
+    return LiteralRegionF(p, d1, d2, valid && small ? FQuantileFast(p, d1, d2) : kNaN);
 }
 
 double FSearchCdf(double m, double d1, double d2) noexcept {
@@ -127,12 +185,19 @@ double FINV(double p, double d1, double d2) {
     // by design: a NaN probability or degree of freedom has no quantile (every step of
     //   the bisection would write "Exit" and it would end on the bracket end).
     if (p != p || d1 != d1 || d2 != d2) return dist::kNaN;
+    const bool valid = 0 < p && p < 1 && d1 > 0 && d2 > 0 && calvora::is_finite(d1) && calvora::is_finite(d2);
+    const bool small = d1 <= kLiteralDegrees && d2 <= kLiteralDegrees && p >= kLiteralTail &&
+                       1 - static_cast<ext>(p) >= kLiteralTail;
+    const double estimate = valid && small ? FQuantileFast(p, d1, d2) : dist::kNaN;
+    if (!LiteralRegionF(p, d1, d2, estimate)) return Round(valid ? FQuantile(p, d1, d2) : dist::kNaN, calvora::WorkingDigits());
     // The search's BetaInc has the same shapes at every step: its GammaLn values are
-    // formed once (FSearchCdf's bits).
+    // formed once (FSearchCdf's bits).  Its far steps are known from the quantile.
     const calvora::BetaIncLogs logs = calvora::PrepareBetaInc(store(d1 / 2.0L), store(d2 / 2.0L));
-    return dist::SharedBisection(p, 0.0, dist::kBracketEnd, [d1, d2, &logs](double m) {
-        return calvora::BetaIncWith(FVariate(m, d1, d2), logs);
-    });
+    const calvora::dist::search::Band band =
+        valid ? dist::BetaIncBand(p, [d1, d2](double q) { return FQuantileFast(q, d1, d2); }) : calvora::dist::search::Band{};
+    return dist::SharedBisection(
+        p, 0.0, dist::kBracketEnd, [d1, d2, &logs](double m) { return calvora::BetaIncWith(FVariate(m, d1, d2), logs); },
+        band);
 }
 
 double FMEAN(double x, double, double d2) {

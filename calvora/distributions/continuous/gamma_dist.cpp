@@ -5,9 +5,13 @@
 // Method: density from GammaLn, cumulative function the incomplete gamma function
 //   P(a, x / b).  GamINV scans the variates 0, 0.1, ..., 100 for the first whose
 //   probability exceeds p, then bisects the last two grid steps (at most 1001
-//   evaluations, tolerance 2.22044604925031e-16 on the probability).  ChiCDF and
-//   ChiINV work with the upper tail; ChiINV searches that tail directly where the
-//   stored 1 - p has lost p.
+//   evaluations, tolerance 2.22044604925031e-16 on the probability), its far grid
+//   points and steps decided from a band around Boost.Math's quantile of a model of
+//   the computed function (search.hpp).  ChiCDF and ChiINV work with the upper tail.
+//   Beyond the literal region (shapes above 1e5, p or 1 - p below 1e-6) the quantile
+//   itself: Boost.Math, the far lower tail's series inverted, the uniform asymptotic
+//   expansion from shapes of 1e6 (large_shapes.hpp); ChiINV takes it from the upper
+//   tail p.
 // Guards: 0.0 for x < 0; the inverses give 0.0 unless 0 <= p <= 1.  Shapes,
 //   scales and degrees of freedom are not tested.
 #include <cmath>
@@ -19,7 +23,11 @@
 #include "calvora/special.h"
 #include "distributions/continuous/continuous.hpp"
 #include "distributions/guards.hpp"
+#include "distributions/continuous/boost_quantiles.hpp"
+#include "distributions/continuous/large_shapes.hpp"
 #include "special/special.hpp"
+
+#include <boost/math/special_functions/gamma.hpp>
 
 namespace dist = calvora::dist;
 using calvora::bits;
@@ -28,10 +36,7 @@ using calvora::store;
 
 namespace {
 
-constexpr int kGridEnd = 1000;      // grid indices 0 .. 1000, step 0.1
-constexpr double kGridTop = 100;    // the variate at the last grid index
-
-double GridPoint(int k) { return store(static_cast<ext>(k) / 10); }
+namespace search = calvora::dist::search;
 
 double ChiShape(std::int32_t n) { return store(static_cast<ext>(n) / 2); }
 
@@ -53,46 +58,91 @@ double GammaDensityMended(double x, double a, double b) {
     return store(std::sqrt(a / 6.283185307179586L) * std::exp(t) / (b * z));
 }
 
-// The x whose upper tail Q(n/2, x/2) is p, found like GamINV's quantile but on the
-// tail itself: the first grid point whose tail is below p (then doubling from 100
-// upwards), the bracket from two grid steps below it, and the bisection with
-// GamINV's counter and rounding, its tolerance taken relative to p.  For the p that
-// 1 - p does not keep.
-double ChiUpperQuantile(double p, std::int32_t n) {
-    const calvora::GammaIncLogs logs = calvora::PrepareGammaInc(ChiShape(n));
-    const auto tail = [&logs](double v) { return calvora::GammaIncUpperWith(store(v / 2.0L), logs); };
-    double lo = 0, hi = 0;
-    bool bracketed = false;
-    double prev = tail(0);
-    for (int k = 0; k <= kGridEnd; ++k) {
-        const double q = tail(GridPoint(k));
-        if (q < p) {
-            hi = GridPoint(k);
-            bracketed = true;
-            break;
-        }
-        if (prev > p) lo = store((static_cast<ext>(k) - 1) / 10);
-        prev = q;
-    }
-    for (double below = kGridTop, up = 2 * kGridTop; !bracketed && up <= std::numeric_limits<double>::max();
-         below = up, up *= 2) {
-        if (tail(up) < p) {
-            lo = below;
-            hi = up;
-            bracketed = true;
-        }
-    }
-    double mid = 0;
-    for (int it = 1;; ++it) {
-        mid = store((static_cast<ext>(lo) + hi) / 2);
-        const double q = tail(mid);
-        const std::uint64_t lo0 = bits(lo), hi0 = bits(hi);
-        if (q < p) hi = mid; else lo = mid;
-        // note: the tolerance is relative here: p itself lies below the absolute one.
-        if (!(std::fabs(static_cast<ext>(q) - p) >= dist::kGamTolerance * p) || it > dist::kGamSteps) break;
-        if (bits(lo) == lo0 && bits(hi) == hi0) break;
-    }
-    return Round(mid, calvora::WorkingDigits());
+// --- where the literal search holds ------------------------------------------------
+// The literal GamINV is right (to the accuracy of GammaInc, whose GammaLn is good to
+// about 2e-10) for shapes up to 1e5 and probabilities at least 1e-6 from 0 and 1.
+// Beyond, it fails: its tolerance 2.22044604925031e-16 is absolute, so for p below
+// about 1e-6 (or 1 - p below it, where GammaInc is 1 - Q) it ends on a midpoint whose
+// probability merely lies close to p in absolute terms (GamINV(1e-20, 3, 1) was 0 for
+// 3.9e-7, a relative error of 1e-4 from p = 2e-12 on); and from shapes of about 1e5
+// the evaluations grow with the root of the shape (GamINV(0.5, 1e7, 1) took 8.5 ms).
+// Measured with the quantile sweep (tools/accuracy/quantiles) against MPFR.
+constexpr double kLiteralTail = 1e-6;
+constexpr double kLiteralShape = 1e5;
+
+bool LiteralRegionGamma(double p, double a, double b) {
+    if (!(0 < p && p < 1)) return true;   // conventions: 0, +inf, NaN and the rejections
+    if (!(a > 0 && b > 0 && calvora::is_finite(a) && calvora::is_finite(b))) return true;
+    return a <= kLiteralShape && p >= kLiteralTail && 1 - static_cast<ext>(p) >= kLiteralTail;
+}
+
+// The mended quantile times the scale, rounded as the literal search rounds.
+double MendedGamma(double lower, double upper, double a, double b) {
+    return Round(store(static_cast<ext>(dist::MendedGammaQuantile(lower, upper, a)) * b), calvora::WorkingDigits());
+}
+
+// --- the band of known steps -----------------------------------------------------
+// What GammaInc computes is, up to rounding and truncation, the true function with
+// GammaLn's error as a constant factor: kappa_s P(a, v) where the series is taken
+// (v <= 1 or v < a), 1 - kappa_f Q(a, v) where the continued fraction is, with
+// kappa_s = Gamma(a + 1) / e^GammaLn(a + 1) and kappa_f = Gamma(a) / e^GammaLn(a)
+// (lgammal gives the true values; GammaLn's own error reaches 2e-10).  How far the
+// computed value strays from that model was measured against Boost.Math in long
+// double (tools/accuracy/quantiles/margins.cpp), 20000 points per shape from 0.001 to 1e5 (x moved by up to 1e-9 relative off
+// the quantiles of p in [1e-6, 1 - 1e-6]): at most 1e-15 + 5.4e-14 min(q, 1 - q) from
+// a = 0.01 to 100 (at a = 0.001 1.1e-15 absolute, where the tail is 2.6e-4) and 1e-15
+// + 9e-16 a min(q, 1 - q) above (the rounding of ln x, times a).  The band takes
+// mu(q) = 2e-15 + max(1e-12, 2e-14 a) min(q, 1 - q): factors 2 and 18 or more.
+double GammaMargin(double a, double q) {
+    return 2e-15 + std::fmax(1e-12, 2e-14 * a) * std::fmin(q, 1 - q);
+}
+
+// The variates outside of which GamINV's comparisons with p are known.  For each
+// model the crossing v* of p comes from Boost.Math (good to a few units in the last
+// place; 1e-14 relative is allowed), and the points farther from it than twice
+// 2 mu / (kappa density(v*)) (twice: the density changes by far less than half over
+// such a stretch) lie beyond p -+ 2 mu in the model and so beyond p -+ mu computed,
+// farther from p than the tolerance.  Each model holds only on its side of the switch
+// B = max(a, 1) (taken 1e-15 relative wide): a side whose model has no crossing on it
+// is known throughout.  The band is converted to the variate x = v b with 1e-15 to
+// spare for the stored quotient x / b.
+search::Band GammaBand(double p, const calvora::GammaIncLogs &logs, double b) {
+    using L = long double;
+    const double a = logs.a;
+    const double mu = GammaMargin(a, p);
+    const L ks = std::exp(std::lgamma(static_cast<L>(a) + 1) - logs.lg_a1);
+    const L kf = std::exp(std::lgamma(static_cast<L>(a)) - logs.lg_a);
+    const L lga = std::lgamma(static_cast<L>(a));
+    const auto density = [a, lga](L v) { return std::exp((a - 1) * std::log(v) - v - lga); };
+    const double vs = dist::Guarded([&] { return boost::math::gamma_p_inv(a, static_cast<double>(p / ks), calvora::BoostPolicy()); });
+    const double vf = dist::Guarded([&] {
+        return boost::math::gamma_q_inv(a, static_cast<double>((1 - static_cast<L>(p)) / kf), calvora::BoostPolicy());
+    });
+    const L ws = 4 * mu / (ks * density(vs)) + 1e-14L * vs;
+    const L wf = 4 * mu / (kf * density(vf)) + 1e-14L * vf;
+    search::Band band;
+    if (!(ws == ws && wf == wf && ws >= 0 && wf >= 0)) return band;   // no estimate: every step evaluates
+    const L lo_s = vs - ws, hi_s = vs + ws, lo_f = vf - wf, hi_f = vf + wf;
+    const L switch_at = std::fmax(a, 1.0);
+    const L bm = switch_at * (1 - 1e-15L), bp = switch_at * (1 + 1e-15L);
+    const L inf = std::numeric_limits<L>::infinity();
+    const L below = std::fmin(lo_s >= bp ? inf : lo_s, lo_f <= bp ? bm : lo_f);
+    const L above = std::fmax(hi_s >= bm ? bp : hi_s, hi_f <= bm ? -inf : hi_f);
+    if (below > 0 && below < inf) band.below = store(below * b * (1 - 1e-15L));
+    if (above > 0 && above < inf) band.above = store(above * b * (1 + 1e-15L));
+    return band;
+}
+
+// GamINV for 0 <= p < 1 in the literal region: the grid bracket and the bisection,
+// their far steps decided by the band.
+double LiteralGamInv(double p, double a, double b) {
+    const calvora::GammaIncLogs logs = calvora::PrepareGammaInc(a);
+    const auto cdf = [&logs, b](double v) { return calvora::GammaIncWith(store(v / static_cast<ext>(b)), logs); };
+    const bool valid = a > 0 && b > 0 && calvora::is_finite(a) && calvora::is_finite(b);
+    const search::Band band = 0 < p && valid ? GammaBand(p, logs, b) : search::Band{};
+    const search::Bracket br = search::GridBracket(
+        cdf(0), band.below, cdf, [p](double c) { return c > p; }, [p](double c) { return c < p; });
+    return dist::GamBisection(p, logs, b, br.lo, br.hi, band);
 }
 
 }  // namespace
@@ -105,20 +155,38 @@ bool InLiteralRegionGamPdf(double x, double a, double b) noexcept {
 
 bool InLiteralRegionChiCdf(double literal) noexcept { return !(literal < kLiteralUpperTailMin); }
 
-double GamBisection(double p, const GammaIncLogs &logs, double b, double lo, double hi) noexcept {
-    double mid = 0;
-    for (int it = 1;; ++it) {
-        mid = store((static_cast<ext>(lo) + hi) / 2);
-        const double c = GammaIncWith(store(mid / static_cast<ext>(b)), logs);
-        const std::uint64_t lo0 = bits(lo), hi0 = bits(hi);
-        if (c > p) hi = mid; else lo = mid;
-        // A NaN difference ends the search at once.
-        if (!(std::fabs(static_cast<ext>(c) - p) >= kGamTolerance) || it > kGamSteps) break;
-        // note: unchanged ends give the same midpoint and probability until the step
-        //   limit, so the search ends here with the midpoint it would end with.
-        if (bits(lo) == lo0 && bits(hi) == hi0) break;
+bool InLiteralRegionGamma(double p, double a, double b) noexcept { return LiteralRegionGamma(p, a, b); }
+
+bool InLiteralRegionChi(double p, std::int32_t n) noexcept {
+    const double lower = store(1 - static_cast<ext>(p));
+    return !(n >= 1 && 0 < p && p <= 1 && (lower == 1 || !LiteralRegionGamma(lower, ChiShape(n), 2)));
+}
+
+// Up to shapes of 1e6 Boost.Math's inverse of P (or of Q, the upper tail, when that is
+// the smaller); beyond, where Boost's root finding takes milliseconds in the tails (and
+// fails from 1e18), the uniform asymptotic expansion (large_shapes.hpp), which agrees
+// with Boost in long double to 1e-16 from 1e6 on.
+// note: far in the lower tail, where the quantile lies below 1e-7, P(a, x) =
+//   x^a / Gamma(a + 1) (1 - a x / (a + 1) + ...) is inverted directly, x0 (1 + x0 / (a +
+//   1)) with x0 = (p Gamma(a + 1))^(1/a), good to x0^2 (1e-14); Boost's root finding takes up to
+//   16 ms there (GamINV(1e-12, 0.1, 100), whose quantile is 6e-119).
+double MendedGammaQuantile(double lower, double upper, double a) noexcept {
+    if (a > 1e6) return LargeGammaQuantile(lower, upper, a);
+    if (lower <= upper) {
+        const ext x0 = std::exp((std::log(static_cast<ext>(lower)) + std::lgamma(static_cast<ext>(a) + 1)) / a);
+        if (x0 < 1e-7L) return store(x0 * (1 + x0 / (a + 1.0L)));
     }
-    return Round(mid, WorkingDigits());
+    return Guarded([=] {
+        return lower <= upper ? boost::math::gamma_p_inv(a, lower, BoostPolicy())
+                              : boost::math::gamma_q_inv(a, upper, BoostPolicy());
+    });
+}
+
+double GamBisection(double p, const GammaIncLogs &logs, double b, double lo, double hi,
+                    const search::Band &band) noexcept {
+    const auto cdf = [&logs, b](double m) { return GammaIncWith(store(m / static_cast<ext>(b)), logs); };
+    search::GamPolicy<decltype(cdf)> pol{p, cdf, band, {kGamTolerance, false}, kGamSteps};
+    return search::Bisect(pol, lo, hi);
 }
 
 }  // namespace calvora::dist
@@ -149,40 +217,11 @@ double GamINV(double p, double a, double b) {
     if (p != p) return dist::kNaN;
     // by design: the quantile of probability 1 is +inf (the scan would end on 0.0).
     if (p == 1) return dist::kInf;
-
-    // Every evaluation has the shape a: its GammaLn values are formed once.
-    const calvora::GammaIncLogs logs = calvora::PrepareGammaInc(a);
-    double lo = 0, hi = 0;
-    bool bracketed = false;
-    double prev = calvora::GammaIncWith(store(0 / static_cast<ext>(b)), logs);
-    for (int k = 0; k <= kGridEnd; ++k) {
-        const double c = calvora::GammaIncWith(store(GridPoint(k) / static_cast<ext>(b)), logs);
-        if (c > p) {
-            hi = GridPoint(k);
-            bracketed = true;
-            break;
-        }
-        if (prev < p) lo = store((static_cast<ext>(k) - 1) / 10);
-        prev = c;
-    }
-    if (!bracketed) {
-        // by design: a quantile above the grid is searched for upwards, doubling the
-        //   upper end from 100 until its probability exceeds p, then bisected by the
-        //   same rule and tolerance (the grid alone would end the search on 0.0).
-        double below = kGridTop;
-        for (double up = 2 * kGridTop; up <= std::numeric_limits<double>::max(); up *= 2) {
-            if (calvora::GammaIncWith(store(up / static_cast<ext>(b)), logs) > p) {
-                lo = below;
-                hi = up;
-                bracketed = true;
-                break;
-            }
-            below = up;
-        }
-        // No finite upper end (parameters for which the probability never exceeds p):
-        // the grid's own bracket stays.
-    }
-    return dist::GamBisection(p, logs, b, lo, hi);
+    if (!LiteralRegionGamma(p, a, b)) return MendedGamma(p, store(1 - static_cast<ext>(p)), a, b);
+    // by design: a quantile above the grid is searched for upwards, doubling the upper
+    //   end from 100 until its probability exceeds p, then bisected by the same rule
+    //   and tolerance (the grid alone would end the search on 0.0).
+    return LiteralGamInv(p, a, b);
 }
 
 double GamMEAN(double x, double a, double b) {
@@ -212,11 +251,11 @@ double ChiCDF(double x, int32_t n) {
 double ChiINV(double p, int32_t n) {
     if (dist::probability_rejected(p)) return dist::kRejected;
     const double lower = store(1 - static_cast<ext>(p));
-    // by design: below about 1.1e-16 the stored 1 - p is 1 and GamINV would answer
-    //   +inf for a finite quantile (ChiINV(1e-20, 1000) is about 1500); there the
-    //   quantile is searched on the upper tail itself.  p = 0 keeps +inf, and so do
-    //   n < 1, which have no distribution.
-    if (lower == 1 && p > 0 && n >= 1) return ChiUpperQuantile(p, n);
+    // by design: where GamINV(1 - p) is mended, the quantile comes from p itself, the
+    //   upper tail (below about 1.1e-16 the stored 1 - p is 1 and has lost p altogether:
+    //   ChiINV(1e-20, 1000) is about 1500, not +inf).  p = 0 keeps +inf, and so do n < 1,
+    //   which have no distribution.
+    if (!calvora::dist::InLiteralRegionChi(p, n)) return MendedGamma(lower, p, ChiShape(n), 2);
     return GamINV(lower, ChiShape(n), 2);
 }
 

@@ -5,7 +5,9 @@
 // Method: density from GammaLn; cumulative function BetaInc(t, n/2, n/2) with
 //   t = (x + sqrt(x^2 + n)) / (2 sqrt(x^2 + n)); the inverse in closed form for
 //   n = 1, 2, 4 and otherwise by the bisection shared with FINV over
-//   +-1.44115188075856e+17, rounded to 16 decimals.
+//   +-1.44115188075856e+17, rounded to 16 decimals, its far steps decided from a band
+//   around Boost.Math's quantile; beyond the literal region (n above 2e4, tails below
+//   1e-9) the quantile from the inverse incomplete beta function.
 // Guards: TINV gives 0.0 for n < 1 and has no guard on p; TVAR gives 0.0 for
 //   n <= 2; TMEAN is 0.0.  Nothing else is tested.
 #include <cmath>
@@ -17,7 +19,10 @@
 #include "calvora/special.h"
 #include "distributions/continuous/continuous.hpp"
 #include "distributions/guards.hpp"
+#include "distributions/continuous/boost_quantiles.hpp"
 #include "special/special.hpp"
+
+#include <boost/math/special_functions/beta.hpp>
 
 namespace dist = calvora::dist;
 namespace env = calvora::env;
@@ -71,12 +76,45 @@ double TDensityMended(double x, std::int32_t n) {
     return store(std::exp(t) / 2.5066282746310005024L);
 }
 
+// --- where the literal search holds ------------------------------------------------
+// The bisection is right (to BetaInc's accuracy) for probabilities at least 1e-9 from
+// 0 and 1 and up to 2e4 degrees of freedom.  Beyond: its stop 100 |p - c| <
+// 2.22044604925031e-16 is absolute, and for small p it ends on a midpoint whose
+// probability is merely tiny (TINV(1e-20, 5) was -7.2e16 for -15684; relative errors
+// of 1e-5 from p = 1e-13 on, 1e-7 of the tail near 1e-10); near 1 the probability
+// 1 - tiny keeps only 1.1e-16 of the tail; quantiles beyond the bracket
+// (TINV(1e-300, 3)) are out of its reach; and from about 5e4 degrees of freedom one call nears a millisecond (from 1e7 BetaInc's
+// error reaches 1e-6 of the tail).  Measured with
+// the quantile sweep (tools/accuracy/quantiles) against MPFR.
+constexpr double kLiteralTail = 1e-9;
+constexpr std::int32_t kLiteralDegrees = 20000;
+
+bool LiteralRegionT(double p, std::int32_t n) {
+    if (!(0 < p && p < 1)) return true;   // conventions: the bracket ends, no guard on p
+    return n <= kLiteralDegrees && p >= kLiteralTail && 1 - static_cast<ext>(p) >= kLiteralTail;
+}
+
+// The quantile from Boost.Math's inverse incomplete beta function: with y the inverse
+// of I_y(n/2, 1/2) = 2 min(p, 1 - p) and py = 1 - y, |x| = sqrt(n) sqrt(py) / sqrt(y)
+// (no overflow for p down to the smallest normal, where Boost's own t quantile in
+// double overflows), the sign that of p - 1/2.
+double TQuantile(double p, std::int32_t n) {
+    const double tail = p <= 0.5 ? p : 1 - p;
+    double py = 0;
+    const double y = dist::Guarded([&] {
+        return boost::math::ibeta_inv(n / 2.0, 0.5, 2 * tail, &py, calvora::BoostPolicy());
+    });
+    const double x = std::sqrt(static_cast<double>(n)) * std::sqrt(py) / std::sqrt(y);
+    return p <= 0.5 ? -x : x;
+}
+
 }  // namespace
 
 namespace calvora::dist {
 
 bool InLiteralRegionTPdf(std::int32_t n) noexcept { return !(n > kLiteralDensityDegreesMax); }
 bool InLiteralRegionTCdf(double x) noexcept { return !(x < kLiteralCdfLow); }
+bool InLiteralRegionT(double p, std::int32_t n) noexcept { return n == 1 || n == 2 || n == 4 || n < 1 || LiteralRegionT(p, n); }
 
 double TSearchCdf(double m, std::int32_t n) noexcept { return TCumulative(m, std::pow(m, 2), n); }
 
@@ -121,12 +159,15 @@ double TINV(double p, int32_t n) {
     //   the upper one (the first midpoint, 0, has probability 1/2 and the second, far
     //   below, probability 0 = p, which would end the search on the upper end 0).
     if (p == 0) return Round(-dist::kBracketEnd, calvora::WorkingDigits());
+    if (!LiteralRegionT(p, n)) return Round(TQuantile(p, n), calvora::WorkingDigits());
     // The search's BetaInc has the same shapes at every step: its GammaLn values are
-    // formed once (TSearchCdf's bits).
+    // formed once (TSearchCdf's bits).  Its far steps are known from the quantile.
     const calvora::BetaIncLogs logs = calvora::PrepareBetaInc(Half(n), Half(n));
-    return dist::SharedBisection(p, -dist::kBracketEnd, dist::kBracketEnd, [n, &logs](double m) {
-        return calvora::BetaIncWith(TVariate(m, std::pow(m, 2), n), logs);
-    });
+    const calvora::dist::search::Band band =
+        0 < p && p < 1 ? dist::BetaIncBand(p, [n](double q) { return TQuantile(q, n); }) : calvora::dist::search::Band{};
+    return dist::SharedBisection(
+        p, -dist::kBracketEnd, dist::kBracketEnd,
+        [n, &logs](double m) { return calvora::BetaIncWith(TVariate(m, std::pow(m, 2), n), logs); }, band);
 }
 
 double TMEAN(double, int32_t) { return 0.0; }

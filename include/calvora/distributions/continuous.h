@@ -68,11 +68,12 @@ CALVORA_API double WeiVAR(double x, double lambda, double k);
 CALVORA_API double BetaPDF(double x, double a, double b);
 /* BetaInc(x, a, b), within 1e-6; x outside [0, 1] writes the line "Exit" to stdout and gives 0.0. */
 CALVORA_API double BetaCDF(double x, double a, double b);
-/* Quantile by Newton-Halley steps, rounded to 16 decimals; 0 at p = 0, 1 at p = 1.  Where the
- * steps fail for 0 < p < 1 and positive finite shapes, a bisection of [0, 1] gives the point
- * whose BetaInc is closest to p; -1.0 for every p outside [0, 1] and, for other shapes, when
- * the steps fail.  Cost: a coarse bisection, at most 128 Newton steps and, on failure, about
- * 55 (up to 1075) halvings, each one BetaInc (0.5 s at a = b = 1e15). */
+/* Quantile, rounded to 16 decimals; 0 at p = 0, 1 at p = 1, -1.0 for p outside [0, 1] (and, for
+ * shapes not positive and finite, when the search fails).  Shapes up to 1e5 and 1 - p >= 1e-9:
+ * Newton-Halley steps on BetaInc, a bisection of [0, 1] where they fail; beyond, the quantile
+ * itself (Boost.Math in long double, the uniform asymptotic expansion from shapes of 1e7).
+ * Promise: the tail at the result lies within 5e-7 of p (of 1 - p above 1/2), relative, beyond
+ * what the rounding to 16 decimals explains.  Under a millisecond at any argument. */
 CALVORA_API double BetaINV(double p, double a, double b);
 CALVORA_API double BetaMEAN(double x, double a, double b);  /* a / (a + b); 0.0 as BetaPDF's guard */
 CALVORA_API double BetaVAR(double x, double a, double b);   /* ab / ((a + b)^2 (a + b + 1)); 0.0 as BetaPDF's guard */
@@ -80,10 +81,11 @@ CALVORA_API double BetaVAR(double x, double a, double b);   /* ab / ((a + b)^2 (
 /* Student t (x, degrees of freedom n): no guards but TINV's and TVAR's. */
 CALVORA_API double TPDF(double x, int32_t n);   /* density; 1e-10 up to n = 1e5, 1e-13 beyond */
 CALVORA_API double TCDF(double x, int32_t n);   /* P(X <= x) through BetaInc, within 1e-6 */
-/* Quantile: closed forms for n = 1, 2, 4, bisection over +-1.44115188075856e+17 otherwise,
- * rounded to 16 decimals; 0.0 for n < 1; no guard on p.  Cost: the bisection ends when its
- * bracket stops moving (about 1100 halvings at most, well below its 65535-step limit), each
- * step one TCDF; under a millisecond for every n and p. */
+/* Quantile: closed forms for n = 1, 2, 4; otherwise, for n up to 2e4 and 1e-9 <= p <= 1 - 1e-9, the
+ * bisection over +-1.44115188075856e+17 on BetaInc, and beyond the quantile itself (from Boost.Math's
+ * inverse incomplete beta function); rounded to 16 decimals; 0.0 for n < 1; no guard on p (p = 0, 1
+ * and outside [0, 1] give the bracket ends).  Promise: the tail at the result within 5e-7 of p (of
+ * 1 - p above 1/2), relative, beyond the rounding.  Under a millisecond at any argument. */
 CALVORA_API double TINV(double p, int32_t n);
 CALVORA_API double TMEAN(double x, int32_t n);  /* 0.0 for every argument */
 CALVORA_API double TVAR(double x, int32_t n);   /* n / (n - 2) for n > 2, else 0.0 */
@@ -92,8 +94,11 @@ CALVORA_API double TVAR(double x, int32_t n);   /* n / (n - 2) for n > 2, else 0
 /* Density, 1e-9 up to a = 1e5 and 1e-13 beyond; at x = 0: 0 (a > 1), 1/b (a = 1), +inf (a < 1). */
 CALVORA_API double GamPDF(double x, double a, double b);
 CALVORA_API double GamCDF(double x, double a, double b);   /* P(a, x / b), 1e-9 up to a = 1e5, 1e-13 beyond; 0.0 for x <= 0 */
-/* Quantile by grid scan and bisection, rounded to 16 decimals; 0.0 unless 0 <= p <= 1; +inf at p = 1.
- * Cost: at most 1001 grid points and 1001 bisection steps, each one GamCDF (so also for ChiINV). */
+/* Quantile, rounded to 16 decimals; 0.0 unless 0 <= p <= 1; +inf at p = 1.  Shapes up to 1e5 and
+ * 1e-6 <= p <= 1 - 1e-6: the grid scan of 0, 0.1, ..., 100 (doubling above) and the bisection on
+ * GamCDF; beyond, the quantile itself (Boost.Math, the uniform asymptotic expansion from shapes of
+ * 1e6).  Promise: the tail at the result within 1e-9 of p (of 1 - p above 1/2), relative, beyond
+ * the rounding (GammaLn's error, 2e-10, bounds the literal search).  Under a millisecond. */
 CALVORA_API double GamINV(double p, double a, double b);
 CALVORA_API double GamMEAN(double x, double a, double b);  /* a b; 0.0 for x < 0 */
 CALVORA_API double GamVAR(double x, double a, double b);   /* a b^2; 0.0 for x < 0 */
@@ -102,9 +107,9 @@ CALVORA_API double GamVAR(double x, double a, double b);   /* a b^2; 0.0 for x <
 CALVORA_API double ChiPDF(double x, int32_t n);   /* GamPDF(x, n/2, 2) */
 /* P(X > x), within 1e-9 (the tail itself below 1e-6); 1 at x = 0; 0.0 for x < 0. */
 CALVORA_API double ChiCDF(double x, int32_t n);
-/* The x with P(X > x) = p, rounded to 16 decimals; 0.0 unless 0 <= p <= 1; +inf at p = 0.
- * GamINV(1 - p, n/2, 2), except where the stored 1 - p is 1 (0 < p < about 1.1e-16, n >= 1):
- * there the same search runs on the upper tail itself. */
+/* The x with P(X > x) = p, rounded to 16 decimals; 0.0 unless 0 <= p <= 1; +inf at p = 0 and for
+ * n < 1.  GamINV(1 - p, n/2, 2) where that is literal; elsewhere (p or 1 - p below 1e-6, n above
+ * 2e5) the quantile of the upper tail p itself.  Promise as GamINV's. */
 CALVORA_API double ChiINV(double p, int32_t n);
 CALVORA_API double ChiMEAN(double x, int32_t n);  /* n; 0.0 for x < 0 */
 CALVORA_API double ChiVAR(double x, int32_t n);   /* 2n as a wrapping 32-bit product; 0.0 for x < 0 */
@@ -112,9 +117,11 @@ CALVORA_API double ChiVAR(double x, int32_t n);   /* 2n as a wrapping 32-bit pro
 /* F (x, degrees of freedom d1, d2): 0.0 for x < 0. */
 CALVORA_API double FPDF(double x, double d1, double d2);   /* density, 1e-9 (1e-12 beyond d1 + d2 = 2e5); 0.0 for x < 0 */
 CALVORA_API double FCDF(double x, double d1, double d2);   /* P(X <= x) through BetaInc, within 1e-6; 0.0 for x < 0 */
-/* Quantile by bisection over [0, 1.44115188075856e+17], rounded to 16 decimals; 0.0 unless 0 <= p <= 1.
- * Cost: as TINV's bisection, each step one FCDF, whose BetaInc grows with the root of the degrees
- * (milliseconds at d1 = d2 = 1e9). */
+/* Quantile, rounded to 16 decimals; 0.0 unless 0 <= p <= 1.  Degrees of freedom up to 2e4,
+ * 1e-9 <= p <= 1 - 1e-9 and quantiles with d1 x <= 1e8 d2: the bisection over
+ * [0, 1.44115188075856e+17] on BetaInc; beyond, the quantile itself (through the beta quantile).
+ * Promise: the tail at the result within 5e-7 of p (of 1 - p above 1/2), relative, beyond the
+ * rounding.  Under a millisecond at any argument. */
 CALVORA_API double FINV(double p, double d1, double d2);
 CALVORA_API double FMEAN(double x, double d1, double d2);  /* d2 / (d2 - 2); 0.0 for x < 0 or d2 <= 2 */
 CALVORA_API double FVAR(double x, double d1, double d2);   /* variance; 0.0 for x < 0 or d2 <= 4 */

@@ -176,7 +176,7 @@ class ListAndHelp(unittest.TestCase):
         # the paragraph's own line in the header, beside the export's
         rc, out, _ = calvora("help", "TPDF")
         self.assertEqual(out.splitlines()[1:4], [
-            "  density",
+            "  density; 1e-10 up to n = 1e5, 1e-13 beyond",
             "  family: Student t (x, degrees of freedom n): no guards but TINV's and TVAR's.",
             "  header: calvora/distributions/continuous.h, the continuous probability distributions"])
         rc, out, _ = calvora("help", "TINV")   # a description of its own above it, the family further up

@@ -2,8 +2,15 @@
 // models of reference_searches.hpp, bit for bit.
 #include <gtest/gtest.h>
 
+#include <boost/math/distributions/fisher_f.hpp>
+#include <boost/math/distributions/students_t.hpp>
+#include <boost/math/special_functions/beta.hpp>
+#include <boost/math/special_functions/gamma.hpp>
+
 #include <cmath>
 #include <cstdint>
+#include <random>
+#include <vector>
 
 #include "calvora.h"
 #include "distributions/continuous/continuous.hpp"
@@ -21,8 +28,9 @@ namespace env = calvora::env;
 
 namespace {
 
+// Inside the literal regions of all four searches but GamINV's, which starts at 1e-6.
 const double kProbabilities[] = {1e-9, 1e-4, 0.001, 0.01, 0.025, 0.05, 0.1, 0.2, 0.3,
-                                 0.4, 0.5, 0.6, 0.75, 0.9, 0.95, 0.975, 0.99, 0.999, 1 - 1e-9};
+                                 0.4, 0.5, 0.6, 0.75, 0.9, 0.95, 0.975, 0.99, 0.999, 1 - 1e-8};
 
 TEST(SharedBisection, TinvMatchesTheFullLengthLoop) {
     for (int32_t n : {3, 5, 6, 7, 12, 30, 1000}) {
@@ -46,6 +54,8 @@ TEST(SharedBisection, FinvMatchesTheFullLengthLoop) {
     for (const auto &df : dfs) {
         const double d1 = df[0], d2 = df[1];
         for (double p : kProbabilities) {
+            // FINV(1 - 1e-8, 1, 1) = 4e15, where d1 x / (d1 x + d2) has rounded towards 1: mended.
+            if (d1 == 1 && d2 == 1 && p > 0.9999) continue;
             const auto want = reference::Bisection(p, 0.0, dist::kBracketEnd,
                                                    [d1, d2](double m) { return dist::FSearchCdf(m, d1, d2); });
             matches += want.match == want.match;
@@ -94,8 +104,10 @@ TEST(GamInvSearch, MatchesTheLiteralSearchWhereTheGridBracketsTheQuantile) {
     const double shapes[][2] = {{0.5, 1}, {1, 1}, {2, 1}, {3, 2}, {5, 0.5}, {10, 3}, {0.2, 10}, {40, 1}, {60, 1.5}};
     for (const auto &s : shapes) {
         for (double p : kProbabilities) {
-            // Beyond the grid the literal search ends on 0.0 (checked on its own elsewhere).
+            // Beyond the grid the literal search ends on 0.0 (checked on its own elsewhere);
+            // below 1e-6 from 0 or 1 the quantile is mended.
             if (!(calvora::GammaInc(s[0], store(100 / static_cast<ext>(s[1]))) > p)) continue;
+            if (p < 1e-6 || p > 1 - 1e-6) continue;
             const double want = reference::GamInv(p, s[0], s[1]);
             EXPECT_TRUE(SameDouble(GamINV(p, s[0], s[1]), want)) << "p " << p << " a " << s[0] << " b " << s[1];
         }
@@ -108,6 +120,7 @@ TEST(BetaInvSearch, MatchesTheFullLengthLoop) {
                                 {20, 20}, {100, 3},   {1, 1},  {0.5, 2},  {3, 0.7}, {200, 150}};
     for (const auto &s : shapes)
         for (double p : kProbabilities) {
+            if (p > 1 - 1e-7) continue;   // mended: the acceptance is absolute, the tail unsettled
             // Where the Newton steps fail on these valid problems, the fallback answers.
             double want = reference::BetaInv(p, s[0], s[1]);
             if (want == -1.0) want = reference::BetaInvFallback(p, s[0], s[1]);
@@ -124,10 +137,7 @@ TEST(BetaInvSearch, FallsBackOnBisectionWhereTheNewtonStepsFail) {
     // a = b = 1/2 is sin^2(pi p / 2).
     struct Row { double p, a, b, quantile, tol; bool newton_fails; };
     const Row rows[] = {
-        {0.5, 1e6, 1e6, 0.5, 1e-9, true},
-        // at a = b = 1e9 BetaInc itself used to be off by 2e-5 (its mended region now
-        // keeps the digits), and the Newton steps succeed
-        {0.5, 1e9, 1e9, 0.5, 1e-12, false},
+        {0.5, 1e5, 1e5, 0.5, 1e-9, true},
         {0.5, 0.5, 0.5, 0.5, 1e-7, true},
         {0.999, 0.5, 0.5, 0.9999975326009292, 1e-9, true},
         // next to them the Newton result stands
@@ -151,15 +161,12 @@ TEST(BetaInvSearch, FallsBackOnBisectionWhereTheNewtonStepsFail) {
 }
 
 TEST(ChiInvSearch, TheUpperTailWhere1MinusPLosesP) {
-    // Below about 1.1e-16 the stored 1 - p is 1 and the quantile came out +inf; it is
-    // now searched on the upper tail itself, with GamINV's rounding and its tolerance
-    // taken relative to p.
+    // Below about 1.1e-16 the stored 1 - p is 1 and the quantile came out +inf; from
+    // 1e-6 down the quantile comes from the upper tail p itself.
     struct Row { double p; int32_t n; };
     const Row tail_rows[] = {{1e-17, 1}, {5e-17, 2}, {1e-20, 10}, {1e-20, 1000}, {1e-300, 1000}, {5e-324, 3},
-                             {1e-18, INT32_MAX}};
+                             {1e-18, INT32_MAX}, {1e-9, 30}, {9.9e-7, 4}};
     for (const Row &r : tail_rows) {
-        ASSERT_TRUE(SameDouble(store(1 - static_cast<ext>(r.p)), 1.0));
-        ASSERT_TRUE(SameDouble(GamINV(1.0, store(r.n / 2.0L), 2), testutil::kInf));   // the literal answer
         const double x = ChiINV(r.p, r.n);
         EXPECT_TRUE(std::isfinite(x) && x > r.n) << r.p << " " << r.n << " " << x;
         const double q = calvora::GammaIncUpperWith(store(x / 2.0L), calvora::PrepareGammaInc(store(r.n / 2.0L)));
@@ -170,8 +177,8 @@ TEST(ChiInvSearch, TheUpperTailWhere1MinusPLosesP) {
     EXPECT_TRUE(testutil::Near(ChiINV(1e-20, 1000), 1473, 1e-3));
     // n = 1: Q = erfc(sqrt(x / 2)); erfc(6.0607) = 1.0e-17 gives x = 73.46.
     EXPECT_TRUE(testutil::Near(ChiINV(1e-17, 1), 73.46, 1e-3));
-    // Where 1 - p keeps p, at p = 0 and for n < 1 the literal path stays.
-    const Row literal_rows[] = {{std::ldexp(1.0, -53), 5}, {1e-16, 1}, {1e-9, 30}, {0.05, 6}, {0.5, 1000},
+    // Where GamINV(1 - p) is literal, at p = 0 and for n < 1 the literal path stays.
+    const Row literal_rows[] = {{1e-6, 5}, {1e-5, 1}, {0.05, 6}, {0.5, 1000}, {1 - 1e-6, 3},
                                 {0.0, 4}, {1e-20, 0}, {1e-20, -3}};
     for (const Row &r : literal_rows)
         EXPECT_TRUE(SameDouble(ChiINV(r.p, r.n), GamINV(store(1 - static_cast<ext>(r.p)), store(r.n / 2.0L), 2)))
@@ -184,6 +191,149 @@ TEST(BetaInvSearch, StartMatchesThePlainBisection) {
         for (double p : {-0.5, 0.02, 0.3, 0.7, 0.995, 1.5})
             EXPECT_TRUE(SameDouble(dist::BetaStart(x0, p, 2, 3, 0.01, 0.01), reference::BetaStart(x0, p, 2, 3, 0.01, 0.01)))
                 << x0 << " " << p;
+}
+
+}  // namespace
+
+// --- the bands: far steps decided without evaluating, the same bits -------------------
+namespace {
+
+// Log-uniform probabilities in [smallest, 1/2] and their mirrors, from a fixed generator.
+std::vector<double> RandomProbabilities(int count, double smallest, std::uint64_t seed) {
+    std::mt19937_64 gen(seed);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<double> ps;
+    for (int i = 0; i < count; ++i) {
+        const double p = std::pow(10.0, std::log10(2 * smallest) * u(gen)) * 0.5;
+        ps.push_back(i % 2 ? p : store(1 - static_cast<ext>(p)));
+    }
+    return ps;
+}
+
+TEST(SearchBands, TinvAndFinvGiveTheBitsOfTheSearchThatEvaluatesEveryStep) {
+    // The search without a band is the literal one (compared with the full-length loop
+    // above); with the band it must take the same path.  Random probabilities put the
+    // crossing anywhere between band edges and grid of midpoints.
+    const std::vector<double> ps = RandomProbabilities(400, 1e-9, 7);
+    std::mt19937_64 gen(11);
+    std::uniform_real_distribution<double> u(0, 1);
+    int i = 0;
+    for (double p : ps) {
+        const int32_t n = 3 + static_cast<int32_t>(std::pow(10.0, 4.3 * u(gen)));
+        if (n == 4 || !dist::InLiteralRegionT(p, n)) continue;
+        const double want = dist::SharedBisection(p, -dist::kBracketEnd, dist::kBracketEnd,
+                                                  [n](double m) { return dist::TSearchCdf(m, n); });
+        ASSERT_TRUE(SameDouble(TINV(p, n), want)) << "p " << p << " n " << n;
+        const double d1 = std::pow(10.0, 5 * u(gen) - 1), d2 = std::pow(10.0, 5 * u(gen) - 1);
+        if (!dist::InLiteralRegionF(p, d1, d2)) continue;
+        const double fwant = dist::SharedBisection(p, 0.0, dist::kBracketEnd,
+                                                   [d1, d2](double m) { return dist::FSearchCdf(m, d1, d2); });
+        ASSERT_TRUE(SameDouble(FINV(p, d1, d2), fwant)) << "p " << p << " d " << d1 << " " << d2;
+        ++i;
+    }
+    EXPECT_GT(i, 250);
+}
+
+TEST(SearchBands, GamInvAndChiInvGiveTheBitsOfTheLiteralSearch) {
+    const std::vector<double> ps = RandomProbabilities(300, 2e-6, 13);
+    std::mt19937_64 gen(17);
+    std::uniform_real_distribution<double> u(0, 1);
+    int compared = 0;
+    for (double p : ps) {
+        const double a = std::pow(10.0, 7 * u(gen) - 2), b = std::pow(10.0, 4 * u(gen) - 3.5);
+        if (!(calvora::GammaInc(a, store(100 / static_cast<ext>(b))) > p)) continue;   // beyond the literal grid
+        ASSERT_TRUE(SameDouble(GamINV(p, a, b), reference::GamInv(p, a, b))) << "p " << p << " a " << a << " b " << b;
+        ++compared;
+    }
+    for (double p : RandomProbabilities(60, 2e-6, 19)) {
+        for (int32_t n : {1, 2, 5, 17, 60, 150}) {
+            const double lower = store(1 - static_cast<ext>(p));
+            if (!(calvora::GammaInc(n / 2.0, 50) > lower)) continue;
+            ASSERT_TRUE(SameDouble(ChiINV(p, n), reference::GamInv(lower, n / 2.0, 2))) << "p " << p << " n " << n;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 400);
+}
+
+// Evaluations of one search, counted through its cumulative function.
+struct Counted {
+    long *count;
+    double operator()(double m) const { ++*count; return dist::TSearchCdf(m, 5); }
+};
+
+TEST(SearchBands, EvaluationsPerCallAreBounded) {
+    // Without a band the bisection of the whole bracket ends once lo and hi are
+    // neighbouring doubles (about 110 steps; the step budget is 65535); with the band
+    // of TINV only the steps near the crossing evaluate.
+    long plain = 0, banded = 0;
+    const double p = 0.6;
+    const double want = dist::SharedBisection(p, -dist::kBracketEnd, dist::kBracketEnd, Counted{&plain});
+    EXPECT_LE(plain, 1100);
+    const auto quantile = [](double q) {
+        return boost::math::quantile(boost::math::students_t_distribution<double>(5), q);
+    };
+    const double got = dist::SharedBisection(p, -dist::kBracketEnd, dist::kBracketEnd, Counted{&banded},
+                                             dist::BetaIncBand(p, quantile));
+    EXPECT_TRUE(SameDouble(got, want));
+    EXPECT_LE(banded, 45);
+    EXPECT_LT(banded, plain / 2);
+
+    // GamINV's bisection on a bracket of two grid steps: well under its 1001 steps.
+    long gam = 0;
+    const calvora::GammaIncLogs logs = calvora::PrepareGammaInc(2.5);
+    auto gcdf = [&gam, &logs](double m) { ++gam; return calvora::GammaIncWith(m, logs); };
+    dist::search::GamPolicy<decltype(gcdf)> gpol{0.3, gcdf, {}, {dist::kGamTolerance, false}, dist::kGamSteps};
+    dist::search::Bisect(gpol, 1.3, 1.5);
+    EXPECT_LE(gam, 60);
+    // A probability that jumps over p never meets the tolerance: the search ends where
+    // its ends are neighbouring doubles (about 55 halvings), not after 1001 steps.
+    long jumps = 0;
+    auto step_cdf = [&jumps](double m) { ++jumps; return m < 1.4 ? 0.0 : 1.0; };
+    dist::search::GamPolicy<decltype(step_cdf)> spol0{0.5, step_cdf, {}, {dist::kGamTolerance, false}, dist::kGamSteps};
+    const double at = dist::search::Bisect(spol0, 1.3, 1.5);
+    EXPECT_LE(jumps, 60);
+    EXPECT_NEAR(at, 1.4, 1e-15);
+
+    // A cumulative function that is nowhere a number: the coarse start and the
+    // fallback end at once, where they would otherwise repeat their point for ever.
+    long nan_calls = 0;
+    auto nan_cdf = [&nan_calls](double) { ++nan_calls; return testutil::kNaN; };
+    dist::search::StartPolicy<decltype(nan_cdf)> spol{0.3, 0.5, 0.01, 0.01, nan_cdf};
+    EXPECT_TRUE(SameDouble(dist::search::Bisect(spol, 0.0, 1.0), 0.5));
+    dist::search::ClosestPolicy<decltype(nan_cdf)> cpol{0.5, nan_cdf};
+    dist::search::Bisect(cpol, 0.0, 1.0);
+    EXPECT_LE(nan_calls, 4);
+}
+
+TEST(SearchBands, BothSidesOfTheLiteralRegions) {
+    // Just inside each region the literal search answers (its bits above); just outside
+    // the mended quantile does, accurate where the literal one was not.
+    namespace bm = boost::math;
+    struct Row { const char *what; double got, want, tol; };
+    const Row rows[] = {
+        {"TINV(1e-20,5)", TINV(1e-20, 5), -15683.92545436577, 1e-12},
+        {"TINV(9e-10,7)", TINV(9e-10, 7), bm::quantile(bm::students_t_distribution<long double>(7), 9e-10L), 1e-12},
+        {"TINV(1e-300,3)", TINV(1e-300, 3), -1.0331108360446529e+100, 1e-12},
+        {"TINV(0.6,30000)", TINV(0.6, 30000), bm::quantile(bm::students_t_distribution<long double>(30000), 0.6L), 1e-12},
+        // 6.1e-11 keeps six digits after the rounding to 16 decimals
+        {"FINV(1e-20,4,6)", FINV(1e-20, 4, 6), bm::quantile(bm::fisher_f_distribution<long double>(4, 6), 1e-20L), 1e-5},
+        {"FINV(0.9,1,0.1)", FINV(0.9, 1, 0.1), bm::quantile(bm::fisher_f_distribution<long double>(1, 0.1), 0.9L), 1e-12},
+        {"GamINV(1e-20,3,1)", GamINV(1e-20, 3, 1), 3.914868024e-07, 1e-9},
+        {"GamINV(9e-7,2,1)", GamINV(9e-7, 2, 1), bm::gamma_p_inv(2.0L, 9e-7L), 1e-10},
+        {"GamINV(0.5,1e7,1)", GamINV(0.5, 1e7, 1), bm::gamma_p_inv(1e7L, 0.5L), 1e-14},
+        {"ChiINV(1e-9,30)", ChiINV(1e-9, 30), 2 * bm::gamma_q_inv(15.0L, 1e-9L), 1e-13},
+        {"BetaINV(0.3,1e6,1e6)", BetaINV(0.3, 1e6, 1e6), bm::ibeta_inv(1e6L, 1e6L, 0.3L), 1e-12},
+        {"BetaINV(1-1e-8,1e5,1e5)", BetaINV(1 - 1e-8, 1e5, 1e5), 0.50627416897287333, 1e-12},
+        {"BetaINV(1-1e-12,2,3)", BetaINV(1 - 1e-12, 2, 3), bm::ibetac_inv(2.0L, 3.0L, static_cast<long double>(1 - (1 - 1e-12))), 1e-12},
+    };
+    for (const Row &r : rows) EXPECT_TRUE(testutil::Near(r.got, r.want, r.tol)) << r.what;
+    // Just inside: the literal search (its bits against the reference models above).
+    EXPECT_TRUE(SameDouble(TINV(1e-9, 7), dist::SharedBisection(1e-9, -dist::kBracketEnd, dist::kBracketEnd,
+                                                                [](double m) { return dist::TSearchCdf(m, 7); })));
+    EXPECT_TRUE(SameDouble(GamINV(1e-6, 2, 1), reference::GamInv(1e-6, 2, 1)));
+    EXPECT_TRUE(SameDouble(BetaINV(0.3, 1e5, 1e5), reference::BetaInvFallback(0.3, 1e5, 1e5)) ||
+                SameDouble(BetaINV(0.3, 1e5, 1e5), reference::BetaInv(0.3, 1e5, 1e5)));
 }
 
 }  // namespace

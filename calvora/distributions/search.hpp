@@ -1,0 +1,231 @@
+// calvora/distributions/search.hpp: the bisection and the grid bracket behind the continuous inverses
+//
+// Method: one bisection loop, Bisect, whose policy says where the first point lies,
+//   which way a probability moves the bracket, when the search has ended and what it
+//   returns; and one grid bracket, GridBracket, the scan of 0, 0.1, ..., 100 (with a
+//   doubling above it) that finds where a search starts.  TINV and FINV, GamINV,
+//   BetaINV's coarse start and its fallback are policies of these two.
+//   A Band (a stretch outside of which every outcome is known beforehand) lets a
+//   search decide its far steps without evaluating: the steps it takes are the same,
+//   so are its results.  Every band is built with a stated margin, next to its user.
+// Guards: none of their own; a NaN probability counts as its policy says.
+#ifndef CALVORA_DISTRIBUTIONS_SEARCH_HPP
+#define CALVORA_DISTRIBUTIONS_SEARCH_HPP
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "calvora/arith.h"
+#include "calvora/frame.h"
+#include "frame/numenv.hpp"
+
+namespace calvora::dist::search {
+
+// Where a point lies against the crossing, when that is known without an evaluation.
+enum class Known { No, Below, Above };
+
+// Points m < below lie certainly below the crossing, points m > above certainly above
+// it ("below" meaning on the side whose probability moves the lower end).  The default
+// band knows nothing: every step evaluates.
+struct Band {
+    double below = -std::numeric_limits<double>::infinity();
+    double above = std::numeric_limits<double>::infinity();
+    Known at(double m) const noexcept { return m < below ? Known::Below : (m > above ? Known::Above : Known::No); }
+};
+
+// What one step found: the direction (+1 the upper end moves to the point, -1 the
+// lower end, 0 neither), the probability, and whether it was evaluated (a known step
+// has no probability and meets no tolerance).
+struct Outcome {
+    int move;
+    double c;
+    bool evaluated;
+};
+
+inline double Midpoint(double lo, double hi) noexcept { return store((static_cast<ext>(hi) + lo) / 2); }
+
+// The bisection.  Each step takes the point m (first pol.First(lo, hi), then the
+// midpoint), asks pol.Ended(lo, hi, m) whether the search ends before it, gets the
+// Outcome of m from pol.Step(m), moves an end, and asks pol.Stops(outcome, it) whether
+// the search ends after it; the result is pol.Result(lo, hi, m).
+// note: a step that moves neither end, with a next point equal to this one, repeats
+//   itself for ever (point and outcome depend on the ends alone), so the search ends
+//   there with the result its full step budget would give.  This stop is the only one
+//   written here; every policy has it.
+template <class Policy>
+double Bisect(Policy &pol, double lo, double hi) noexcept {
+    double m = pol.First(lo, hi);
+    for (long it = 1;; ++it) {
+        if (pol.Ended(lo, hi, m)) break;
+        const Outcome o = pol.Step(m);
+        const std::uint64_t lo0 = bits(lo), hi0 = bits(hi), m0 = bits(m);
+        if (o.move > 0) hi = m;
+        else if (o.move < 0) lo = m;
+        if (pol.Stops(o, it)) break;
+        const double next = Midpoint(lo, hi);
+        if (bits(lo) == lo0 && bits(hi) == hi0 && bits(next) == m0) break;
+        m = next;
+    }
+    return pol.Result(lo, hi, m);
+}
+
+// The step of a search on an increasing cumulative function: the upper end moves where
+// cdf(m) > p, the lower end otherwise (a NaN among them); outside the band no call.
+template <class Cdf>
+Outcome RisingStep(double m, double p, const Band &band, Cdf &cdf) noexcept {
+    switch (band.at(m)) {
+        case Known::Below: return {-1, 0, false};
+        case Known::Above: return {1, 0, false};
+        case Known::No: break;
+    }
+    const double c = cdf(m);
+    return {c > p ? 1 : -1, c, true};
+}
+
+// The bisection of TINV and FINV: at most 2^D - 1 steps (D = WorkingDigits), or until
+// 100 |p - c| < 2.22044604925031e-16; the upper end rounded to D decimals.
+// by design: for 0 < p < 1 a midpoint that matches p ends the search with that
+//   midpoint.  When its probability is not above p it became the lower end, and the
+//   upper end may still lie far off (FINV(0.999, 2, 3) would be 149 for 148.5);
+//   above p the two agree.  At p = 0 and p = 1 the upper end stays the result.
+inline constexpr double kSharedTolerance = 2.22044604925031e-16;
+template <class Cdf>
+struct SharedPolicy {
+    double p;
+    Cdf cdf;
+    Band band;
+    std::int32_t digits;
+    double limit;     // 2^D - 1
+    bool matched = false;
+    double First(double lo, double hi) const noexcept { return Midpoint(lo, hi); }
+    bool Ended(double, double, double) const noexcept { return false; }
+    Outcome Step(double m) noexcept { return RisingStep(m, p, band, cdf); }
+    bool Stops(const Outcome &o, long it) noexcept {
+        matched = o.evaluated && 100 * std::fabs(static_cast<ext>(p) - o.c) < kSharedTolerance;
+        return matched || it >= limit;
+    }
+    double Result(double, double hi, double m) const noexcept { return Round(matched && 0 < p && p < 1 ? m : hi, digits); }
+};
+
+// GamINV's bisection: the point itself as result, rounded; a step counter that stops
+// once it passes `steps`; a tolerance on |c - p|, absolute, or relative to p.  A NaN
+// difference ends it at once.
+struct GamTolerance {
+    double tol;
+    bool relative;
+};
+template <class Cdf>
+struct GamPolicy {
+    double p;
+    Cdf cdf;
+    Band band;
+    GamTolerance tolerance;
+    long steps;
+    double First(double lo, double hi) const noexcept { return Midpoint(lo, hi); }
+    bool Ended(double, double, double) const noexcept { return false; }
+    Outcome Step(double m) noexcept { return RisingStep(m, p, band, cdf); }
+    bool Stops(const Outcome &o, long it) const noexcept {
+        if (it > steps) return true;
+        if (!o.evaluated) return false;
+        const ext bound = tolerance.relative ? tolerance.tol * static_cast<ext>(p) : tolerance.tol;
+        return !(std::fabs(static_cast<ext>(o.c) - p) >= bound);
+    }
+    double Result(double, double, double m) const noexcept { return Round(m, WorkingDigits()); }
+};
+
+// BetaINV's coarse start: from the given point x, halving [0, 1] until the bracket is
+// at most wx wide or BetaInc lies within wp of p; the point reached is the result.  A
+// probability neither below nor above p (a NaN) moves neither end.
+template <class Cdf>
+struct StartPolicy {
+    double x, p, wx, wp;
+    Cdf cdf;
+    double First(double, double) const noexcept { return x; }
+    bool Ended(double lo, double hi, double) const noexcept { return std::fabs(static_cast<ext>(hi) - lo) <= wx; }
+    Outcome Step(double m) noexcept {
+        const double f = cdf(m);
+        return {f < p ? -1 : (f > p ? 1 : 0), f, true};
+    }
+    bool Stops(const Outcome &o, long) const noexcept { return std::fabs(static_cast<ext>(o.c) - p) < wp; }
+    double Result(double, double, double m) const noexcept { return m; }
+};
+
+// BetaINV's fallback: [0, 1] halved until the midpoint is one of the ends, or its
+// probability is p itself or not a number; the point whose probability lay closest to
+// p (the last of equals, nearest the crossing) is the result, NaN when none had one.
+template <class Cdf>
+struct ClosestPolicy {
+    double p;
+    Cdf cdf;
+    double best = std::numeric_limits<double>::quiet_NaN();
+    ext best_gap = std::numeric_limits<ext>::infinity();
+    double First(double lo, double hi) const noexcept { return Midpoint(lo, hi); }
+    bool Ended(double lo, double hi, double m) const noexcept { return bits(m) == bits(lo) || bits(m) == bits(hi); }
+    Outcome Step(double m) noexcept {
+        const double c = cdf(m);
+        const ext gap = std::fabs(static_cast<ext>(c) - p);
+        if (gap <= best_gap) {
+            best = m;
+            best_gap = gap;
+        }
+        return {c > p ? 1 : (c < p ? -1 : 0), c, true};
+    }
+    bool Stops(const Outcome &o, long) const noexcept { return o.move == 0; }
+    double Result(double, double, double) const noexcept { return best; }
+};
+
+// --- the grid bracket ------------------------------------------------------------
+// GamINV's scan: the grid points k / 10, k = 0 .. 1000, for the first whose
+// probability passes p ("passes": exceeds it); the lower end is (k - 1) / 10 at every
+// point whose predecessor's probability lay short of p, so it ends two steps below
+// the upper end.  Where no grid point passes, the upper end doubles from 200 until one
+// does, the lower end following it.  `found` is false when neither finds one (the
+// grid's own ends stay).
+inline constexpr int kGridEnd = 1000;     // grid indices 0 .. 1000, step 0.1
+inline constexpr double kGridTop = 100;   // the variate at the last grid index
+inline double GridPoint(int k) noexcept { return store(static_cast<ext>(k) / 10); }
+
+struct Bracket {
+    double lo, hi;
+    bool found;
+};
+
+// Passes(c): c has passed p; Short(c): c lies short of p (both false for a NaN).
+// Every point below `short_below` is known to lie short of p (a band's knowledge;
+// -inf for the whole scan): the scan and the doubling skip them.
+template <class Cdf, class Passes, class Short>
+Bracket GridBracket(double at_zero, double short_below, Cdf &cdf, Passes passes, Short short_of) noexcept {
+    double lo = 0, hi = 0;
+    int k = 0;
+    bool prev_short = short_of(at_zero);
+    int first = 0;
+    if (short_below > 0) first = short_below > kGridTop ? kGridEnd + 1 : static_cast<int>(short_below * 10) - 1;
+    if (first < 0) first = 0;
+    while (first <= kGridEnd && GridPoint(first) < short_below) ++first;
+    // note: the points below `first` lie short of p and none passes; from index 3 on
+    //   the state after them is the lower end (first - 2) / 10 with a predecessor short
+    //   of p, whatever their values.  Earlier jumps would meet the point at 0, whose
+    //   probability may be a NaN, so the scan starts at 0 then.
+    if (first >= 3) {
+        k = first;
+        lo = store((static_cast<ext>(first) - 2) / 10);
+        prev_short = true;
+    }
+    for (; k <= kGridEnd; ++k) {
+        const double c = cdf(GridPoint(k));
+        if (passes(c)) return {lo, GridPoint(k), true};
+        if (prev_short) lo = store((static_cast<ext>(k) - 1) / 10);
+        prev_short = short_of(c);
+    }
+    double below = kGridTop;
+    for (double up = 2 * kGridTop; up <= std::numeric_limits<double>::max(); up *= 2) {
+        if (!(up < short_below) && passes(cdf(up))) return {below, up, true};
+        below = up;
+    }
+    return {lo, hi, false};
+}
+
+}  // namespace calvora::dist::search
+
+#endif
