@@ -28,10 +28,10 @@ std::vector<double> Grid(const Cdf &g, std::int32_t top) {
     return qs;
 }
 
-// The smallest k in [1, hi] with g(k) > q, or hi: what the bisection finds when q
+// The smallest k in [0, hi] with g(k) > q, or hi: what the search finds when q
 // equals no value of g.
 std::int32_t SmallestAbove(const Cdf &g, double q, std::int32_t hi) {
-    for (std::int32_t k = 1; k < hi; ++k)
+    for (std::int32_t k = 0; k < hi; ++k)
         if (g(k) > q) return k;
     return hi;
 }
@@ -62,7 +62,10 @@ void CheckFamily(const Family &f) {
     for (double q : Grid(tab, f.top)) {
         if (q < 0 || q > 1) continue;
         const std::int32_t hi = f.doubling ? ref::Doubling(q, f.cdf) : f.top;
-        const std::int32_t literal = ref::Search(q, 0, hi, f.cdf);
+        std::int32_t literal = ref::Search(q, 0, hi, f.cdf);
+        // The one mend: the lower end, never evaluated by the bisection, where it
+        // already reaches q.
+        if (literal == 1 && f.cdf(0) >= q) literal = 0;
         ASSERT_EQ(f.inv(q), literal) << f.what << " q=" << q;
         if (hi <= 4096 && hi >= 2 && !Attained(tab, q, hi)) {
             ASSERT_EQ(literal, SmallestAbove(tab, q, hi)) << f.what << " q=" << q;
