@@ -81,30 +81,27 @@ inline ext LnBinomial(std::int64_t u, std::int64_t l) noexcept {
 // hi := mid where g(mid) > q, else lo := mid, until the ends are at most 1 apart or
 // the counter passes 1000; the last mid, plus 1 when its probability is below q.
 // The bisection never evaluates its starting lo: where every mid lies above q it
-// ends at lo + 1, and lo itself is the answer when g(lo) already reaches q
-// (BinoINV(0.5, 10, 0.01) is 0, not 1, as BinoCDF(0, 10, 0.01) = 0.904).
+// ends at lo + 1, and where q is 0 it climbs to the top.  Where g(lo) already
+// reaches q, lo is the answer (BinoINV(0.5, 10, 0.01) is 0, not 1, as
+// BinoCDF(0, 10, 0.01) = 0.904), so a result above lo is checked there once.
 // by design: a NaN probability gives 0, the value of rejected input.
 // note: while |hi - lo| >= 2 the midpoint lies strictly inside, so every step moves an
 //   end and the state never repeats; the search ends within 32 steps.
 template <class G>
 std::int32_t IntegerSearch(double q, std::int32_t lo, std::int32_t hi, G &&g) {
     const std::int32_t first = lo;
-    bool lo_seen = false;   // lo has been evaluated (and lies at or below q)
     std::int32_t mid = 0;
     double c = 0.0;
     for (int it = 1;; ++it) {
         mid = to_int32_nearest((static_cast<ext>(lo) + hi) / 2);
         c = g(mid);
         if (std::isnan(c)) return 0;
-        if (c > q) hi = mid; else { lo = mid; lo_seen = true; }
+        if (c > q) hi = mid; else lo = mid;
         const std::int64_t gap = static_cast<std::int64_t>(hi) - lo;
         if ((gap <= 1 && gap >= -1) || it > 1000) break;
     }
     const std::int32_t result = c < q ? wrap_add32(mid, 1) : mid;
-    if (!lo_seen && result == static_cast<std::int64_t>(first) + 1 && mid != first) {
-        const double c0 = g(first);
-        if (c0 >= q) return first;
-    }
+    if (result > first && g(first) >= q) return first;
     return result;
 }
 
