@@ -416,7 +416,10 @@ void SweepHypergeometric(const std::vector<std::int64_t> &Ns) {
                 const std::int64_t n = std::max<std::int64_t>(1, static_cast<std::int64_t>(a * N));
                 const std::int64_t M = std::max<std::int64_t>(1, static_cast<std::int64_t>(b * N));
                 const RefDist d = Hypergeometric(n, M, N);
-                const std::string region = N < 67 ? "literal" : "mended";
+                // The literal region: N < 1000 and C(N, n) below 2^63.
+                Mp lc;
+                LnChoose(lc.v, N, n);
+                const std::string region = N < 1000 && lc.d() < 63 * std::log(2.0) ? "literal" : "mended";
                 const double mean = static_cast<double>(n) * M / N;
                 const double sd = std::sqrt(mean * (1 - static_cast<double>(M) / N) * (N - n) / std::max<double>(1, N - 1));
                 for (std::int64_t k : Ks(d.lo, d.hi, mean, sd)) {
@@ -432,8 +435,8 @@ void SweepHypergeometric(const std::vector<std::int64_t> &Ns) {
 
 // Geometric: k trials up to the first success, P(X <= k) = 1 - (1 - p)^k.
 void SweepGeometric() {
-    const double ps[] = {1e-9, 1e-6, 1e-3, 0.1, 0.3, 0.5, 0.9};
-    const std::int64_t ks[] = {1, 2, 10, 100, 1000, 100000, 10000000, 1000000000, 2147483647};
+    const double ps[] = {1e-20, 1e-9, 1e-6, 1e-3, 0x1p-10, 0.1, 0.3, 0.5, 0.9};
+    const std::int64_t ks[] = {1, 2, 10, 100, 1000, 1001, 100000, 10000000, 1000000000, 2147483647};
     for (double p : ps)
         for (std::int64_t k : ks) {
             Mp q(p), t, want, cdf;
@@ -444,7 +447,7 @@ void SweepGeometric() {
             mpfr_ui_sub(cdf.v, 1, t.v, MPFR_RNDN);
             const auto kk = static_cast<std::int32_t>(k);
             const std::string where = Fmt("k=%.0f p=%g", k, p);
-            const std::string region = k <= 512 ? "literal" : "mended";
+            const std::string region = k <= 1000 && p >= 0x1p-10 ? "literal" : "mended";
             Record("GeoPDF", region, "k", static_cast<double>(k), RelErr(GeoPDF(kk, p), want), "rel", where);
             if (mpfr_cmp_d(cdf.v, 0.5) < 0) {
                 Record("GeoCDF", region, "k", static_cast<double>(k), RelErr(GeoCDF(kk, p), cdf), "rel", where);

@@ -232,4 +232,34 @@ TEST(DiscreteLarge, RegionsMeetContinuously) {
     }
 }
 
+// Geometric: the powers of the stored 1 - p at large k, and the cancelling
+// difference at small k p (references from 40-digit arithmetic).
+TEST(DiscreteLarge, GeometricAtLargeCountsAndSmallProbabilities) {
+    struct G {
+        std::int32_t k;
+        double p, pdf, cdf;
+    };
+    const G cases[] = {
+        {1000000000, 1e-9, 3.6787944135538204229e-10, 0.63212055901249742198},
+        {1, 1e-20, 9.9999999999999994515e-21, 9.9999999999999994515e-21},
+        {kTop, 1e-10, 8.0674442008397516943e-11, 0.19325557999669930197},
+        {5000, 0.001, 6.7278397996652825341e-6, 0.99327888804013438289},
+    };
+    for (const G &g : cases) {
+        ExpectRel(GeoPDF(g.k, g.p), g.pdf, 1e-14, "GeoPDF k=" + std::to_string(g.k));
+        if (g.cdf < 0.5) ExpectRel(GeoCDF(g.k, g.p), g.cdf, 1e-14, "GeoCDF k=" + std::to_string(g.k));
+        else EXPECT_NEAR(GeoCDF(g.k, g.p), g.cdf, 1e-15) << g.k;
+    }
+    // Both sides of the switch: k = 1000 | 1001 and p = 2^-10 | the next double below.
+    for (double p : {0.001, 0.3, 0.9}) {
+        ExpectRel(GeoPDF(1001, p), GeoPDF(1000, p) * (1 - p), 2e-13, "GeoPDF 1000|1001");
+        EXPECT_NEAR(GeoCDF(1001, p), GeoCDF(1000, p) + GeoPDF(1001, p), 1e-15) << p;
+    }
+    const double p = 0x1p-10, below = std::nextafter(p, 0.0);
+    for (std::int32_t k : {1, 10, 1000}) {
+        ExpectRel(GeoPDF(k, below), GeoPDF(k, p), 2e-13, "GeoPDF 2^-10 k=" + std::to_string(k));
+        ExpectRel(GeoCDF(k, below), GeoCDF(k, p), 2e-13, "GeoCDF 2^-10 k=" + std::to_string(k));
+    }
+}
+
 }  // namespace
