@@ -125,7 +125,7 @@ EXPORTS = (
     ('Gamma', 'double', (('double', 'x'),), 'Gamma(x) = e^GammaLn(x), never negative; NaN at 0 and for negative x, +inf above about 171.62.'),
     ('GammaLn', 'double', (('double', 'x'),), 'ln Gamma(x) for x > 0 (Lanczos, six terms); +inf at 0, NaN for every negative x.'),
     ('GeoCDF', 'double', (('int32_t', 'k'), ('double', 'p')), '1 - (1 - p)^k; 0.0 for k <= 0, p <= 0 or p > 1.  Within 2e-14 relative (k <= 1000, p >= 2^-10), 1e-15 (beyond).'),
-    ('GeoINV', 'int32_t', (('double', 'q'), ('double', 'p')), 'ln(1 - q) / ln(1 - p) to nearest (ties even), -2147483648 at q = 1; 0 for q outside [0, 1], p <= 0 or p > 1.'),
+    ('GeoINV', 'int32_t', (('double', 'q'), ('double', 'p')), 'ln(1 - q) / ln(1 - p) to nearest (ties even), not the smallest k with GeoCDF(k, p) >= q; -2147483648 at q = 1 or beyond 2147483647; 0 for q outside [0, 1], p <= 0 or p > 1.  Logarithms of the exact differences (for p or q below 2^-12 from the logarithm of 1 + x).'),
     ('GeoMEAN', 'double', (('int32_t', 'k'), ('double', 'p')), '1 / p; 0.0 for k <= 0, p <= 0 or p > 1.'),
     ('GeoPDF', 'double', (('int32_t', 'k'), ('double', 'p')), 'p (1 - p)^(k - 1); 0.0 for k <= 0, p <= 0 or p > 1.  Within 1e-13 relative (k <= 1000, p >= 2^-10), 1e-15 (beyond).'),
     ('GeoVAR', 'double', (('int32_t', 'k'), ('double', 'p')), '(1 - p) / p^2; 0.0 for k <= 0, p <= 0 or p > 1.'),

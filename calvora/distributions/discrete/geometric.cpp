@@ -28,6 +28,11 @@ bool Rejected(int32_t k, double p) noexcept { return k <= 0 || p <= 0 || p > 1; 
 // 1e-13.
 bool InLiteralRegionGeo(int32_t k, double p) noexcept { return k <= 1000 && p >= 0x1p-10; }
 
+// The inverse's logarithms hold while p and a nonzero q are at least 2^-12: then
+// 1 - p and 1 - q are exact in the extended format.  Below, 1 - p rounds (to 1 from
+// 2^-64 on, and GeoINV(1e-20, 1e-20) was -2147483648 for a quotient of 1).
+bool InLiteralRegionGeoInv(double q, double p) noexcept { return p >= 0x1p-12 && (q == 0 || q >= 0x1p-12); }
+
 // k ln(1 - p) with the logarithm of the exact 1 - p, p in (0, 1].
 ext LogSurvival(double k, double p) noexcept {
     return p == 1 ? -std::numeric_limits<ext>::infinity() : k * std::log1p(-static_cast<ext>(p));
@@ -52,6 +57,8 @@ double GeoCDF(int32_t k, double p) {
 int32_t GeoINV(double q, double p) {
     // by design: a NaN q or p is rejected like one outside the range.
     if (!(q >= 0 && q <= 1) || !(p > 0 && p <= 1)) return 0;
+    if (!InLiteralRegionGeoInv(q, p))
+        return to_int32_nearest(std::log1p(-static_cast<ext>(q)) / std::log1p(-static_cast<ext>(p)));
     return to_int32_nearest(static_cast<ext>(ln(1 - static_cast<ext>(q))) / ln(1 - static_cast<ext>(p)));
 }
 

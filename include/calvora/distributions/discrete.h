@@ -15,30 +15,31 @@
  *
  * Two regions.  At small counts (binomial n <= 33; Poisson lambda <= 709;
  * negative binomial k + r <= 1000; hypergeometric N < 1000 with C(N, n) < 2^63;
- * geometric k <= 1000 with p >= 2^-10) the functions follow their literal
- * algorithms: binomial coefficients from GammaLn rounded to integers, BinoCDF,
- * HygeCDF and PoisCDF rounded to 16 decimals, _NBinoCDF from BetaInc (about 7
- * digits), the inverses by the integer bisection.  Beyond, up to counts of
- * 2^31 - 1 and any finite lambda: mass functions in their saddle-point form
- * (Stirling error and deviance terms), cumulative functions from the incomplete
- * beta and gamma functions evaluated for large parameters (continued fraction
- * with a saddle-point prefix; uniform asymptotic expansion) or, hypergeometric,
- * summed outward from k in extended precision, none of them rounded to 16
- * decimals; inverses by a search from the Cornish-Fisher start, exact to the
- * cumulative values (upper tails for q > 1/2), -2147483648 where the quantile
- * exceeds 2147483647, 2^30 for q = 1 where the support is unbounded.
- * Accuracy measured against MPFR (docs/accuracy.md): in the large region the
- * mass and the cumulative functions within 1e-15 relative (cumulative values
- * above 1/2 within 1e-16 absolute), the inverses exact; in the literal region as
- * each line says.
+ * geometric k <= 1000 with p >= 2^-10, its inverse p, q >= 2^-12) the
+ * functions follow their literal algorithms: binomial coefficients from
+ * GammaLn rounded to integers, BinoCDF, HygeCDF and PoisCDF rounded to 16
+ * decimals, _NBinoCDF from BetaInc (about 7 digits), the inverses by the
+ * integer bisection.  Beyond, up to counts of 2^31 - 1 and any finite lambda:
+ * mass functions in their saddle-point form (Stirling error and deviance
+ * terms), cumulative functions from the incomplete beta and gamma functions
+ * evaluated for large parameters (continued fraction with a saddle-point
+ * prefix; uniform asymptotic expansion) or, hypergeometric, summed outward from
+ * k in extended precision, none of them rounded to 16 decimals; inverses by a
+ * search from the Cornish-Fisher start, exact to the cumulative values (upper
+ * tails for q > 1/2), -2147483648 where the quantile exceeds 2147483647, 2^30
+ * for q = 1 where the support is unbounded.  Accuracy measured against MPFR
+ * (docs/accuracy.md): in the large region the mass and the cumulative
+ * functions within 1e-15 relative (cumulative values above 1/2 within 1e-16
+ * absolute), the inverses exact; in the literal region as each line says.
  *
  * Cost: mass functions under a microsecond.  A cumulative function in the large
  * region: about a microsecond (Poisson at any lambda, the others in their far
  * tails) up to 0.4 ms at 1e9 near the mean for the binomial and negative
  * binomial, whose fraction needs about n^(1/3) steps there, and 0.8 ms for the
- * hypergeometric, which sums about 10 standard deviations' worth of terms.  An inverse costs a few cumulative
- * evaluations.  The literal sums cost one term per variate value up to about 50
- * standard deviations: tens of microseconds at lambda = 700. */
+ * hypergeometric, which sums about 10 standard deviations' worth of terms.  An
+ * inverse costs a few cumulative evaluations.  The literal sums cost one term
+ * per variate value up to about 50 standard deviations: tens of microseconds
+ * at lambda = 700. */
 #ifndef CALVORA_DISTRIBUTIONS_DISCRETE_H
 #define CALVORA_DISTRIBUTIONS_DISCRETE_H
 
@@ -94,7 +95,7 @@ CALVORA_API double PoisVAR(int32_t k, double lambda);
 CALVORA_API double GeoPDF(int32_t k, double p);
 /* 1 - (1 - p)^k; 0.0 for k <= 0, p <= 0 or p > 1.  Within 2e-14 relative (k <= 1000, p >= 2^-10), 1e-15 (beyond). */
 CALVORA_API double GeoCDF(int32_t k, double p);
-/* ln(1 - q) / ln(1 - p) to nearest (ties even), -2147483648 at q = 1; 0 for q outside [0, 1], p <= 0 or p > 1. */
+/* ln(1 - q) / ln(1 - p) to nearest (ties even), not the smallest k with GeoCDF(k, p) >= q; -2147483648 at q = 1 or beyond 2147483647; 0 for q outside [0, 1], p <= 0 or p > 1.  Logarithms of the exact differences (for p or q below 2^-12 from the logarithm of 1 + x). */
 CALVORA_API int32_t GeoINV(double q, double p);
 /* 1 / p; 0.0 for k <= 0, p <= 0 or p > 1. */
 CALVORA_API double GeoMEAN(int32_t k, double p);

@@ -255,6 +255,14 @@ TEST(DiscreteLarge, GeometricAtLargeCountsAndSmallProbabilities) {
         ExpectRel(GeoPDF(1001, p), GeoPDF(1000, p) * (1 - p), 2e-13, "GeoPDF 1000|1001");
         EXPECT_NEAR(GeoCDF(1001, p), GeoCDF(1000, p) + GeoPDF(1001, p), 1e-15) << p;
     }
+    // The inverse: both logarithms of exact differences below 2^-12 (40-digit quotients
+    // 1.0, 693147180.21, 3.48e-5); the same result on both sides of the switch.
+    EXPECT_EQ(GeoINV(1e-20, 1e-20), 1);
+    EXPECT_EQ(GeoINV(0.5, 1e-9), 693147180);
+    EXPECT_EQ(GeoINV(1e-5, 0.25), 0);
+    EXPECT_EQ(GeoINV(1, 1e-9), -2147483648);
+    for (double q : {0.1, 0.5, 0.99})
+        EXPECT_EQ(GeoINV(q, std::nextafter(0x1p-12, 0.0)), GeoINV(q, 0x1p-12)) << q;
     const double p = 0x1p-10, below = std::nextafter(p, 0.0);
     for (std::int32_t k : {1, 10, 1000}) {
         ExpectRel(GeoPDF(k, below), GeoPDF(k, p), 2e-13, "GeoPDF 2^-10 k=" + std::to_string(k));
