@@ -171,7 +171,7 @@ double BinoCDF(int32_t k, int32_t n, double p) {
 int32_t BinoINV(double q, int32_t n, double p) {
     // by design: a NaN q or p is rejected like q or p outside [0, 1].
     if (!(q >= 0 && q <= 1) || !(p >= 0 && p <= 1)) return 0;
-    if (!InLiteralRegionBinomial(n)) return LargeBinoINV(q, n, p);
+    if (!InLiteralRegionBinomial(n) || (n >= 1 && !LiteralSearchPlaces(q))) return LargeBinoINV(q, n, p);
     const BinomialTerms terms(n, p);
     PrefixSums<BinomialTerms> sums(terms);
     return IntegerSearch(q, 0, n, [&](int32_t mid) {

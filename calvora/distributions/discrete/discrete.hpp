@@ -105,6 +105,12 @@ std::int32_t IntegerSearch(double q, std::int32_t lo, std::int32_t hi, G &&g) {
     return result;
 }
 
+// The rounded cumulative values of BinoCDF, HygeCDF and PoisCDF are 0 below 5e-17,
+// so the literal search cannot place a q in (0, 5e-17): it ends where the values
+// first round above 0 (BinoINV(1e-300, 33, 1 - 1e-7) gave 31 for 0, PoisINV(1e-300,
+// 709) 496 counts too high).  Such a q goes to the large-region search.
+inline bool LiteralSearchPlaces(double q) noexcept { return !(q > 0 && q < 5e-17); }
+
 // The doubling upper end: hi := 2^e for e = 0, 1, ... until g(hi) > q or e reaches 31,
 // so hi ends at one of 1, 2, 4, ..., 2^30.  Returns -1 when g gives a NaN.
 // note: once `settled(hi)` says g keeps its value from hi on, the remaining steps would

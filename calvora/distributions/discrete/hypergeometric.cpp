@@ -241,7 +241,8 @@ double HygeCDF(int32_t k, int32_t n, int32_t M, int32_t N) {
 int32_t HygeINV(double q, int32_t n, int32_t M, int32_t N) {
     // by design: a NaN q is rejected like q outside [0, 1].
     if (!(q >= 0 && q <= 1)) return 0;
-    if (!InLiteralRegionHyge(n, M, N)) return LargeHygeINV(q, n, M, N);
+    const bool valid = n >= 0 && M >= 0 && M <= N && n <= N;
+    if (!InLiteralRegionHyge(n, M, N) || (valid && !LiteralSearchPlaces(q))) return LargeHygeINV(q, n, M, N);
     const HypergeometricTerms terms(n, M, N);
     PrefixSums<HypergeometricTerms> sums(terms);
     const int32_t k = IntegerSearch(q, 0, n, [&](int32_t mid) {

@@ -137,7 +137,7 @@ double PoisCDF(int32_t k, double lambda) {
 int32_t PoisINV(double q, double lambda) {
     // by design: a NaN q is rejected like q outside [0, 1].
     if (!(q >= 0 && q <= 1)) return 0;
-    if (!InLiteralRegionPoisson(lambda)) return LargePoisINV(q, lambda);
+    if (!InLiteralRegionPoisson(lambda) || (lambda > 0 && !LiteralSearchPlaces(q))) return LargePoisINV(q, lambda);
     PoissonCdf cdf(lambda);
     auto g = [&](int32_t k) { return k < 0 ? 0.0 : cdf(k); };
     const int32_t hi = DoublingEnd(q, g, [&](int32_t) { return cdf.settled(); });

@@ -51,7 +51,7 @@ CALVORA_BEGIN_DECLS
 CALVORA_API double BinoPDF(int32_t k, int32_t n, double p);
 /* P(X <= k): n <= 33 the sum of BinoPDF(i, n, p), i = 0..k, rounded to 16 decimals (within 2e-15); beyond, within 1e-15 relative below 1/2, 1e-16 absolute above, 1 at k = n; 0.0 for k < 0, k > n or p outside [0, 1]. */
 CALVORA_API double BinoCDF(int32_t k, int32_t n, double p);
-/* The smallest k in 0..n with BinoCDF(k, n, p) >= q (n <= 33: the integer bisection on [0, n]); 0 for q outside [0, 1] or p outside [0, 1]. */
+/* The smallest k in 0..n with BinoCDF(k, n, p) >= q (n <= 33 and q = 0 or from 5e-17 on: the integer bisection on [0, n]); 0 for q outside [0, 1] or p outside [0, 1]. */
 CALVORA_API int32_t BinoINV(double q, int32_t n, double p);
 /* n p; 0.0 for k < 0 or k > n. */
 CALVORA_API double BinoMEAN(int32_t k, int32_t n, double p);
@@ -73,7 +73,7 @@ CALVORA_API double _NBinoVAR(int32_t k, int32_t r, double p);
 CALVORA_API double HygePDF(int32_t k, int32_t n, int32_t M, int32_t N);
 /* P(X <= k): in the literal region the sum of HygePDF(i, n, M, N), i = 0..k, rounded to 16 decimals (within 3e-11); beyond, within 1e-15 relative below 1/2, 1e-16 absolute above; 0.0 for M > N, n > N or k > n. */
 CALVORA_API double HygeCDF(int32_t k, int32_t n, int32_t M, int32_t N);
-/* The smallest k of the support max(0, n - N + M)..min(n, M) with HygeCDF(k, n, M, N) >= q (literal region: the integer bisection on [0, n], kept within the support); 0 for q outside [0, 1]. */
+/* The smallest k of the support max(0, n - N + M)..min(n, M) with HygeCDF(k, n, M, N) >= q (literal region, q = 0 or from 5e-17 on: the integer bisection on [0, n], kept within the support); 0 for q outside [0, 1]. */
 CALVORA_API int32_t HygeINV(double q, int32_t n, int32_t M, int32_t N);
 /* (M n) / N with M n a wrapping 32-bit product; 0.0 for M > N, n > N or k > n. */
 CALVORA_API double HygeMEAN(int32_t k, int32_t n, int32_t M, int32_t N);
@@ -84,7 +84,7 @@ CALVORA_API double HygeVAR(int32_t k, int32_t n, int32_t M, int32_t N);
 CALVORA_API double PoisPDF(int32_t k, double lambda);
 /* P(X <= k): lambda <= 709 the sum of PoisPDF(i, lambda), i = 0..k, rounded to 16 decimals (within 2e-10); beyond, within 1e-15 relative below 1/2, 1e-16 absolute above; 0.0 for k < 0; NaN for lambda < 0. */
 CALVORA_API double PoisCDF(int32_t k, double lambda);
-/* The smallest k with PoisCDF(k, lambda) >= q (lambda <= 709: the integer search below a doubled upper end, unless the sum settles below q); 2^30 for q = 1; 0 for q outside [0, 1]. */
+/* The smallest k with PoisCDF(k, lambda) >= q (lambda <= 709, q = 0 or from 5e-17 on: the integer search below a doubled upper end, unless the sum settles below q); 2^30 for q = 1; 0 for q outside [0, 1]. */
 CALVORA_API int32_t PoisINV(double q, double lambda);
 /* lambda; 0.0 for k < 0. */
 CALVORA_API double PoisMEAN(int32_t k, double lambda);

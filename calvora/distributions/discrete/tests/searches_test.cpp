@@ -71,7 +71,8 @@ void CheckFamily(const Family &f) {
         literal = std::clamp(literal, f.lowest, f.highest);
         // And where the literal sum settles below q < 1 the doubling gives up at 2^30:
         // the large-region search answers instead (its values are checked elsewhere).
-        if (f.doubling && q < 1 && !(f.cdf(hi) > q)) {
+        // So does a q in (0, 5e-17), below every nonzero rounded value.
+        if ((q > 0 && q < 5e-17) || (f.doubling && q < 1 && !(f.cdf(hi) > q))) {
             ASSERT_LT(f.inv(q), 4096) << f.what << " q=" << q;
             continue;
         }

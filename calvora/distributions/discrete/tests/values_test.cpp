@@ -209,6 +209,15 @@ TEST(DiscreteValues, InversesReturnTheLowerEnd) {
         {"PoisINV(0,3)", [] { return PoisINV(0, 3); }, 0, 0},
         {"_NBinoINV(.5,1,.3)", [] { return _NBinoINV(0.5, 1, 0.3); }, 0, 0},
         {"_NBinoINV(0,4,.5)", [] { return _NBinoINV(0, 4, 0.5); }, 0, 0},
+        // q below 5e-17, where the rounded cumulative values are 0: BinoCDF(0, 33, 0.7)
+        // is 5.6e-18 and rounds to 0, BinoCDF(1, 33, 0.7) 4.3e-16; PoisCDF(4, 709) is
+        // 1.3e-298, PoisCDF(3, 709) below 1e-300
+        {"BinoINV(1e-300,33,1-1e-7)", [] { return BinoINV(1e-300, 33, 1 - 1e-7); }, 0, 0},
+        {"BinoINV(1e-18,33,.7)", [] { return BinoINV(1e-18, 33, 0.7); }, 0, 0},
+        {"BinoINV(1e-17,33,.7)", [] { return BinoINV(1e-17, 33, 0.7); }, 1, 0},
+        {"PoisINV(1e-300,709)", [] { return PoisINV(1e-300, 709); }, 4, 0},
+        {"PoisINV(1e-20,3)", [] { return PoisINV(1e-20, 3); }, 0, 0},
+        {"HygeINV(1e-20,20,20,40)", [] { return HygeINV(1e-20, 20, 20, 40); }, 0, 0},
     };
     for (const Case &c : cases) Check(c);
 }
