@@ -328,6 +328,11 @@ void CheckQuantile(const std::string &name, const std::string &region, const std
     Record(name + "INV", region, param, x, err, "abs", where);
 }
 
+// The literal searches leave a q in (0, 5e-17) to the large-region search.
+std::string SearchRegion(const std::string &region, double q) {
+    return q > 0 && q < 5e-17 ? "mended" : region;
+}
+
 const double kQs[] = {0.0, 1e-300, 1e-15, 1e-6, 0.01, 0.3, 0.5, 0.7, 0.99, 1 - 1e-6, 1 - 1e-12, 1 - 1e-15};
 const double kZs[] = {-38, -30, -20, -10, -5, -2, -1, -0.3, 0, 0.3, 1, 2, 5, 10, 20, 30, 38};
 
@@ -364,7 +369,7 @@ void SweepBinomial(const std::vector<std::int64_t> &ns) {
                            Fmt("k=%.0f n=%.0f p=%g", k, n, p));
             }
             for (double q : kQs)
-                CheckQuantile("Bino", region, "n", static_cast<double>(n), d, q, BinoINV(q, n, p),
+                CheckQuantile("Bino", SearchRegion(region, q), "n", static_cast<double>(n), d, q, BinoINV(q, n, p),
                               Fmt("q=%.17g n=%.0f p=%g", q, n, p));
         }
 }
@@ -380,7 +385,7 @@ void SweepPoisson(const std::vector<double> &lambdas) {
                        Fmt("k=%.0f lambda=%.17g", k, lambda));
         }
         for (double q : kQs)
-            CheckQuantile("Pois", region, "lambda", lambda, d, q, PoisINV(q, lambda), Fmt("q=%.17g lambda=%.17g", q, lambda));
+            CheckQuantile("Pois", SearchRegion(region, q), "lambda", lambda, d, q, PoisINV(q, lambda), Fmt("q=%.17g lambda=%.17g", q, lambda));
     }
 }
 
@@ -428,7 +433,7 @@ void SweepHypergeometric(const std::vector<std::int64_t> &Ns) {
                                HygeCDF(kk, n, M, N), Fmt("k=%.0f n=%.0f M=%.0f N=%.0f", k, n, M, N));
                 }
                 for (double q : kQs)
-                    CheckQuantile("Hyge", region, "N", static_cast<double>(N), d, q, HygeINV(q, n, M, N),
+                    CheckQuantile("Hyge", SearchRegion(region, q), "N", static_cast<double>(N), d, q, HygeINV(q, n, M, N),
                                   Fmt("q=%.17g n=%.0f M=%.0f N=%.0f", q, n, M, N));
             }
 }
