@@ -8,8 +8,8 @@
 //
 // Errors: mass functions relative; cumulative functions relative where the value is
 // below 1/2 and absolute above; quantiles as the distance (in counts) from the true
-// one.  Each row of the table is one export and region: literal (the specified
-// algorithm) or mended (the large-count methods).
+// one.  Each row of the table is one export and region: literal (the small-count
+// algorithms the library keeps bit for bit) or mended (the large-count methods).
 //
 // Usage: discrete-accuracy [--quick] [--csv FILE]
 #include <mpfr.h>
