@@ -1,18 +1,105 @@
 // calvora/numbertheory/primes.cpp: Primes and IsPrime
-// Method: Primes copies its built-in table up to 352 and sieves above that: the numbers prime
-//         to 30, one bit each, in heap segments of 32 KiB; 7, 11 and 13 are presieved by one
-//         repeating pattern and 17 ... 61 by patterns of whole words; every sieving prime
-//         crosses off its multiples a full turn of eight classes at a time.  IsPrime is trial
-//         division by the primes to 37, then strong probable-prime tests to the bases 2 ... 37
-//         (deterministic for all 64-bit numbers).
+// Method: Primes copies its built-in table up to 352 and sieves above that (sieve.hpp): the
+//         numbers prime to 30, one bit each, in segments of 256 KiB presieved by the primes to
+//         101, the small sieving primes working through L1-sized pieces; the primes go to the
+//         caller's array as they are read out of each segment, with stores that bypass the
+//         caches when the list is too long to stay in them.  IsPrime is trial division by the
+//         primes to 37, then strong probable-prime tests to the bases 2 ... 37 (deterministic
+//         for all 64-bit numbers).
 // Guards: n < 2 gives 0 in both (Primes writes nothing).
 #include "calvora/numbertheory.h"
 #include "numbertheory/numbertheory.hpp"
+#include "numbertheory/sieve.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace calvora {
 namespace wheel {
-constexpr Tables kTables = make_tables();
+namespace {
+// The presieve pattern is the AND of ten repeating byte patterns, one for each group of primes
+// below (a group of product P repeats every P bytes).  Each pattern is stored with kSpan bytes
+// more than one period, so that any kSpan bytes from any phase are one contiguous run.
+constexpr u64 kGroups = 10;
+constexpr u64 kGroup[kGroups][4] = {{7, 11, 13, 17}, {19, 23, 29, 1}, {31, 37, 1, 1}, {41, 43, 1, 1},
+                                    {47, 53, 1, 1},  {59, 61, 1, 1},  {67, 71, 1, 1}, {73, 79, 1, 1},
+                                    {83, 89, 1, 1},  {97, 101, 1, 1}};
+constexpr u64 kSpan = 2048;
+constexpr u64 period(u64 g) { return kGroup[g][0] * kGroup[g][1] * kGroup[g][2] * kGroup[g][3]; }
+constexpr u64 stored_bytes() {
+    u64 t = 0;
+    for (u64 g = 0; g < kGroups; ++g) t += (period(g) + kSpan + 15) / 16 * 16;
+    return t;
 }
+
+struct PresieveTables {
+    alignas(64) std::uint8_t bytes[stored_bytes()];
+    const std::uint8_t *start[kGroups];
+    PresieveTables() noexcept {
+        std::uint8_t *at = bytes;
+        for (u64 g = 0; g < kGroups; ++g) {
+            const u64 per = period(g), stored = per + kSpan;
+            std::memset(at, 0xff, stored);
+            for (u64 j = 0; j < 4 && kGroup[g][j] > 1; ++j) {
+                const u64 p = kGroup[g][j];
+                std::uint8_t one[101];   // the pattern of p alone, p bytes long
+                for (u64 b = 0; b < p; ++b) {
+                    one[b] = 0xff;
+                    for (int k = 0; k < 8; ++k)
+                        if ((30 * b + kR[k]) % p == 0) one[b] = static_cast<std::uint8_t>(one[b] & ~(1u << k));
+                }
+                for (u64 b = 0, r = 0; b < stored; ++b, r = r + 1 == p ? 0 : r + 1) at[b] &= one[r];
+            }
+            start[g] = at;
+            at += (stored + 15) / 16 * 16;
+        }
+    }
+};
+const PresieveTables &presieve_tables() noexcept {
+    static const PresieveTables t;
+    return t;
+}
+}  // namespace
+
+void presieve(std::uint8_t *seg, u64 base, u64 bytes) noexcept {
+    const PresieveTables &t = presieve_tables();
+    u64 phase[kGroups];
+    for (u64 g = 0; g < kGroups; ++g) phase[g] = base % period(g);
+    for (u64 at = 0; at < bytes; at += kSpan) {
+        const u64 run = bytes - at < kSpan ? bytes - at : kSpan;
+        const std::uint8_t *s0 = t.start[0] + phase[0], *s1 = t.start[1] + phase[1], *s2 = t.start[2] + phase[2],
+                           *s3 = t.start[3] + phase[3], *s4 = t.start[4] + phase[4], *s5 = t.start[5] + phase[5],
+                           *s6 = t.start[6] + phase[6], *s7 = t.start[7] + phase[7], *s8 = t.start[8] + phase[8],
+                           *s9 = t.start[9] + phase[9];
+        std::uint8_t *d = seg + at;
+#if defined(__SSE2__)
+        for (u64 j = 0; j < run; j += 16) {
+            const auto ld = [j](const std::uint8_t *s) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + j));
+            };
+            __m128i v = _mm_and_si128(ld(s0), ld(s1));
+            v = _mm_and_si128(v, _mm_and_si128(ld(s2), ld(s3)));
+            v = _mm_and_si128(v, _mm_and_si128(ld(s4), ld(s5)));
+            v = _mm_and_si128(v, _mm_and_si128(ld(s6), ld(s7)));
+            v = _mm_and_si128(v, _mm_and_si128(ld(s8), ld(s9)));
+            _mm_store_si128(reinterpret_cast<__m128i *>(d + j), v);
+        }
+#else
+        for (u64 j = 0; j < run; j += 8) {
+            const auto ld = [j](const std::uint8_t *s) {
+                u64 v;
+                std::memcpy(&v, s + j, 8);
+                return v;
+            };
+            const u64 v = ld(s0) & ld(s1) & ld(s2) & ld(s3) & ld(s4) & ld(s5) & ld(s6) & ld(s7) & ld(s8) & ld(s9);
+            std::memcpy(d + j, &v, 8);
+        }
+#endif
+        for (u64 g = 0; g < kGroups; ++g) phase[g] = (phase[g] + run) % period(g);
+    }
+}
+}  // namespace wheel
 
 namespace {
 // The first 70 primes; 353 is the 71st.
@@ -22,13 +109,24 @@ constexpr std::int64_t kSmallPrimes[70] = {
     157, 163, 167, 173, 179, 181, 191, 193, 197, 199, 211, 223, 227, 229, 233, 239, 241, 251,
     257, 263, 269, 271, 277, 281, 283, 293, 307, 311, 313, 317, 331, 337, 347, 349};
 
+// The caller's array as the sieve's sink.  Streaming stores write whole cache lines without
+// reading them first and keep the list from pushing the segment out of the caches; they pay
+// once the list is larger than the caches, and below that the plain stores leave it where
+// the caller will read it.
 struct OutSink {
     std::int64_t *out;
     u64 n = 0;
     void put(u64 p) noexcept { out[n++] = static_cast<std::int64_t>(p); }
     u64 prime(u64 i) const noexcept { return static_cast<u64>(out[i]); }
     u64 count() const noexcept { return n; }
+    static bool full() noexcept { return false; }
 };
+#if defined(__SSE2__) && defined(__x86_64__)
+struct StreamSink : OutSink {
+    void put(u64 p) noexcept { _mm_stream_si64(reinterpret_cast<long long *>(out + n++), static_cast<long long>(p)); }
+};
+constexpr u64 kStreamFrom = 4000000;   // bound from which the list (about 2 MiB) streams
+#endif
 
 // Strong probable prime to base a (n odd, n > a).
 bool strong_probable_prime(const Montgomery &m, u64 d, int s, u64 a) noexcept {
@@ -82,8 +180,16 @@ int64_t Primes(uint64_t n, int64_t *out) {
         }
         return i;
     }
-    // by design: the sieve keeps one bit per number prime to 30 in a 32 KiB segment and works for every
+    // by design: the sieve keeps one bit per number prime to 30 in 256 KiB segments and works for every
     // 64-bit bound; the listed primes are those of the table, odd-number and 6k +- 1 sieves.
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (n >= calvora::kStreamFrom) {
+        calvora::StreamSink sink{{out}};
+        calvora::SievePrimes(n, sink);
+        _mm_sfence();
+        return static_cast<int64_t>(sink.n);
+    }
+#endif
     calvora::OutSink sink{out};
     calvora::SievePrimes(n, sink);
     return static_cast<int64_t>(sink.n);

@@ -6,6 +6,7 @@
 
 #include "calvora/numbertheory.h"
 #include "numbertheory/numbertheory.hpp"
+#include "numbertheory/sieve.hpp"
 #include "reference.hpp"
 
 namespace {
@@ -80,6 +81,7 @@ struct WindowSink {
     }
     uint64_t prime(uint64_t i) const { return low.at(i); }
     uint64_t count() const { return n; }
+    static bool full() { return false; }
 };
 
 TEST(Primes, PastThirtyOneBits) {
@@ -105,12 +107,13 @@ TEST(Primes, WithoutKeptMultiples) {
             void put(uint64_t p) { v.push_back(static_cast<int64_t>(p)); }
             uint64_t prime(uint64_t i) const { return static_cast<uint64_t>(v[i]); }
             uint64_t count() const { return v.size(); }
+            static bool full() { return false; }
         } sink;
         calvora::SievePrimes(6000000, sink, keep);
         EXPECT_EQ(sink.v, want) << "keep=" << keep;
         // the small segment on the stack, used when the heap has no room for the usual one
         sink.v.clear();
-        uint64_t seg[calvora::wheel::kFallbackBytes / 8];
+        alignas(64) uint8_t seg[calvora::wheel::kFallbackBytes];
         calvora::SieveWheel<calvora::wheel::kFallbackBytes>(6000000, sink, keep, seg);
         EXPECT_EQ(sink.v, want) << "small segment, keep=" << keep;
     }
