@@ -116,14 +116,28 @@ constexpr std::int64_t kSmallPrimes[70] = {
 struct OutSink {
     std::int64_t *out;
     u64 n = 0;
-    void put(u64 p) noexcept { out[n++] = static_cast<std::int64_t>(p); }
+    void put_run(const u64 *p, u64 k) noexcept {
+        for (u64 i = 0; i < k; ++i) out[n + i] = static_cast<std::int64_t>(p[i]);
+        n += k;
+    }
     u64 prime(u64 i) const noexcept { return static_cast<u64>(out[i]); }
     u64 count() const noexcept { return n; }
     static bool full() noexcept { return false; }
 };
 #if defined(__SSE2__) && defined(__x86_64__)
-struct StreamSink : OutSink {
-    void put(u64 p) noexcept { _mm_stream_si64(reinterpret_cast<long long *>(out + n++), static_cast<long long>(p)); }
+struct StreamSink : OutSink {   // out aligned to 8 bytes
+    void put_run(const u64 *p, u64 k) noexcept {
+        u64 i = 0;
+        if (k && (reinterpret_cast<std::uintptr_t>(out + n) & 15)) {
+            _mm_stream_si64(reinterpret_cast<long long *>(out + n), static_cast<long long>(p[0]));
+            i = 1;
+        }
+        for (; i + 2 <= k; i += 2)
+            _mm_stream_si128(reinterpret_cast<__m128i *>(out + n + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i)));
+        if (i < k) _mm_stream_si64(reinterpret_cast<long long *>(out + n + i), static_cast<long long>(p[i]));
+        n += k;
+    }
 };
 constexpr u64 kStreamFrom = 4000000;   // bound from which the list (about 2 MiB) streams
 #endif
@@ -183,7 +197,7 @@ int64_t Primes(uint64_t n, int64_t *out) {
     // by design: the sieve keeps one bit per number prime to 30 in 256 KiB segments and works for every
     // 64-bit bound; the listed primes are those of the table, odd-number and 6k +- 1 sieves.
 #if defined(__SSE2__) && defined(__x86_64__)
-    if (n >= calvora::kStreamFrom) {
+    if (n >= calvora::kStreamFrom && reinterpret_cast<std::uintptr_t>(out) % 8 == 0) {
         calvora::StreamSink sink{{out}};
         calvora::SievePrimes(n, sink);
         _mm_sfence();

@@ -91,41 +91,114 @@ inline Sieving first_multiple(u64 p, u64 base) noexcept {
     return {static_cast<std::uint32_t>(p / 30), static_cast<std::uint32_t>((p * m) / 30 - base),
             static_cast<std::uint8_t>(bit_of(p % 30)), static_cast<std::uint8_t>(bit_of(static_cast<u64>(m % 30)))};
 }
-// Clears the multiples of s from its cursor up to byte `end` of the segment; leaves the cursor
-// at the first multiple at or past end.  A full turn of the eight classes moves p bytes on,
-// with the eight flags at fixed offsets from its start.
-inline void cross_off(std::uint8_t *seg, u64 end, Sieving &s) noexcept {
-    const std::uint8_t *mask = kTables.mask[s.a], *carry = kTables.carry[s.a];
-    const u64 q = s.q, p = 30 * q + kR[s.a];
+// Clears the multiples of s (its p mod 30 of class A) from its cursor up to byte `end` of the
+// segment; leaves the cursor at the first multiple at or past end.  A full turn of the eight
+// classes of multipliers moves p bytes on, with the eight flags at fixed offsets from its
+// start; between whole turns the classes follow one another through the switch, whose masks
+// and steps are constants for the class of p.
+template <unsigned A>
+inline void cross_off_class(std::uint8_t *seg, u64 end, Sieving &s) noexcept {
+    constexpr const std::uint8_t *m = kTables.mask[A], *c = kTables.carry[A], *w = kTables.whole[A];
+    const u64 q = s.q, p = 30 * q + kR[A];
     u64 b = s.byte;
     unsigned i = s.i;
-    for (; i != 0 && b < end; i = (i + 1) & 7) {
-        seg[b] &= mask[i];
-        b += q * (kR[i + 1] - kR[i]) + carry[i];
-    }
-    if (i == 0 && b + p < end) {
-        const std::uint8_t *whole = kTables.whole[s.a];
-        const u64 o1 = 6 * q + whole[1], o2 = 10 * q + whole[2], o3 = 12 * q + whole[3], o4 = 16 * q + whole[4],
-                  o5 = 18 * q + whole[5], o6 = 22 * q + whole[6], o7 = 28 * q + whole[7];
-        const std::uint8_t m0 = mask[0], m1 = mask[1], m2 = mask[2], m3 = mask[3], m4 = mask[4], m5 = mask[5],
-                           m6 = mask[6], m7 = mask[7];
-        for (; b + o7 < end; b += p) {
-            seg[b] &= m0;
-            seg[b + o1] &= m1;
-            seg[b + o2] &= m2;
-            seg[b + o3] &= m3;
-            seg[b + o4] &= m4;
-            seg[b + o5] &= m5;
-            seg[b + o6] &= m6;
-            seg[b + o7] &= m7;
+#define CALVORA_SIEVE_STEP(k, gap)                                                                                \
+    case k:                                                                                                      \
+        if (b >= end) {                                                                                          \
+            i = k;                                                                                               \
+            break;                                                                                               \
+        }                                                                                                        \
+        seg[b] &= m[k];                                                                                          \
+        b += gap * q + c[k];                                                                                     \
+        [[fallthrough]];
+    switch (i) {
+        for (;;) {
+        case 0: {
+            const u64 o1 = 6 * q + w[1], o2 = 10 * q + w[2], o3 = 12 * q + w[3], o4 = 16 * q + w[4],
+                      o5 = 18 * q + w[5], o6 = 22 * q + w[6], o7 = 28 * q + w[7];
+            for (; b + o7 < end; b += p) {
+                std::uint8_t *t = seg + b;
+                t[0] &= m[0];
+                t[o1] &= m[1];
+                t[o2] &= m[2];
+                t[o3] &= m[3];
+                t[o4] &= m[4];
+                t[o5] &= m[5];
+                t[o6] &= m[6];
+                t[o7] &= m[7];
+            }
+        }
+            if (b >= end) {
+                i = 0;
+                break;
+            }
+            seg[b] &= m[0];
+            b += 6 * q + c[0];
+            [[fallthrough]];
+            CALVORA_SIEVE_STEP(1, 4)
+            CALVORA_SIEVE_STEP(2, 2)
+            CALVORA_SIEVE_STEP(3, 4)
+            CALVORA_SIEVE_STEP(4, 2)
+            CALVORA_SIEVE_STEP(5, 4)
+            CALVORA_SIEVE_STEP(6, 6)
+        case 7:
+            if (b >= end) {
+                i = 7;
+                break;
+            }
+            seg[b] &= m[7];
+            b += 2 * q + c[7];
         }
     }
-    for (; b < end; i = (i + 1) & 7) {
-        seg[b] &= mask[i];
-        b += q * (kR[i + 1] - kR[i]) + carry[i];
-    }
+#undef CALVORA_SIEVE_STEP
     s.byte = static_cast<std::uint32_t>(b);
     s.i = static_cast<std::uint8_t>(i);
+}
+inline void cross_off(std::uint8_t *seg, u64 end, Sieving &s) noexcept {
+    switch (s.a) {
+        case 0: return cross_off_class<0>(seg, end, s);
+        case 1: return cross_off_class<1>(seg, end, s);
+        case 2: return cross_off_class<2>(seg, end, s);
+        case 3: return cross_off_class<3>(seg, end, s);
+        case 4: return cross_off_class<4>(seg, end, s);
+        case 5: return cross_off_class<5>(seg, end, s);
+        case 6: return cross_off_class<6>(seg, end, s);
+        default: return cross_off_class<7>(seg, end, s);
+    }
+}
+
+// A growing list of sieving primes on the heap; push fails, leaving the list as it was, when
+// the heap has no room.
+struct KeptList {
+    Sieving *v = nullptr;
+    u64 n = 0, cap = 0;
+    bool push(const Sieving &s) noexcept {
+        if (n == cap) {
+            const u64 want = cap ? 2 * cap : 64;
+            void *np = std::realloc(v, want * sizeof *v);
+            if (!np) return false;
+            v = static_cast<Sieving *>(np);
+            cap = want;
+        }
+        v[n++] = s;
+        return true;
+    }
+    template <unsigned A>
+    void cross_off_all(std::uint8_t *seg, u64 end) noexcept {
+        for (u64 k = 0; k < n; ++k) cross_off_class<A>(seg, end, v[k]);
+    }
+    void rebase(u64 by) noexcept {
+        for (u64 k = 0; k < n; ++k) v[k].byte -= static_cast<std::uint32_t>(by);
+    }
+    ~KeptList() { std::free(v); }
+};
+
+// Population count without the instruction (not in the base x86-64 set).
+inline unsigned popcount64(u64 x) noexcept {
+    x -= (x >> 1) & 0x5555555555555555u;
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return static_cast<unsigned>((x * 0x0101010101010101u) >> 56);
 }
 }  // namespace wheel
 
@@ -135,14 +208,18 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
     using namespace wheel;
     static_assert(Bytes % 64 == 0, "whole words, whole presieve blocks");
     constexpr u64 kPiece = Bytes < kChunk ? Bytes : kChunk;
-    sink.put(2);
-    sink.put(3);
-    sink.put(5);
+    constexpr u64 kSmallPrime = kPiece / 5;   // primes below it make five whole turns or more in a piece
+    constexpr u64 kBlockWords = 8;   // read-out block: at most 512 primes
+    {
+        const std::uint64_t first[3] = {2, 3, 5};
+        sink.put_run(first, 3);
+    }
     const u64 last = n / 30;   // byte of the largest candidate <= n
-    Sieving *kept = nullptr;
-    u64 n_kept = 0, cap = 0, n_small = 0;   // kept[0, n_small): primes below kChunk
+    KeptList small, medium[8];  // below kSmallPrime; the others by the class of p
+    u64 n_kept = 0;
     u64 used_end = kFirstSieving;
     bool keeping = true;
+    std::uint64_t buf[kBlockWords * 64 + 4];
 
     for (u64 base = 0; base <= last; base += Bytes) {
         const u64 top = last - base < Bytes ? last : base + Bytes - 1;
@@ -169,29 +246,28 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
                 const u64 q = sink.prime(used_end);
                 if (q > 0xffffffffu || q * q > top_value) break;
                 ++used_end;
-                if (keeping && n_kept == cap) {
-                    const u64 want = cap ? 2 * cap : 256;
-                    void *np = want <= max_kept ? std::realloc(kept, want * sizeof *kept) : nullptr;
-                    if (np) {
-                        kept = static_cast<Sieving *>(np);
-                        cap = want;
-                    } else {
-                        keeping = false;
-                    }
-                }
                 if (keeping && n_kept < max_kept) {
-                    kept[n_kept++] = first_multiple(q, base);
-                    if (q < kChunk) n_small = n_kept;
+                    const Sieving s = first_multiple(q, base);
+                    keeping = q < kSmallPrime ? small.push(s) : medium[s.a].push(s);
+                    n_kept += keeping;
                 } else {
                     keeping = false;
                 }
             }
             for (u64 at = 0; at < len; at += kPiece) {
                 const u64 end = len - at < kPiece ? len : at + kPiece;
-                for (u64 s = 0; s < n_small; ++s) cross_off(seg, end, kept[s]);
+                for (u64 k = 0; k < small.n; ++k) cross_off(seg, end, small.v[k]);
             }
-            for (u64 s = n_small; s < n_kept; ++s) cross_off(seg, len, kept[s]);
-            for (u64 s = 0; s < n_kept; ++s) kept[s].byte -= static_cast<std::uint32_t>(len);
+            medium[0].cross_off_all<0>(seg, len);
+            medium[1].cross_off_all<1>(seg, len);
+            medium[2].cross_off_all<2>(seg, len);
+            medium[3].cross_off_all<3>(seg, len);
+            medium[4].cross_off_all<4>(seg, len);
+            medium[5].cross_off_all<5>(seg, len);
+            medium[6].cross_off_all<6>(seg, len);
+            medium[7].cross_off_all<7>(seg, len);
+            small.rebase(len);
+            for (auto &l : medium) l.rebase(len);
             for (u64 s = kFirstSieving + n_kept; s < used_end; ++s) {
                 const u64 p = sink.prime(s);
                 Sieving c = first_multiple(p, base);
@@ -207,18 +283,33 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
             seg[used - 1] &= keep;
             std::memset(seg + used, 0, len - used);
         }
-        for (u64 w = 0; w < len / 8; ++w) {
-            u64 bits;
-            std::memcpy(&bits, seg + 8 * w, 8);
-            const u64 v0 = 30 * (base + 8 * w);
-            while (bits) {
-                sink.put(v0 + kTables.value[__builtin_ctzll(bits)]);
-                bits &= bits - 1;
+        // Each word's primes go to the buffer four at a time, the count known in advance: up to
+        // three stores past the word's last prime are overwritten by the next word's.
+        for (u64 w0 = 0; w0 < len / 8; w0 += kBlockWords) {
+            u64 k = 0;
+            for (u64 w = w0; w < w0 + kBlockWords; ++w) {
+                u64 bits;
+                std::memcpy(&bits, seg + 8 * w, 8);
+                const u64 v0 = 30 * (base + 8 * w);
+                u64 j = k;
+                k += popcount64(bits);
+                constexpr u64 kTop = u64{1} << 63;   // a zero word reads as bit 63: a harmless value past k
+                while (j < k) {
+                    buf[j] = v0 + kTables.value[__builtin_ctzll(bits | kTop)];
+                    bits &= bits - 1;
+                    buf[j + 1] = v0 + kTables.value[__builtin_ctzll(bits | kTop)];
+                    bits &= bits - 1;
+                    buf[j + 2] = v0 + kTables.value[__builtin_ctzll(bits | kTop)];
+                    bits &= bits - 1;
+                    buf[j + 3] = v0 + kTables.value[__builtin_ctzll(bits | kTop)];
+                    bits &= bits - 1;
+                    j += 4;
+                }
             }
+            if (k) sink.put_run(buf, k);
         }
         if (sink.full()) break;
     }
-    std::free(kept);
 }
 
 template <class Sink>

@@ -81,6 +81,9 @@ struct WindowSink {
     }
     uint64_t prime(uint64_t i) const { return low.at(i); }
     uint64_t count() const { return n; }
+    void put_run(const uint64_t *p, uint64_t k) {
+        for (uint64_t i = 0; i < k; ++i) put(p[i]);
+    }
     static bool full() { return false; }
 };
 
@@ -107,7 +110,10 @@ TEST(Primes, WithoutKeptMultiples) {
             void put(uint64_t p) { v.push_back(static_cast<int64_t>(p)); }
             uint64_t prime(uint64_t i) const { return static_cast<uint64_t>(v[i]); }
             uint64_t count() const { return v.size(); }
-            static bool full() { return false; }
+            void put_run(const uint64_t *p, uint64_t k) {
+        for (uint64_t i = 0; i < k; ++i) put(p[i]);
+    }
+    static bool full() { return false; }
         } sink;
         calvora::SievePrimes(6000000, sink, keep);
         EXPECT_EQ(sink.v, want) << "keep=" << keep;
