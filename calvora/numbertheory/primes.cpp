@@ -99,6 +99,57 @@ void presieve(std::uint8_t *seg, u64 base, u64 bytes) noexcept {
         for (u64 g = 0; g < kGroups; ++g) phase[g] = (phase[g] + run) % period(g);
     }
 }
+
+namespace {
+// Each word's primes go out four at a time, their count known in advance: up to three stores
+// past a word's last prime are overwritten by the next word's.  A word with no bits left reads
+// as bit 63 (a harmless value past the count).
+template <class Popcount>
+inline u64 read_out_words(const std::uint8_t *seg, u64 v0, u64 words, u64 *out, Popcount popcount) noexcept {
+    constexpr u64 kTop = u64{1} << 63;
+    u64 k = 0;
+    for (u64 w = 0; w < words; ++w, v0 += 240) {
+        u64 bits;
+        std::memcpy(&bits, seg + 8 * w, 8);
+        u64 j = k;
+        k += popcount(bits);
+        while (j < k) {
+            out[j] = v0 + kTables.value[__builtin_ctzll(bits | kTop)];
+            bits &= bits - 1;
+            out[j + 1] = v0 + kTables.value[__builtin_ctzll(bits | kTop)];
+            bits &= bits - 1;
+            out[j + 2] = v0 + kTables.value[__builtin_ctzll(bits | kTop)];
+            bits &= bits - 1;
+            out[j + 3] = v0 + kTables.value[__builtin_ctzll(bits | kTop)];
+            bits &= bits - 1;
+            j += 4;
+        }
+    }
+    return k;
+}
+// Population count without the instruction (not in the base x86-64 set).
+inline u64 popcount_swar(u64 x) noexcept {
+    x -= (x >> 1) & 0x5555555555555555u;
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return (x * 0x0101010101010101u) >> 56;
+}
+#if defined(__x86_64__) && defined(__GNUC__)
+// With the bit-counting instructions of the processors since about 2013 (popcnt, tzcnt, blsr).
+__attribute__((target("popcnt,bmi"))) u64 read_out_bmi(const std::uint8_t *seg, u64 v0, u64 words,
+                                                         u64 *out) noexcept {
+    return read_out_words(seg, v0, words, out, [](u64 x) { return static_cast<u64>(__builtin_popcountll(x)); });
+}
+const bool kHasBmi = __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+#endif
+}  // namespace
+
+u64 read_out(const std::uint8_t *seg, u64 v0, u64 words, u64 *out) noexcept {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kHasBmi) return read_out_bmi(seg, v0, words, out);
+#endif
+    return read_out_words(seg, v0, words, out, popcount_swar);
+}
 }  // namespace wheel
 
 namespace {

@@ -50,7 +50,7 @@ struct Tables {
     std::uint8_t carry[8][8];   // whole bytes from the residue when m moves to the next class
     std::uint8_t whole[8][8];   // whole bytes in (p mod 30) * R[k]
     std::uint8_t next[30];      // distance from a residue to the next one prime to 30
-    std::uint8_t value[64];     // bit t of a 64-bit word: the number 30 * (t / 8) + R[t % 8] past the word's start
+    u64 value[64];              // bit t of a 64-bit word: the number 30 * (t / 8) + R[t % 8] past the word's start
 };
 constexpr Tables make_tables() {
     Tables t{};
@@ -66,7 +66,7 @@ constexpr Tables make_tables() {
         while (bit_of((r + d) % 30) < 0) ++d;
         t.next[r] = static_cast<std::uint8_t>(d);
     }
-    for (int b = 0; b < 64; ++b) t.value[b] = static_cast<std::uint8_t>(30 * (b / 8) + kR[b % 8]);
+    for (int b = 0; b < 64; ++b) t.value[b] = 30 * (b / 8) + kR[b % 8];
     return t;
 }
 inline constexpr Tables kTables = make_tables();
@@ -193,13 +193,10 @@ struct KeptList {
     ~KeptList() { std::free(v); }
 };
 
-// Population count without the instruction (not in the base x86-64 set).
-inline unsigned popcount64(u64 x) noexcept {
-    x -= (x >> 1) & 0x5555555555555555u;
-    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
-    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
-    return static_cast<unsigned>((x * 0x0101010101010101u) >> 56);
-}
+// Writes the numbers of the set bits of the words at seg (bit t of word w: v0 + 240 w +
+// 30 (t / 8) + R[t % 8]) to out in ascending order and returns how many; it may also store
+// up to three values past them.  At most 64 * words values.
+u64 read_out(const std::uint8_t *seg, u64 v0, u64 words, u64 *out) noexcept;
 }  // namespace wheel
 
 // The sieve with a segment of Bytes bytes at `seg` (aligned to 16; Bytes a multiple of 64).
@@ -210,6 +207,7 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
     constexpr u64 kPiece = Bytes < kChunk ? Bytes : kChunk;
     constexpr u64 kSmallPrime = kPiece / 5;   // primes below it make five whole turns or more in a piece
     constexpr u64 kBlockWords = 8;   // read-out block: at most 512 primes
+    static_assert(Bytes % (8 * kBlockWords) == 0, "whole read-out blocks");
     {
         const std::uint64_t first[3] = {2, 3, 5};
         sink.put_run(first, 3);
@@ -219,7 +217,7 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
     u64 n_kept = 0;
     u64 used_end = kFirstSieving;
     bool keeping = true;
-    std::uint64_t buf[kBlockWords * 64 + 4];
+    std::uint64_t buf[kBlockWords * 64 + 4];   // read_out may store three values past its count
 
     for (u64 base = 0; base <= last; base += Bytes) {
         const u64 top = last - base < Bytes ? last : base + Bytes - 1;
@@ -283,29 +281,8 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
             seg[used - 1] &= keep;
             std::memset(seg + used, 0, len - used);
         }
-        // Each word's primes go to the buffer four at a time, the count known in advance: up to
-        // three stores past the word's last prime are overwritten by the next word's.
-        for (u64 w0 = 0; w0 < len / 8; w0 += kBlockWords) {
-            u64 k = 0;
-            for (u64 w = w0; w < w0 + kBlockWords; ++w) {
-                u64 bits;
-                std::memcpy(&bits, seg + 8 * w, 8);
-                const u64 v0 = 30 * (base + 8 * w);
-                u64 j = k;
-                k += popcount64(bits);
-                constexpr u64 kTop = u64{1} << 63;   // a zero word reads as bit 63: a harmless value past k
-                while (j < k) {
-                    buf[j] = v0 + kTables.value[__builtin_ctzll(bits | kTop)];
-                    bits &= bits - 1;
-                    buf[j + 1] = v0 + kTables.value[__builtin_ctzll(bits | kTop)];
-                    bits &= bits - 1;
-                    buf[j + 2] = v0 + kTables.value[__builtin_ctzll(bits | kTop)];
-                    bits &= bits - 1;
-                    buf[j + 3] = v0 + kTables.value[__builtin_ctzll(bits | kTop)];
-                    bits &= bits - 1;
-                    j += 4;
-                }
-            }
+        for (u64 w = 0; w < len / 8; w += kBlockWords) {
+            const u64 k = read_out(seg + 8 * w, 30 * (base + w * 8), kBlockWords, buf);
             if (k) sink.put_run(buf, k);
         }
         if (sink.full()) break;
