@@ -176,18 +176,47 @@ struct OutSink {
     static bool full() noexcept { return false; }
 };
 #if defined(__SSE2__) && defined(__x86_64__)
+// Streams whole 64-byte lines only: the primes up to the first line boundary of the array go
+// with plain stores, and the last primes of each run wait in `line` until they fill one.
 struct StreamSink : OutSink {   // out aligned to 8 bytes
+    alignas(16) u64 line[8];
+    u64 head = 0, written = 0, pending = 0;
+    explicit StreamSink(std::int64_t *o) noexcept : OutSink{o} {
+        head = ((64 - (reinterpret_cast<std::uintptr_t>(o) & 63)) & 63) / 8;
+    }
+    void stream_line(const u64 *p) noexcept {
+        __m128i *d = reinterpret_cast<__m128i *>(out + written);
+        const __m128i *s = reinterpret_cast<const __m128i *>(p);
+        _mm_stream_si128(d, _mm_loadu_si128(s));
+        _mm_stream_si128(d + 1, _mm_loadu_si128(s + 1));
+        _mm_stream_si128(d + 2, _mm_loadu_si128(s + 2));
+        _mm_stream_si128(d + 3, _mm_loadu_si128(s + 3));
+        written += 8;
+    }
     void put_run(const u64 *p, u64 k) noexcept {
-        u64 i = 0;
-        if (k && (reinterpret_cast<std::uintptr_t>(out + n) & 15)) {
-            _mm_stream_si64(reinterpret_cast<long long *>(out + n), static_cast<long long>(p[0]));
-            i = 1;
-        }
-        for (; i + 2 <= k; i += 2)
-            _mm_stream_si128(reinterpret_cast<__m128i *>(out + n + i),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i)));
-        if (i < k) _mm_stream_si64(reinterpret_cast<long long *>(out + n + i), static_cast<long long>(p[i]));
         n += k;
+        while (written < head && k) {
+            out[written++] = static_cast<std::int64_t>(*p++);
+            --k;
+        }
+        if (pending) {
+            while (pending < 8 && k) {
+                line[pending++] = *p++;
+                --k;
+            }
+            if (pending < 8) return;
+            stream_line(line);
+            pending = 0;
+        }
+        for (; k >= 8; k -= 8, p += 8) stream_line(p);
+        for (; pending < k; ++pending) line[pending] = p[pending];
+    }
+    u64 prime(u64 i) const noexcept { return i < written ? static_cast<u64>(out[i]) : line[i - written]; }
+    void finish() noexcept {
+        for (u64 i = 0; i < pending; ++i) out[written + i] = static_cast<std::int64_t>(line[i]);
+        written += pending;
+        pending = 0;
+        _mm_sfence();
     }
 };
 constexpr u64 kStreamFrom = 4000000;   // bound from which the list (about 2 MiB) streams
@@ -249,9 +278,9 @@ int64_t Primes(uint64_t n, int64_t *out) {
     // 64-bit bound; the listed primes are those of the table, odd-number and 6k +- 1 sieves.
 #if defined(__SSE2__) && defined(__x86_64__)
     if (n >= calvora::kStreamFrom && reinterpret_cast<std::uintptr_t>(out) % 8 == 0) {
-        calvora::StreamSink sink{{out}};
+        calvora::StreamSink sink(out);
         calvora::SievePrimes(n, sink);
-        _mm_sfence();
+        sink.finish();
         return static_cast<int64_t>(sink.n);
     }
 #endif
