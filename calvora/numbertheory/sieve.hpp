@@ -33,7 +33,7 @@ using u64 = std::uint64_t;
 using u128 = unsigned __int128;
 
 inline constexpr std::uint8_t kR[9] = {1, 7, 11, 13, 17, 19, 23, 29, 31};
-inline constexpr u64 kBytes = 262144;            // segment: 256 KiB, half of a core's L2 cache
+inline constexpr u64 kBytes = 524288;            // segment: 512 KiB, a core's L2 cache (the sweep chose it over 256 KiB)
 inline constexpr u64 kChunk = 32768;             // piece for the small sieving primes: the L1 data cache
 inline constexpr u64 kFallbackBytes = 512;       // on the stack if the heap has none
 inline constexpr u64 kPresieved[23] = {7,  11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47,

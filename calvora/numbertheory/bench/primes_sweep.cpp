@@ -7,8 +7,9 @@
 // each timed run.  The two lists are compared element by element.
 //
 // Lists larger than --ram-gib (both of them together) are written into a window of virtual
-// memory whose pages are backed, over and over, by one buffer of --alias-gib GiB: both sides
-// store every prime as they would into real memory, but the machine need not hold the list.
+// memory whose pages are backed, over and over, by one buffer of --alias-gib GiB (after a first
+// window of real memory, where the smallest primes stay): both sides store every prime as they
+// would into real memory, but the machine need not hold the list.
 // The lists are then compared by their counts and by the last pages, which both sides wrote
 // last; --stream-check also compares the full lists as they are produced (one more pass each).
 //
@@ -53,9 +54,11 @@ struct Region {
         bytes = (want + alias_bytes - 1) / alias_bytes * alias_bytes;
         data = static_cast<std::uint8_t *>(mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
         if (data == MAP_FAILED) std::perror("mmap"), std::exit(1);
+        // the first window is memory of its own: Primes reads its sieving primes back from there
         for (size_t at = 0; at < bytes; at += alias_bytes)
-            if (mmap(data + at, alias_bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED | MAP_POPULATE, fd, 0) ==
-                MAP_FAILED)
+            if (mmap(data + at, alias_bytes, PROT_READ | PROT_WRITE,
+                     (at ? MAP_SHARED : MAP_PRIVATE | MAP_ANONYMOUS) | MAP_FIXED | MAP_POPULATE, at ? fd : -1,
+                     0) == MAP_FAILED)
                 std::perror("mmap alias"), std::exit(1);
         close(fd);
     }
