@@ -167,8 +167,8 @@ constexpr std::int64_t kSmallPrimes[70] = {
 struct OutSink {
     std::int64_t *out;
     u64 n = 0;
-    void put_run(const u64 *p, u64 k) noexcept {
-        for (u64 i = 0; i < k; ++i) out[n + i] = static_cast<std::int64_t>(p[i]);
+    void put_run(const u64 *p, u64 k) noexcept {   // the primes are below 2^63: the same bits as int64_t
+        std::memcpy(out + n, p, k * sizeof *p);
         n += k;
     }
     u64 prime(u64 i) const noexcept { return static_cast<u64>(out[i]); }

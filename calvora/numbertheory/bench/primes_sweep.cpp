@@ -1,10 +1,10 @@
 // calvora/numbertheory/bench/primes_sweep.cpp: Primes against primesieve over a sweep of bounds
 //
 // For each bound n: Primes(n, out) into an int64_t array and primesieve::generate_primes(n, &v)
-// into a vector whose room is reserved up front, in one process, alternately, each timed
-// `runs` times after one warm-up (which also faults the pages in); printed: the medians and
-// calvora's over primesieve's.  A bound whose run takes less than 20 ms is repeated inside
-// each timed run.  The two lists are compared element by element.
+// into a vector whose room is reserved up front, in one process, each timed `runs` times after
+// one warm-up (which also faults the pages in); printed: the medians and calvora's over
+// primesieve's.  A bound whose call takes less than 40 ms is called repeatedly in each timed
+// run, the two sides by turns.  The two lists are compared element by element.
 //
 // Lists larger than --ram-gib (both of them together) are written into a window of virtual
 // memory whose pages are backed, over and over, by one buffer of --alias-gib GiB (after a first
@@ -151,14 +151,21 @@ int main(int argc, char **argv) {
         run_theirs();
         const double once = now() - t0;
         const int reps = once > 0.04 ? 1 : static_cast<int>(std::min(100000.0, 0.04 / std::max(once, 1e-7)));
+        // the calls alternate inside each run, so that both sides meet the same load from the
+        // rest of the machine
         std::vector<double> a, b;
         for (int r = 0; r < runs; ++r) {
-            t0 = now();
-            for (int k = 0; k < reps; ++k) run_ours();
-            a.push_back((now() - t0) / reps);
-            t0 = now();
-            for (int k = 0; k < reps; ++k) run_theirs();
-            b.push_back((now() - t0) / reps);
+            double ta = 0, tb = 0;
+            for (int k = 0; k < reps; ++k) {
+                t0 = now();
+                run_ours();
+                const double t1 = now();
+                run_theirs();
+                ta += t1 - t0;
+                tb += now() - t1;
+            }
+            a.push_back(ta / reps);
+            b.push_back(tb / reps);
         }
         bool same = static_cast<size_t>(count) == v.size();
         std::string how = "identical";
