@@ -1,7 +1,7 @@
 // calvora/numbertheory/primes.cpp: Primes and IsPrime
 // Method: Primes copies its built-in table up to 352 and sieves above that (sieve.hpp): the
 //         numbers prime to 30, one bit each, in segments of 512 KiB presieved by the primes to
-//         101, the small sieving primes working through L1-sized pieces; the primes go to the
+//         163, the small sieving primes working through L1-sized pieces; the primes go to the
 //         caller's array as they are read out of each segment, with stores that bypass the
 //         caches when the list is too long to stay in them.  IsPrime is trial division by the
 //         primes to 37, then strong probable-prime tests to the bases 2 ... 37 (deterministic
@@ -18,13 +18,15 @@
 namespace calvora {
 namespace wheel {
 namespace {
-// The presieve pattern is the AND of ten repeating byte patterns, one for each group of primes
-// below (a group of product P repeats every P bytes).  Each pattern is stored with kSpan bytes
-// more than one period, so that any kSpan bytes from any phase are one contiguous run.
-constexpr u64 kGroups = 10;
-constexpr u64 kGroup[kGroups][4] = {{7, 11, 13, 17}, {19, 23, 29, 1}, {31, 37, 1, 1}, {41, 43, 1, 1},
-                                    {47, 53, 1, 1},  {59, 61, 1, 1},  {67, 71, 1, 1}, {73, 79, 1, 1},
-                                    {83, 89, 1, 1},  {97, 101, 1, 1}};
+// The presieve pattern is the AND of sixteen repeating byte patterns, one for each group of
+// primes below (a group of product P repeats every P bytes).  Each pattern is stored with
+// kSpan bytes more than one period, so that any kSpan bytes from any phase are one contiguous
+// run.  The patterns take 206 KiB; a segment reads each of them over and over.
+constexpr u64 kGroups = 16;
+constexpr u64 kGroup[kGroups][4] = {{7, 11, 13, 17}, {19, 23, 29, 1}, {31, 37, 1, 1},   {41, 43, 1, 1},
+                                    {47, 53, 1, 1},  {59, 61, 1, 1},  {67, 71, 1, 1},   {73, 79, 1, 1},
+                                    {83, 89, 1, 1},  {97, 101, 1, 1}, {103, 107, 1, 1}, {109, 113, 1, 1},
+                                    {127, 131, 1, 1}, {137, 139, 1, 1}, {149, 151, 1, 1}, {157, 163, 1, 1}};
 constexpr u64 kSpan = 2048;
 constexpr u64 period(u64 g) { return kGroup[g][0] * kGroup[g][1] * kGroup[g][2] * kGroup[g][3]; }
 constexpr u64 stored_bytes() {
@@ -32,6 +34,7 @@ constexpr u64 stored_bytes() {
     for (u64 g = 0; g < kGroups; ++g) t += (period(g) + kSpan + 15) / 16 * 16;
     return t;
 }
+static_assert(kGroup[kGroups - 1][1] == kPresieved[sizeof kPresieved / sizeof *kPresieved - 1], "the last presieved prime");
 
 struct PresieveTables {
     alignas(64) std::uint8_t bytes[stored_bytes()];
@@ -43,7 +46,7 @@ struct PresieveTables {
             std::memset(at, 0xff, stored);
             for (u64 j = 0; j < 4 && kGroup[g][j] > 1; ++j) {
                 const u64 p = kGroup[g][j];
-                std::uint8_t one[101];   // the pattern of p alone, p bytes long
+                std::uint8_t one[163];   // the pattern of p alone, p bytes long
                 for (u64 b = 0; b < p; ++b) {
                     one[b] = 0xff;
                     for (int k = 0; k < 8; ++k)
@@ -60,42 +63,44 @@ const PresieveTables &presieve_tables() noexcept {
     static const PresieveTables t;
     return t;
 }
+
+// d[0, run) = the AND of the eight patterns at s (and of d itself, if Into).
+template <bool Into>
+inline void and_eight(std::uint8_t *d, const std::uint8_t *const *s, u64 run) noexcept {
+    const std::uint8_t *s0 = s[0], *s1 = s[1], *s2 = s[2], *s3 = s[3], *s4 = s[4], *s5 = s[5], *s6 = s[6], *s7 = s[7];
+#if defined(__SSE2__)
+    for (u64 j = 0; j < run; j += 16) {
+        const auto ld = [j](const std::uint8_t *q) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(q + j)); };
+        __m128i v = _mm_and_si128(_mm_and_si128(ld(s0), ld(s1)), _mm_and_si128(ld(s2), ld(s3)));
+        v = _mm_and_si128(v, _mm_and_si128(_mm_and_si128(ld(s4), ld(s5)), _mm_and_si128(ld(s6), ld(s7))));
+        if (Into) v = _mm_and_si128(v, _mm_load_si128(reinterpret_cast<const __m128i *>(d + j)));
+        _mm_store_si128(reinterpret_cast<__m128i *>(d + j), v);
+    }
+#else
+    for (u64 j = 0; j < run; j += 8) {
+        const auto ld = [j](const std::uint8_t *q) {
+            u64 v;
+            std::memcpy(&v, q + j, 8);
+            return v;
+        };
+        u64 v = ld(s0) & ld(s1) & ld(s2) & ld(s3) & ld(s4) & ld(s5) & ld(s6) & ld(s7);
+        if (Into) v &= ld(d);
+        std::memcpy(d + j, &v, 8);
+    }
+#endif
+}
 }  // namespace
 
 void presieve(std::uint8_t *seg, u64 base, u64 bytes) noexcept {
     const PresieveTables &t = presieve_tables();
     u64 phase[kGroups];
     for (u64 g = 0; g < kGroups; ++g) phase[g] = base % period(g);
-    for (u64 at = 0; at < bytes; at += kSpan) {
+    for (u64 at = 0; at < bytes; at += kSpan) {   // two passes over each span, while it is in L1
         const u64 run = bytes - at < kSpan ? bytes - at : kSpan;
-        const std::uint8_t *s0 = t.start[0] + phase[0], *s1 = t.start[1] + phase[1], *s2 = t.start[2] + phase[2],
-                           *s3 = t.start[3] + phase[3], *s4 = t.start[4] + phase[4], *s5 = t.start[5] + phase[5],
-                           *s6 = t.start[6] + phase[6], *s7 = t.start[7] + phase[7], *s8 = t.start[8] + phase[8],
-                           *s9 = t.start[9] + phase[9];
-        std::uint8_t *d = seg + at;
-#if defined(__SSE2__)
-        for (u64 j = 0; j < run; j += 16) {
-            const auto ld = [j](const std::uint8_t *s) {
-                return _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + j));
-            };
-            __m128i v = _mm_and_si128(ld(s0), ld(s1));
-            v = _mm_and_si128(v, _mm_and_si128(ld(s2), ld(s3)));
-            v = _mm_and_si128(v, _mm_and_si128(ld(s4), ld(s5)));
-            v = _mm_and_si128(v, _mm_and_si128(ld(s6), ld(s7)));
-            v = _mm_and_si128(v, _mm_and_si128(ld(s8), ld(s9)));
-            _mm_store_si128(reinterpret_cast<__m128i *>(d + j), v);
-        }
-#else
-        for (u64 j = 0; j < run; j += 8) {
-            const auto ld = [j](const std::uint8_t *s) {
-                u64 v;
-                std::memcpy(&v, s + j, 8);
-                return v;
-            };
-            const u64 v = ld(s0) & ld(s1) & ld(s2) & ld(s3) & ld(s4) & ld(s5) & ld(s6) & ld(s7) & ld(s8) & ld(s9);
-            std::memcpy(d + j, &v, 8);
-        }
-#endif
+        const std::uint8_t *s[kGroups];
+        for (u64 g = 0; g < kGroups; ++g) s[g] = t.start[g] + phase[g];
+        and_eight<false>(seg + at, s, run);
+        and_eight<true>(seg + at, s + 8, run);
         for (u64 g = 0; g < kGroups; ++g) phase[g] = (phase[g] + run) % period(g);
     }
 }

@@ -2,7 +2,7 @@
 //
 // A sieve of Eratosthenes over the numbers prime to 30, one byte for each 30 numbers (bit k of
 // byte b stands for 30b + R[k]), segment by segment:
-//   - each segment starts as a copy of the pattern left by the primes 7 ... 101 (presieve);
+//   - each segment starts as a copy of the pattern left by the primes 7 ... 163 (presieve);
 //   - the sieving primes below kChunk, which hit every piece of the segment many times, cross
 //     off their multiples one L1-sized piece (kChunk bytes) at a time, a full turn of the eight
 //     classes of multipliers per loop step; the larger ones sweep the whole segment, which sits
@@ -36,9 +36,9 @@ inline constexpr std::uint8_t kR[9] = {1, 7, 11, 13, 17, 19, 23, 29, 31};
 inline constexpr u64 kBytes = 524288;            // segment: 512 KiB, a core's L2 cache (the sweep chose it over 256 KiB)
 inline constexpr u64 kChunk = 32768;             // piece for the small sieving primes: the L1 data cache
 inline constexpr u64 kFallbackBytes = 512;       // on the stack if the heap has none
-inline constexpr u64 kPresieved[23] = {7,  11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47,
-                                       53, 59, 61, 67, 71, 73, 79, 83, 89, 97, 101};
-inline constexpr u64 kFirstSieving = 26;         // 103 is prime number 26 (2 is number 0)
+inline constexpr u64 kPresieved[35] = {7,  11, 13, 17, 19,  23,  29,  31,  37,  41,  43,  47,  53,  59, 61, 67, 71, 73,
+                                       79, 83, 89, 97, 101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151, 157, 163};
+inline constexpr u64 kFirstSieving = 38;         // 167 is prime number 38 (2 is number 0)
 
 constexpr int bit_of(u64 residue) {  // the bit of a residue prime to 30, else -1
     for (int k = 0; k < 8; ++k)
@@ -228,11 +228,11 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
         if (base == 0) {
             seg[0] &= static_cast<std::uint8_t>(~1u);   // 1 is not prime; the presieved primes are
             for (u64 p : kPresieved) seg[p / 30] |= static_cast<std::uint8_t>(1u << bit_of(p % 30));
-            for (u64 b = 3; b < len; ++b) {
+            for (u64 b = 5; b < len; ++b) {
                 for (int k = 0; k < 8; ++k) {
                     const u64 p = 30 * b + kR[k];
                     if (p * p > top_value) goto first_done;
-                    if (p > kPresieved[22] && (seg[b] >> k & 1)) {
+                    if (p > kPresieved[34] && (seg[b] >> k & 1)) {
                         Sieving s = first_multiple(p, 0);
                         cross_off(seg, len, s);
                     }

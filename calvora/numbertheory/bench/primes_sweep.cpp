@@ -3,7 +3,7 @@
 // For each bound n: Primes(n, out) into an int64_t array and primesieve::generate_primes(n, &v)
 // into a vector whose room is reserved up front, in one process, each timed `runs` times after
 // one warm-up (which also faults the pages in); printed: the medians and calvora's over
-// primesieve's.  A bound whose call takes less than 40 ms is called repeatedly in each timed
+// primesieve's, in wall-clock time and in the thread's processor time.  A bound whose call takes less than 40 ms is called repeatedly in each timed
 // run, the two sides by turns.  The two lists are compared element by element.
 //
 // Lists larger than --ram-gib (both of them together) are written into a window of virtual
@@ -16,6 +16,8 @@
 // Usage: taskset -c CPU primes_sweep [--runs 5] [--ram-gib 12] [--alias-gib 1] [--stream-check] [n ...]
 #include <sys/mman.h>
 #include <unistd.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +36,13 @@ namespace {
 
 double now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+// The processor time of this thread: on a machine shared with other work it leaves out the
+// time the core spent on others (not their share of the caches and the memory bus).
+double cpu_now() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 // Bytes of virtual memory; real memory, or pages that repeat one shared buffer.
@@ -128,7 +137,8 @@ int main(int argc, char **argv) {
     }
     if (bounds.empty())
         bounds = {100000ull, 1000000ull, 10000000ull, 100000000ull, 1000000000ull, 10000000000ull, 100000000000ull};
-    std::printf("%14s %12s %14s %14s %8s %s\n", "n", "primes", "calvora [s]", "primesieve [s]", "ratio", "lists");
+    std::printf("%14s %12s %13s %13s %8s %13s %13s %8s  %s\n", "n", "primes", "calvora [s]", "primesieve", "ratio",
+                "cpu calvora", "cpu primes.", "ratio", "lists");
     for (std::uint64_t n : bounds) {
         const double ln = std::log(static_cast<double>(n));
         const size_t room = static_cast<size_t>(1.26 * static_cast<double>(n) / ln) + 64;
@@ -153,19 +163,24 @@ int main(int argc, char **argv) {
         const int reps = once > 0.04 ? 1 : static_cast<int>(std::min(100000.0, 0.04 / std::max(once, 1e-7)));
         // the calls alternate inside each run, so that both sides meet the same load from the
         // rest of the machine
-        std::vector<double> a, b;
+        std::vector<double> a, b, ca, cb;
         for (int r = 0; r < runs; ++r) {
-            double ta = 0, tb = 0;
+            double ta = 0, tb = 0, ua = 0, ub = 0;
             for (int k = 0; k < reps; ++k) {
                 t0 = now();
+                double u0 = cpu_now();
                 run_ours();
-                const double t1 = now();
+                const double t1 = now(), u1 = cpu_now();
                 run_theirs();
                 ta += t1 - t0;
                 tb += now() - t1;
+                ua += u1 - u0;
+                ub += cpu_now() - u1;
             }
             a.push_back(ta / reps);
             b.push_back(tb / reps);
+            ca.push_back(ua / reps);
+            cb.push_back(ub / reps);
         }
         bool same = static_cast<size_t>(count) == v.size();
         std::string how = "identical";
@@ -180,8 +195,9 @@ int main(int argc, char **argv) {
                 how += ", full lists streamed: identical";
             }
         }
-        std::printf("%14llu %12lld %14.6f %14.6f %8.3f %s%s\n", static_cast<unsigned long long>(n),
-                    static_cast<long long>(count), median(a), median(b), median(a) / median(b),
+        std::printf("%14llu %12lld %13.6f %13.6f %8.3f %13.6f %13.6f %8.3f  %s%s\n", static_cast<unsigned long long>(n),
+                    static_cast<long long>(count), median(a), median(b), median(a) / median(b), median(ca), median(cb),
+                    median(ca) / median(cb),
                     same ? how.c_str() : "DIFFERENT", ours.aliased ? " (aliased output pages)" : "");
         std::fflush(stdout);
     }

@@ -156,7 +156,7 @@ TEST(Primes, HugeBoundCutShort) {
 TEST(Primes, WithoutKeptMultiples) {
     int64_t count;
     const auto want = run_primes(6000000, &count);
-    for (uint64_t keep : {0ull, 100ull}) {   // none kept; 100 kept and the other 245 found afresh
+    for (uint64_t keep : {0ull, 100ull}) {   // none kept; 100 kept and the other 223 found afresh
         struct Sink {
             std::vector<int64_t> v;
             void put_run(const uint64_t *p, uint64_t k) { v.insert(v.end(), p, p + k); }
