@@ -291,16 +291,13 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
 
 template <class Sink>
 void SievePrimes(std::uint64_t n, Sink &sink, std::uint64_t max_kept = ~std::uint64_t{0}) noexcept {
-    const std::uint64_t need = (n / 30 + 64) / 64 * 64;   // no more segment than the bound needs
-    if (need < wheel::kBytes) {
-        if (void *heap = std::aligned_alloc(64, need)) {
-            // the sieve never goes past the bound's bytes: a segment of kBytes is safe to announce
-            SieveWheel<wheel::kBytes>(n, sink, max_kept, static_cast<std::uint8_t *>(heap));
-            std::free(heap);
-            return;
-        }
-    } else if (void *heap = std::aligned_alloc(64, wheel::kBytes)) {
-        SieveWheel<wheel::kBytes>(n, sink, max_kept, static_cast<std::uint8_t *>(heap));
+    // No more segment than the bound needs (the sieve never goes past the bound's bytes, so a
+    // shorter block may stand for a segment of kBytes), aligned to a cache line by hand.
+    std::uint64_t need = (n / 30 + 64) / 64 * 64;
+    if (need > wheel::kBytes) need = wheel::kBytes;
+    if (void *heap = std::malloc(need + 63)) {
+        const auto at = (reinterpret_cast<std::uintptr_t>(heap) + 63) & ~std::uintptr_t{63};
+        SieveWheel<wheel::kBytes>(n, sink, max_kept, reinterpret_cast<std::uint8_t *>(at));
         std::free(heap);
         return;
     }
