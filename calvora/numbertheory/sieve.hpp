@@ -3,22 +3,28 @@
 // A sieve of Eratosthenes over the numbers prime to 30, one byte for each 30 numbers (bit k of
 // byte b stands for 30b + R[k]), segment by segment:
 //   - each segment starts as a copy of the pattern left by the primes 7 ... 163 (presieve);
-//   - the sieving primes below kChunk, which hit every piece of the segment many times, cross
-//     off their multiples one L1-sized piece (kChunk bytes) at a time, a full turn of the eight
-//     classes of multipliers per loop step; the larger ones sweep the whole segment, which sits
-//     in the L2 cache;
-//   - the primes are read out of the segment 64 bits at a time, the lowest set bit first.
+//   - the sieving primes below a fifth of kChunk, which make five or more full turns in every
+//     L1-sized piece (kChunk bytes), cross off their multiples piece by piece, a full turn of
+//     the eight classes of multipliers per loop step; the larger ones sweep the whole segment,
+//     which sits in the L2 cache, listed by their class modulo 30 so that each list runs one
+//     specialised loop.  A segment spans 15.7 million numbers: up to n = 6.8e12 every sieving
+//     prime (below 2.6 million, a sixth of the span) has multiples in every segment, so none
+//     could skip segments, and buckets for the primes that would (the larger ones) are not
+//     needed (up to 1e11, the largest sieving prime hits every segment 13 times or more);
+//   - the primes are read out of the segment 64 bits at a time, the lowest set bit first, four
+//     at a time into a buffer in L1, and go to the sink in runs.
 //
-// SievePrimes(n, sink) calls sink.put(p) for every prime p <= n in ascending order (2, 3, 5
-// first; n >= 5), and stops early, after a segment, once sink.full() says so.  The sieving
-// primes are read back through sink.prime(i), the i-th prime put (2 is prime 0; sink.count()
-// says how many were put): when a segment is sieved, every prime up to its square root has
-// already been put.  Their next multiples are kept in a heap list that grows as the segments
-// rise (one entry for each prime up to the square root of the segment's top); if it cannot
-// grow, or holds max_kept entries, the further sieving primes find their first multiple afresh
-// in each segment, which needs no storage at all.  The segment itself comes from the heap (no
-// larger than the bound needs), or is a small one on the stack if the heap has none.  Working
-// storage is therefore one segment and the list: never more than a few bytes per sieving prime.
+// SievePrimes(n, sink) calls sink.put_run(p, k) with runs of the primes p <= n in ascending
+// order (2, 3, 5 first; n >= 5), and stops early, after a segment, once sink.full() says so.
+// The sieving primes are read back through sink.prime(i), the i-th prime put (2 is prime 0;
+// sink.count() says how many were put): when a segment is sieved, every prime up to its square
+// root has already been put.  Their next multiples are kept in heap lists that grow as the
+// segments rise (one entry for each prime up to the square root of the segment's top); if they
+// cannot grow, or hold max_kept entries, the further sieving primes find their first multiple
+// afresh in each segment, which needs no storage at all.  The segment itself comes from the
+// heap (no larger than the bound needs), or is a small one on the stack if the heap has none.
+// Working storage is therefore one segment and the lists, 12 bytes per sieving prime: 330 KiB
+// at n = 1e11, and growing only with the square root of the segments actually sieved.
 #ifndef CALVORA_NUMBERTHEORY_SIEVE_HPP
 #define CALVORA_NUMBERTHEORY_SIEVE_HPP
 
@@ -77,7 +83,7 @@ void presieve(std::uint8_t *seg, u64 base, u64 bytes) noexcept;
 
 // A sieving prime p = 30 q + R[a] and its next multiple p * m: its byte relative to the
 // segment and the class i of m.
-struct Sieving {
+struct Sieving {   // 12 bytes
     std::uint32_t q;
     std::uint32_t byte;
     std::uint8_t a, i;
