@@ -145,7 +145,11 @@ __attribute__((target("popcnt,bmi"))) u64 read_out_bmi(const std::uint8_t *seg, 
                                                          u64 *out) noexcept {
     return read_out_words(seg, v0, words, out, [](u64 x) { return static_cast<u64>(__builtin_popcountll(x)); });
 }
-const bool kHasBmi = __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+// (set while the library loads: the processor's feature bits are read first, as they may not be yet)
+const bool kHasBmi = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+}();
 #endif
 }  // namespace
 
