@@ -150,6 +150,23 @@ TEST(Primes, HugeBoundCutShort) {
     }
 }
 
+// The sieve itself from n = 5, below the table's end too, where the presieved primes and the
+// masks of the top byte meet in the first bytes.
+TEST(Primes, SieveFromTheSmallestBounds) {
+    struct Sink {
+        std::vector<int64_t> v;
+        void put_run(const uint64_t *p, uint64_t k) { v.insert(v.end(), p, p + k); }
+        uint64_t prime(uint64_t i) const { return static_cast<uint64_t>(v[i]); }
+        uint64_t count() const { return v.size(); }
+        static bool full() { return false; }
+    };
+    for (uint64_t n = 5; n <= 2000; ++n) {
+        Sink sink;
+        calvora::SievePrimes(n, sink);
+        ASSERT_EQ(sink.v, ref::primes(n)) << "n=" << n;
+    }
+}
+
 // Sieving primes that cannot be kept find their first multiple afresh in each segment.
 // (Both are the paths taken when the heap runs out.)  Below 2.3e8 the sieving primes reach
 // past the small ones into those that sweep whole segments.
