@@ -68,6 +68,9 @@ int CallsFor(std::string_view name) {
 bool Excluded(std::string_view name) { return name == "Rnd" || name == "Info"; }
 
 // --- the generator --------------------------------------------------------------
+// Every draw is a statement or an operand of ?: , && or an initializer list of its own:
+// the operands of one arithmetic expression are evaluated in an order the compiler
+// chooses, which would give another build other inputs.
 class Gen {
 public:
     explicit Gen(uint64_t seed) : s_(seed) {}
@@ -101,8 +104,14 @@ double Special(Gen &g) { return kSpecials[g.next() % (sizeof kSpecials / sizeof 
 double General(Gen &g) {
     const double u = g.unit();
     if (u < 0.06) return Special(g);
-    if (u < 0.16) return static_cast<double>(g.range(-40, 200)) / (g.chance(0.3) ? 2.0 : 1.0);
-    if (u < 0.28) return g.unit() * (g.chance(0.5) ? 1.0 : 10.0);
+    if (u < 0.16) {
+        const double k = static_cast<double>(g.range(-40, 200));
+        return g.chance(0.3) ? k / 2 : k;
+    }
+    if (u < 0.28) {
+        const double v = g.unit();
+        return g.chance(0.5) ? v : 10 * v;
+    }
     const double sign = g.chance(0.7) ? 1.0 : -1.0;
     const double m = 1.0 + g.unit();
     if (u < 0.90) return sign * std::ldexp(m, static_cast<int>(g.range(-30, 40)));
@@ -113,8 +122,11 @@ double General(Gen &g) {
 double Probability(Gen &g) {
     const double u = g.unit();
     if (u < 0.40) return g.unit();
-    if (u < 0.60) return std::ldexp(1.0 + g.unit(), -static_cast<int>(g.range(1, 70)));
-    if (u < 0.80) return 1.0 - std::ldexp(1.0, -static_cast<int>(g.range(1, 53))) * (1.0 + g.unit()) / 2;
+    if (u < 0.80) {
+        const double m = 1.0 + g.unit();
+        if (u < 0.60) return std::ldexp(m, -static_cast<int>(g.range(1, 70)));
+        return 1.0 - std::ldexp(m, -static_cast<int>(g.range(1, 53))) / 2;
+    }
     if (u < 0.90) return static_cast<double>(g.range(0, 20)) / 20.0;
     return General(g);
 }
@@ -161,7 +173,10 @@ int64_t Integer(Gen &g, const IntScale &sc) {
 double Shape(Gen &g) {
     const double u = g.unit();
     if (u < 0.08) return Special(g);
-    if (u < 0.20) return static_cast<double>(g.range(1, 60)) / (g.chance(0.3) ? 2.0 : 1.0);
+    if (u < 0.20) {
+        const double k = static_cast<double>(g.range(1, 60));
+        return g.chance(0.3) ? k / 2 : k;
+    }
     const double sign = g.chance(0.92) ? 1.0 : -1.0;
     const double m = 1.0 + g.unit();
     if (u < 0.90) return sign * std::ldexp(m, static_cast<int>(g.range(-8, 16)));
@@ -218,7 +233,10 @@ std::string Text(Gen &g, std::string_view param) {
         static const char *const prefixes[] = {"&B", "&O", "&H", "&b", "&o", "&h", "&", ""};
         s = prefixes[g.next() % 8];
         const int64_t len = g.range(0, 40);
-        for (int64_t k = 0; k < len; ++k) s += "0123456789ABCDEFabcdef"[g.next() % (g.chance(0.8) ? 16 : 22)];
+        for (int64_t k = 0; k < len; ++k) {
+            const int digits = g.chance(0.8) ? 16 : 22;   // now and then a letter beyond the base
+            s += "0123456789ABCDEFabcdef"[g.next() % digits];
+        }
         return s;
     }
     const int64_t len = g.range(0, 12);
@@ -329,7 +347,7 @@ void Draw(const Export &e, Gen &g, Value *a, std::vector<Block> &blocks, std::ve
         case Kind::UInt32: v.u = static_cast<uint32_t>(Integer(g, sc)); break;
         case Kind::UInt64:
             if (counts[i]) v.u = g.chance(0.8) ? g.range(0, 16) : g.range(17, 64);   // an array's count
-            else if (name == "Primes") v.u = Wide(g) % (g.chance(0.9) ? 2000 : 200000);
+            else if (name == "Primes") v.u = g.chance(0.9) ? Wide(g) % 2000 : Wide(g) % 200000;
             else v.u = Wide(g);
             break;
         default: break;
