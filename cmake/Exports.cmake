@@ -97,7 +97,7 @@ endfunction()
 # export's definition, and every reference to it among them, renamed to
 # <prefix>Name, and the export itself is a generated entry point
 #
-#     double Add(double x, double y) { fpu::Guard guard; return calvora_raw_Add(x, y); }
+#     double Add(double x, double y) { return fpu::Call<calvora_raw_Add>(x, y); }
 #
 # so that the host's call is guarded once and the calls of one export by
 # another go straight to the renamed function.  From the same header lines as
@@ -142,11 +142,7 @@ function(write_entry_points out_base macro prefix umbrella)
       list(JOIN args ", " call)
       set(raw "${prefix}${name}")
       string(APPEND decls "RAW ${ret} ${raw}(${params});\n")
-      if(ret STREQUAL "void")
-        string(APPEND defs "${ret} ${name}(${params}) { fpu::Guard guard; ${raw}(${call}); }\n")
-      else()
-        string(APPEND defs "${ret} ${name}(${params}) { fpu::Guard guard; return ${raw}(${call}); }\n")
-      endif()
+      string(APPEND defs "${ret} ${name}(${params}) { return fpu::Call<${raw}>(${call}); }\n")
       string(APPEND rename "${name} ${raw}\n")
     endforeach()
   endforeach()

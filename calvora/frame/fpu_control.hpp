@@ -40,6 +40,19 @@ inline constexpr unsigned kMxcsrMask = 0xFFC0;
 inline constexpr unsigned kMxcsrOurs = 0x1F80;
 #endif
 
+// True when the thread's x87 control word and MXCSR are the libraries' own.
+inline bool InOurState() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned short cw;
+    unsigned mx;
+    asm volatile("fnstcw %0" : "=m"(cw));
+    asm volatile("stmxcsr %0" : "=m"(mx));
+    return ((cw & kX87Mask) == kX87Ours) & ((mx & kMxcsrMask) == kMxcsrOurs);
+#else
+    return true;
+#endif
+}
+
 // Put the thread's floating-point state into ours for the lifetime of the
 // object.  When it already is ours (every thread of an ordinary host), this is
 // two stores of the control registers and a compare.  Otherwise it saves the
@@ -51,15 +64,8 @@ class Guard {
 public:
 #if defined(__x86_64__) || defined(__i386__)
     Guard() noexcept {
-        unsigned short cw;
-        unsigned mx;
-        asm volatile("fnstcw %0" : "=m"(cw));
-        asm volatile("stmxcsr %0" : "=m"(mx));
-        if (__builtin_expect(((cw & kX87Mask) == kX87Ours) & ((mx & kMxcsrMask) == kMxcsrOurs), 1)) {
-            switched_ = false;
-            return;
-        }
-        Switch(mx);
+        switched_ = false;
+        if (__builtin_expect(!InOurState(), 0)) Switch();
     }
     ~Guard() {
         if (__builtin_expect(switched_, 0)) Restore();
@@ -72,9 +78,9 @@ public:
 
 private:
 #if defined(__x86_64__) || defined(__i386__)
-    [[gnu::noinline, gnu::cold]] void Switch(unsigned mx) noexcept {
+    [[gnu::noinline, gnu::cold]] void Switch() noexcept {
         switched_ = true;
-        mxcsr_ = mx;
+        asm volatile("stmxcsr %0" : "=m"(mxcsr_));
         // fnstenv also masks every x87 exception, so nothing pending can trap
         // before ours is loaded.
         asm volatile("fnstenv %0" : "=m"(env_));
@@ -101,6 +107,21 @@ private:
     unsigned short env_[14];   // the 28-byte x87 environment, control word first
 #endif
 };
+
+template <auto Raw, class... A>
+[[gnu::noinline, gnu::cold]] auto CallSwitched(A... a) {
+    Guard guard;
+    return Raw(a...);
+}
+
+// An export's entry point: `return fpu::Call<raw>(args...);`.  In our state the
+// raw function is jumped to directly (nothing is left to do after it); in any
+// other the call goes through a Guard.
+template <auto Raw, class... A>
+[[gnu::always_inline]] inline auto Call(A... a) {
+    if (__builtin_expect(InOurState(), 1)) return Raw(a...);
+    return CallSwitched<Raw>(a...);
+}
 
 }  // namespace fpu
 
