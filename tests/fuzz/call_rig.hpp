@@ -161,20 +161,31 @@ struct Case {
     std::shared_ptr<Block> blocks[exports_table::kMaxParams];
 };
 
+// An argument kind the rig has no way to make: the call cannot be made, and
+// skipping it would hide the export from every rig, so the program stops.
+[[noreturn]] inline void cannot_decode(const Export &e, int i) {
+    std::fprintf(stderr, "call rig: cannot decode argument %d (%s) of %s: kind %d has no decoder\n", i,
+                 e.param_names[i], e.name, static_cast<int>(e.params[i]));
+    std::abort();
+}
+
 // Decodes one call of export e from the bytes.
 inline Case decode(const Export &e, void *fn, Bytes &in, const Limits &lim) {
     Case c;
     c.e = &e;
     c.fn = fn;
     uint64_t count = 0;
+    bool decoded[exports_table::kMaxParams] = {};
     // Scalars first: the array sizes depend on them.
     for (int i = 0; i < e.nparams; ++i) {
         Value &v = c.args[i];
+        decoded[i] = true;
         switch (e.params[i]) {
         case Kind::Double: v.d = take_double(in); break;
         case Kind::Float: v.f = static_cast<float>(take_double(in)); break;
         case Kind::Int8: v.i = static_cast<int8_t>(in.byte()); break;
         case Kind::Int32: v.i = take_int(in, 4); break;
+        case Kind::UInt32: v.u = static_cast<uint32_t>(take_int(in, 4)); break;
         case Kind::Int64: v.i = take_int(in, 8); break;
         case Kind::UInt64:
             v.u = static_cast<uint64_t>(take_int(in, 8));
@@ -184,7 +195,7 @@ inline Case decode(const Export &e, void *fn, Bytes &in, const Limits &lim) {
             }
             if (is(e, "Primes")) v.u %= lim.max_primes + 1;
             break;
-        default: break;
+        default: decoded[i] = false; break;   // a pointer: below
         }
     }
     // The searching inverses and the BetaInc-based functions cost more as their shapes
@@ -259,6 +270,8 @@ inline Case decode(const Export &e, void *fn, Bytes &in, const Limits &lim) {
             b->seal();
             c.args[i].p = b->data();
             c.blocks[i] = std::move(b);
+        } else if (!decoded[i]) {
+            cannot_decode(e, i);
         }
     }
     // Swap: the same pointer twice is a documented use.
