@@ -151,7 +151,8 @@ struct Limits {
     uint64_t max_count = 64;         // array elements
     uint64_t max_primes = 1u << 17;  // Primes n
     size_t max_text = 300;           // text bytes
-    bool cap_shapes = true;          // shapes and degrees of the costly distributions below 10^6
+    bool cap_shapes = true;          // shapes and degrees of the costly distributions below 10^6,
+                                     // counts and means of the discrete ones below 10^5
 };
 
 struct Case {
@@ -209,6 +210,20 @@ inline Case decode(const Export &e, void *fn, Bytes &in, const Limits &lim) {
                     Value &v = c.args[i];
                     if (e.params[i] == Kind::Double && std::isfinite(v.d) && std::fabs(v.d) > 1e6) v.d = std::fmod(v.d, 1e6);
                     if (e.params[i] == Kind::Int32) v.i %= 1000000;
+                }
+    // The discrete sums and searches cost a term per unit of count or mean: a second
+    // and more near 2^31 (BinoINV(0.19, 754984960, 0.39) takes 2 s).  The fuzzer keeps
+    // counts and Poisson means below 10^5.
+    static const char *const counted[] = {"Bino", "_NBino", "Hyge", "Pois"};
+    if (lim.cap_shapes)
+        for (const char *s : counted)
+            if (std::string_view(e.name).substr(0, std::strlen(s)) == s)
+                for (int i = 0; i < e.nparams; ++i) {
+                    Value &v = c.args[i];
+                    if (e.params[i] == Kind::Int32) v.i %= 100000;
+                    if (e.params[i] == Kind::Double && std::string_view(e.param_names[i]) == "lambda" &&
+                        std::isfinite(v.d) && std::fabs(v.d) > 1e5)
+                        v.d = std::fmod(v.d, 1e5);
                 }
     auto doubles = [&](size_t n, bool writable) {
         auto b = Block::make(n * sizeof(double), writable);

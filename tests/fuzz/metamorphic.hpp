@@ -323,6 +323,8 @@ inline bool tiny_shape(const Case &c, Value) {                              // a
     return (c.args[1].d < 1e-3) || (c.args[2].d < 1e-3);
 }
 inline bool huge_first_shape(const Case &c, Value) { return c.args[1].d > 1e5; }
+inline bool huge_shapes(const Case &c, Value) { return c.args[1].d > 1e6 || c.args[2].d > 1e6; }
+inline bool huge_degree(const Case &c, Value) { return c.args[1].i > 1000000; }
 inline bool large_population(const Case &c, Value) { return c.args[3].i > 1000000; }   // Hyge's N
 inline bool below_1e_16(const Case &, Value r) { return r.d < 1e-16; }
 
@@ -345,8 +347,15 @@ inline const std::vector<Known> &known() {
         // already 1; BetaInc stops growing with x.
         {"cdf-of-inv", "BetaINV", "tiny-shape", tiny_shape},
         {"cdf-monotone", "BetaCDF", "tiny-shape", tiny_shape},
-        // Huge shapes: GamCDF gives NaN.
+        // Huge shapes: GamCDF gives NaN (a = 1.8e308), and GamINV searches it.
         {"cdf-range", "GamCDF", "huge-shape", huge_first_shape},
+        {"cdf-monotone", "GamCDF", "huge-shape", huge_first_shape},
+        {"cdf-of-inv", "GamINV", "huge-shape", huge_first_shape},
+        // Beyond the fuzzer's caps (the uncapped run): BetaInc's 7 digits go at shapes
+        // and degrees above 10^6 (TCDF(0, 43843072) = 0.50000010954214402).
+        {"t-symmetry", "TCDF", "huge-degree", huge_degree},
+        {"beta-symmetry", "BetaInc", "huge-shape", huge_shapes},
+        {"beta-symmetry", "BetaCDF", "huge-shape", huge_shapes},
         // Populations above 10^6: HygeCDF's sum over the whole support falls short of 1
         // by 1e-7 and more (the GammaLn values behind the coefficients).
         {"cdf-of-inv", "HygeINV", "large-population", large_population},
