@@ -41,8 +41,8 @@ stats() {   # the totals of a run's logs: executions, exec/s summed over workers
   cat "$@" | awk '
     /stat::number_of_executed_units/ { runs += $2 }
     /stat::average_exec_per_sec/ { rate += $2 }
-    /(DONE|INITED) / { for (i = 1; i <= NF; i++) if ($i == "cov:") cov = ($i + 0 > cov ? $(i + 1) : cov) }
-    END { printf "   %d executions, %d exec/s over the workers, coverage %s edges\n", runs, rate, cov }'
+    /^#[0-9]+:? +(DONE|INITED|cov:)/ { for (i = 1; i < NF; i++) if ($i == "cov:" && $(i + 1) + 0 > cov) cov = $(i + 1) + 0 }
+    END { printf "   %d executions, %d exec/s over the workers, coverage %d edges (the best worker)\n", runs, rate, cov }'
 }
 
 # One target over `jobs` workers; fails on the first worker that fails.

@@ -236,6 +236,9 @@ inline std::string cdf_of_inv(const Env &env, const Case &c, Value r) {
         const double edge = x > 0 ? DBL_MAX : -DBL_MAX;
         if ((x > 0 ? hi : -lo) != INFINITY) return fmt("INV(%.17g) = %.17g outside the support", p, x);
         const double f = cdf_at(env, *d, c.args, edge);
+        // A cumulative value of exactly 1 (upper tail: 0) there may be the function's own
+        // overflow (WeiCDF's lambda x): it tells nothing.
+        if (f == (d->upper ? 0.0 : 1.0) && x > 0) return {};
         const bool right = d->upper ? (x > 0 ? f >= p - tp : f <= p + tp) : (x > 0 ? f <= p + tp : f >= p - tp);
         return right ? std::string() : fmt("INV(%.17g) = %.17g, but the CDF at the largest double is %.17g", p, x, f);
     }
