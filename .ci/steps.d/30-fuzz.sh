@@ -34,14 +34,14 @@ if [ "${CALVORA_FUZZ_REUSE_BUILD:-0}" != 1 ]; then   # 1: a local rerun on the e
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 fi
 cmake --build build-fuzz --target fuzz_exports fuzz_text
-rm -rf build-fuzz/findings build-fuzz/corpus-* build-fuzz/uncapped
+rm -rf build-fuzz/findings build-fuzz/corpus-* build-fuzz/uncapped build-fuzz/*.log
 mkdir -p build-fuzz/findings
 
 stats() {   # the totals of a run's logs: executions, exec/s summed over workers, coverage
   cat "$@" | awk '
     /stat::number_of_executed_units/ { runs += $2 }
     /stat::average_exec_per_sec/ { rate += $2 }
-    /^#[0-9]+:? +(DONE|INITED|cov:)/ { for (i = 1; i < NF; i++) if ($i == "cov:" && $(i + 1) + 0 > cov) cov = $(i + 1) + 0 }
+    /^#[0-9]+:?[ \t]+(DONE|INITED|cov:)/ { for (i = 1; i < NF; i++) if ($i == "cov:" && $(i + 1) + 0 > cov) cov = $(i + 1) + 0 }
     END { printf "   %d executions, %d exec/s over the workers, coverage %d edges (the best worker)\n", runs, rate, cov }'
 }
 
@@ -86,12 +86,13 @@ stats build-fuzz/fuzz_uncapped.log
 shopt -s nullglob
 slow=(build-fuzz/uncapped/timeout-*)
 if ((${#slow[@]})); then
-  echo "   ${#slow[@]} inputs over 1 s (the first 10, timed alone):"
+  echo "   ${#slow[@]} inputs over 1 s (the first 10, timed alone, with ASan):"
   for f in "${slow[@]:0:10}"; do
     start=$(date +%s%N)
-    call=$(CALVORA_FUZZ_UNCAPPED=1 CALVORA_FUZZ_SHOW=1 timeout 120 build-fuzz/fuzz_exports "$f" 2>&1 \
-      | grep -m1 -E '^[A-Za-z_][A-Za-z0-9_]*:' || true)
+    CALVORA_FUZZ_UNCAPPED=1 CALVORA_FUZZ_SHOW=1 timeout 120 build-fuzz/fuzz_exports "$f" \
+      > build-fuzz/uncapped/show.txt 2>&1 || true
     ms=$((($(date +%s%N) - start) / 1000000))
+    call=$(grep -m1 -E '^[A-Za-z_][A-Za-z0-9_]*:( [A-Za-z_][A-Za-z0-9_]*=|$)' build-fuzz/uncapped/show.txt || true)
     printf '   %4d.%03d s  %s  (%s)\n' $((ms / 1000)) $((ms % 1000)) "$call" "$(basename "$f")"
   done
 fi
