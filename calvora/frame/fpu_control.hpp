@@ -67,7 +67,7 @@ public:
         switched_ = false;
         if (__builtin_expect(!InOurState(), 0)) Switch();
     }
-    ~Guard() {
+    ~Guard() noexcept {
         if (__builtin_expect(switched_, 0)) Restore();
     }
 #else
@@ -109,7 +109,7 @@ private:
 };
 
 template <auto Raw, class... A>
-[[gnu::noinline, gnu::cold]] auto CallSwitched(A... a) {
+[[gnu::noinline, gnu::cold]] auto CallSwitched(A... a) noexcept {
     Guard guard;
     return Raw(a...);
 }
@@ -118,7 +118,7 @@ template <auto Raw, class... A>
 // raw function is jumped to directly (nothing is left to do after it); in any
 // other the call goes through a Guard.
 template <auto Raw, class... A>
-[[gnu::always_inline]] inline auto Call(A... a) {
+[[gnu::always_inline]] inline auto Call(A... a) noexcept {
     if (__builtin_expect(InOurState(), 1)) return Raw(a...);
     return CallSwitched<Raw>(a...);
 }
