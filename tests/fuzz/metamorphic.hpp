@@ -319,9 +319,9 @@ inline const std::vector<Check> &checks() {
 
 // The regions, measured with CALVORA_FUZZ_SURVEY over some 10^6 inputs: every failing
 // input of these checks lies in one of them.
-inline bool tail_p(const Case &c, Value) {   // p or 1 - p below 1e-9
-    return c.args[0].d < 1e-9 || c.args[0].d > 1 - 1e-9;
-}
+// p or 1 - p below 1e-6: a tail computed as 1 - (the other side) is off by about
+// 1e-16 / p relative, which passes the 1e-9 of the check from there on.
+inline bool tail_p(const Case &c, Value) { return c.args[0].d < 1e-6 || c.args[0].d > 1 - 1e-6; }
 inline bool tiny_shape(const Case &c, Value) {                              // a shape below 1e-3
     return (c.args[1].d < 1e-3) || (c.args[2].d < 1e-3);
 }
@@ -329,11 +329,11 @@ inline bool huge_first_shape(const Case &c, Value) { return c.args[1].d > 1e5; }
 inline bool huge_shapes(const Case &c, Value) { return c.args[1].d > 1e6 || c.args[2].d > 1e6; }
 inline bool huge_degree(const Case &c, Value) { return c.args[1].i > 1000000; }
 inline bool large_population(const Case &c, Value) { return c.args[3].i > 1000000; }   // Hyge's N
-inline bool below_1e_16(const Case &, Value r) { return r.d < 1e-16; }
+inline bool below_1e_6(const Case &, Value r) { return r.d < 1e-6; }
 
 inline const std::vector<Known> &known() {
     static const std::vector<Known> t = {
-        // The far tails of the continuous inverses (p or 1 - p below 1e-9): the guard
+        // The far tails of the continuous inverses (p or 1 - p below 1e-6): the guard
         // value, a search that gives up at its bracket end, a quantile lost in 1 - p,
         // or a cumulative function that has already lost the tail (ChiCDF's upper
         // tail, ExpCDF and WeiCDF as 1 - e^(-t), TriCDF's upper branch, FCDF).
@@ -364,9 +364,10 @@ inline const std::vector<Known> &known() {
         {"cdf-of-inv", "HygeINV", "large-population", large_population},
         // and HygePDF passes 1 (1.0000076 at k = 0, n = 3, M = 5, N = 1604101696).
         {"pmf-at-most-1", "HygePDF", "large-population", large_population},
-        // TriCDF's upper branch 1 - (b - x)^2 / ((b - a)(b - c)) loses a left tail below
-        // 1e-16 when the mode sits at a: 0 after a positive value.
-        {"cdf-monotone", "TriCDF", "tail-below-1e-16", below_1e_16},
+        // TriCDF's upper branch 1 - (b - x)^2 / ((b - a)(b - c)), taken where the mode
+        // sits at or near a, loses its left tail to the cancellation: 0 after 2.2e-256,
+        // 6.93879e-15 after 6.93884e-15 (b = 1.4e17).
+        {"cdf-monotone", "TriCDF", "tail-below-1e-6", below_1e_6},
     };
     return t;
 }
