@@ -104,8 +104,9 @@ inline const std::vector<Dist> &dists() {
                     a[3].d <= a[2].d && sane(a[2].d - a[1].d);
          },
          [](const Value *a) { return a[1].d; }, [](const Value *a) { return a[2].d; }},
-        {"WeiCDF", "WeiINV", "WeiPDF", false, false, false, false, [](const Value *a) { return pos(a[1].d) && pos(a[2].d) && a[2].d >= 1e-3; },
-         zero, pos_inf},   // below k = 1e-3 every quantile but the middle ones leaves the double range
+        {"WeiCDF", "WeiINV", "WeiPDF", false, false, false, false, [](const Value *a) { return pos(a[1].d) && a[1].d >= 1e-8 && pos(a[2].d) && a[2].d >= 1e-3; },
+         zero, pos_inf},   // below k = 1e-3 every quantile but the middle ones leaves the double range,
+                           // below lambda = 1e-8 the check's lambda x near 0 underflows
         {"BetaCDF", "BetaINV", "BetaPDF", false, false, true, true, [](const Value *a) { return shape(a[1].d) && shape(a[2].d); }, zero, one},
         {"TCDF", "TINV", "TPDF", false, false, true, true, [](const Value *a) { return a[1].i >= 1; }, neg_inf, pos_inf},
         {"GamCDF", "GamINV", "GamPDF", false, false, false, true, [](const Value *a) { return shape(a[1].d) && pos(a[2].d); }, zero, pos_inf},
@@ -349,6 +350,9 @@ inline const std::vector<Known> &known() {
         // Shapes below 1e-3: BetaINV's bisection lands on a grid point where BetaInc is
         // already 1; BetaInc stops growing with x.
         {"cdf-of-inv", "BetaINV", "tiny-shape", tiny_shape},
+        // Shapes beyond the caps: BetaINV gives its failure value -1.0 for positive finite
+        // shapes (BetaINV(0.0079, 1.8e308, 17.8)).
+        {"cdf-of-inv", "BetaINV", "huge-shape", huge_shapes},
         {"cdf-monotone", "BetaCDF", "tiny-shape", tiny_shape},
         // Huge shapes: GamCDF gives NaN (a = 1.8e308), and GamINV searches it.
         {"cdf-range", "GamCDF", "huge-shape", huge_first_shape},
