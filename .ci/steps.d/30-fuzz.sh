@@ -41,9 +41,10 @@ mkdir -p build-fuzz/findings
 stats() {   # the totals of a run's logs: executions, exec/s summed over workers, coverage
   cat "$@" | awk '
     /stat::number_of_executed_units/ { runs += $2 }
+    /^#[0-9]+: cov:/ { n = substr($1, 2) + 0; if (n > forked) forked = n }   # fork mode: no stat lines at times
     /stat::average_exec_per_sec/ { rate += $2 }
     /^#[0-9]+:?[ \t]+(DONE|INITED|cov:)/ { for (i = 1; i < NF; i++) if ($i == "cov:" && $(i + 1) + 0 > cov) cov = $(i + 1) + 0 }
-    END { printf "   %d executions, %d exec/s over the workers, coverage %d edges (the best worker)\n", runs, rate, cov }'
+    END { if (!runs) runs = forked; printf "   %d executions, %d exec/s over the workers, coverage %d edges (the best worker)\n", runs, rate, cov }'
 }
 
 # One target over `jobs` workers; fails on the first worker that fails.
@@ -103,10 +104,14 @@ fi
 relations=(build-fuzz/uncapped/relations/*)
 if ((${#relations[@]})); then
   echo "   broken relations (not enforced here until CALVORA_FUZZ_UNCAPPED_STRICT=1; inputs in $survey):"
-  grep -h ' -> ' build-fuzz/fuzz_uncapped.log | sed 's/^/   /' | cut -c1-240 | sort -u | head -n 20
+  # check.export: inputs kept; replay one to see the call and the relation:
+  #   CALVORA_FUZZ_UNCAPPED=1 CALVORA_FUZZ_SURVEY=/tmp build-fuzz/fuzz_exports FILE
+  (cd build-fuzz/uncapped/relations && ls | sed 's/\.[0-9]*$//' | sort | uniq -c | sed 's/^/   /') || true
 fi
 crashes=(build-fuzz/uncapped/crash-* build-fuzz/uncapped/oom-* build-fuzz/uncapped/leak-*)
-# With CALVORA_FUZZ_UNCAPPED_STRICT=1 a call over the limit stops the run: rc is not 0.
+# Fork mode may end with the timeout code (70) although it ignored the timeouts; with
+# CALVORA_FUZZ_UNCAPPED_STRICT=1 a call over the limit stops the run, and fails the step.
+if [ "$rc" -eq 70 ] && [ "$uncapped_strict" != 1 ]; then rc=0; fi
 if [ "$rc" -ne 0 ] || ((${#crashes[@]})); then
   tail -n 60 build-fuzz/fuzz_uncapped.log
   exit $((rc ? rc : 1))
