@@ -219,14 +219,17 @@ inline std::string cdf_of_inv(const Env &env, const Case &c, Value r) {
         // The sums are rounded to 16 decimals and carry the coefficients' 1e-10: a q
         // within 1e-9 of 1 may lie above every value the cumulative function takes.
         if (p > 1 - 1e-9) return {};
-        // The integer search never examines 0, so its least answer is 1.
+        // 1 is the least answer a literal search gives, also where the support starts at 0.
         const double k = double(r.i);
         if ((k < lo || k > hi) && k != 1) return fmt("INV(%.17g) = %.17g outside the support", p, k);
+        // A sum rounded to 16 decimals is 0 below 5e-17: a q below that is reached at
+        // k whose rounded value shows 0 (PoisINV(1e-300, 60) = 0, PoisCDF(0, 60) = 0).
+        const double td = tp + 5e-17;
         const double at = cdf_at(env, *d, c.args, k);
-        if (!(at >= p - tp)) return fmt("CDF(INV(%.17g)) = %.17g, below q", p, at);
+        if (!(at >= p - td)) return fmt("CDF(INV(%.17g)) = %.17g, below q", p, at);
         if (k - 1 >= std::fmax(lo, 1.0)) {
             const double below = cdf_at(env, *d, c.args, k - 1);
-            if (!(below < p + tp)) return fmt("CDF(INV(%.17g) - 1) = %.17g already reaches q", p, below);
+            if (!(below < p + td)) return fmt("CDF(INV(%.17g) - 1) = %.17g already reaches q", p, below);
         }
         return {};
     }
@@ -271,8 +274,10 @@ inline std::string t_symmetry(const Env &env, const Case &c, Value r) {
     if (!fin(x) || c.args[1].i < 1) return {};
     const Value args[2] = {D(-x), c.args[1]};
     const double m = env.call("TCDF", args).d, q = 1 - r.d;
-    // both sides carry TCDF's error; 1 - TCDF(x) also the rounding of 1 - a value near 1
-    if (!(std::fabs(m - q) <= 2 * kBetaIncRel * std::fmax(m, q) + 2 * DBL_EPSILON))
+    // both sides carry TCDF's relative error, each of its own value: TCDF(x) near 1
+    // carries it of 1, not of the small tail 1 - TCDF(x) (TCDF(1e6, 1) is 1.4e-11 off,
+    // 4.4e-5 of its tail); 1 - TCDF(x) also the rounding of 1 - a value near 1
+    if (!(std::fabs(m - q) <= 2 * kBetaIncRel * (m + std::fabs(r.d)) + 2 * DBL_EPSILON))
         return fmt("TCDF(-x) = %.17g, 1 - TCDF(x) = %.17g at x = %.17g", m, q, x);
     return {};
 }

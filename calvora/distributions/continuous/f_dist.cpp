@@ -167,6 +167,11 @@ double FCDF(double x, double d1, double d2) {
             // The probability itself is the small part: where d1 exceeds d2 1e8 times it
             // is the gamma limit's upper tail Q(b, u'), u' = -(a + (b - 1) / 2) ln(1 - y)
             // (FCDF(1e-300, 1e300, 1e-300) was 1 for 2.8e-301).
+            // note: the limit needs a large as well; where d2 is tiny and d1 is not (a
+            //   below 1e3), -(a + (b - 1) / 2) turns negative and the limit gave NaN
+            //   (FCDF(0.35, 0.5, 1e-20) for 2.4e-19): there Boost.Math's complement of the
+            //   incomplete beta function, whose small-shape series keep the digits.
+            if (a > 1e8 * b && !(a > 1e3)) return boost::math::ibetac(b, a, y, calvora::BoostPolicy());
             if (a > 1e8 * b) {
                 const ext v = -(static_cast<ext>(a) + (static_cast<ext>(b) - 1) / 2) * std::log1p(-static_cast<ext>(y));
                 // note: below shape 1 and at v <= 1 the library's Q is 1 - P and would lose
