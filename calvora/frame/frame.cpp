@@ -23,16 +23,15 @@ std::int32_t WorkingDigitsOf(double epsilon) noexcept {
     return int32_from_integral(floor_ext(-l) + 1);
 }
 
-// Both values above depend on nothing but the x87 state (their arithmetic is x87
-// arithmetic, stores included, from constants), so in the standard state they are the
-// constants below, computed by the two functions above (frame_test compares them).
-// In any other state they are computed afresh.
 namespace {
+// Whether the x87 unit is in the state every export runs in: 64-bit significand,
+// rounding to nearest, the precision exception masked.  Both values above depend on
+// nothing else (their arithmetic is x87 arithmetic, stores included, from constants),
+// so in that state they are the constants below, computed by the two functions above
+// (frame_test compares them).  In any other state they are computed afresh.
 constexpr double kEpsilonStandard = 0x1p-52;
 constexpr std::int32_t kDigitsStandard = 16;
-}  // namespace
-
-bool StandardState() noexcept {
+inline bool StandardState() noexcept {
 #if defined(__x86_64__) || defined(__i386__)
     unsigned short cw;
     asm volatile("fnstcw %0" : "=m"(cw));
@@ -41,6 +40,7 @@ bool StandardState() noexcept {
     return false;
 #endif
 }
+}  // namespace
 
 std::int32_t WorkingDigits() noexcept {
     if (StandardState()) return kDigitsStandard;

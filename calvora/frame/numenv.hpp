@@ -106,11 +106,6 @@ int reduce_half_pi(ext x, ext *hi, ext *lo) noexcept;
 // rounding to nearest) it and Epsilon are constants; in any other state they are
 // computed afresh, by the two functions below.
 std::int32_t WorkingDigits() noexcept;
-// Whether the x87 unit is in the state every export runs in: 64-bit significand,
-// rounding to nearest, the precision exception masked (always false where there is no
-// x87 unit).  Values that depend on nothing but that state may be kept from one call
-// to the next while it holds.
-bool StandardState() noexcept;
 // Epsilon's halving loop and the digits formula, as computed in the current state.
 double EpsilonByHalving() noexcept;
 std::int32_t WorkingDigitsOf(double epsilon) noexcept;

@@ -60,33 +60,11 @@ constexpr double kInvEnd = 1e+31;
 //   1.4e-10 at 1 - 1e-8 and 6.4e-3 just below 1.  Up to 0.9999 its bits are kept.
 constexpr double kLiteralInvMax = 0.9999;
 
-// e^(-s^2) for s = k / 16, the first factor of scale_by_gauss: the same x87
-// exponential of the same exact square, so the same bits; formed once, in the standard
-// state (the only one that reads it), for the k of y up to 32, where the complement
-// is long 0.
-constexpr int kGaussPieces = 512;
-ext GaussPieceLiteral(int k) {
-    const double s = store(static_cast<ext>(k) / 16);
-    return env::exp(-(static_cast<ext>(s) * s));
-}
-const ext *GaussPieces() {
-    static const struct Table {
-        ext e[kGaussPieces];
-        Table() {
-            for (int k = 0; k < kGaussPieces; ++k) e[k] = GaussPieceLiteral(k);
-        }
-    } table;
-    return table.e;
-}
-
 // e^(-y^2) * r with y^2 split as s^2 + (y - s)(y + s), s = floor(16 y) / 16.
 double scale_by_gauss(double y, double r) {
-    const ext k = calvora::floor_ext(16 * static_cast<ext>(y));
-    const double s = store(k / 16);
+    const double s = store(calvora::floor_ext(16 * static_cast<ext>(y)) / 16);
     const double delta = store((static_cast<ext>(y) - s) * (static_cast<ext>(y) + s));
-    const ext first = k >= 0 && k < kGaussPieces && calvora::StandardState() ? GaussPieces()[static_cast<int>(k)]
-                                                                             : env::exp(-(static_cast<ext>(s) * s));
-    return store(first * env::exp(-static_cast<ext>(delta)) * r);
+    return store(env::exp(-(static_cast<ext>(s) * s)) * env::exp(-static_cast<ext>(delta)) * r);
 }
 
 // The tail start: the rational function of z = sqrt(-ln(t)), t = (1 - |y|) / 2.
@@ -136,10 +114,6 @@ double OuterComplement(double y, bool clamp) {
 }  // namespace
 
 double ErfcTail(double y) noexcept { return OuterComplement(y, false); }
-
-ext ErfGaussPiece(int k, bool tabulated) noexcept {
-    return tabulated && k >= 0 && k < kGaussPieces ? GaussPieces()[k] : GaussPieceLiteral(k);
-}
 
 double ErfCore(double x, bool complement) noexcept {
     const double y = std::fabs(x);

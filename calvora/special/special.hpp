@@ -20,9 +20,6 @@ double ErfInvCore(double y) noexcept;                   // the computation behin
 // erfc y for y > 0.46875 by the same rational approximations as ErfCore, without
 // the zero threshold (so down to the underflow of the value).
 double ErfcTail(double y) noexcept;
-// e^(-s^2), s = k / 16, the first factor of the outer ranges' e^(-y^2): from the
-// table formed on first use (for k below 512), or computed as that table computes it.
-long double ErfGaussPiece(int k, bool tabulated) noexcept;
 // Whether ErfInvCore keeps the literal start and Newton steps at y: |y| <= 0.9999
 // (where they give the inverse to 3.3e-14), |y| >= 1 and NaN.
 bool InLiteralRegionErfInv(double y) noexcept;

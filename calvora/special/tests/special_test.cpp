@@ -230,18 +230,6 @@ TEST(Erf, ExactLimitsAndNonFiniteArguments) {
     EXPECT_GT(Erfc(5.8), 0.0);
 }
 
-// The outer ranges read e^(-s^2) from a table in the standard state: each entry must
-// carry the bits of the exponential it replaces (the rest of e^(-y^2) r is unchanged,
-// so then every erf, erfc and inverse is too), and keys beyond the table are computed.
-TEST(Erf, TabulatedGaussPiecesAreTheExponentialsThemselves) {
-    for (int k = 0; k < 600; ++k) {
-        const long double table = calvora::ErfGaussPiece(k, true), computed = calvora::ErfGaussPiece(k, false);
-        EXPECT_EQ(std::memcmp(&table, &computed, 10), 0) << k;
-    }
-    EXPECT_EQ(calvora::bits(Erfc(0.5)), calvora::bits(0.47950012218695337));
-    EXPECT_EQ(calvora::bits(Erfc(4.5)), calvora::bits(1.9661604415428873e-10));
-}
-
 TEST(ErfINV, StartsNewtonStepsAndEndValues) {
     struct Row { double y, want, tol; };
     const Row rows[] = {
