@@ -154,15 +154,26 @@ struct StartPolicy {
 // BetaINV's fallback: [0, 1] halved until the midpoint is one of the ends, or its
 // probability is p itself or not a number; the point whose probability lay closest to
 // p (the last of equals, nearest the crossing) is the result, NaN when none had one.
+// note: a band's point lies farther from p than mu, and the search ends on two
+//   neighbouring doubles around the crossing, inside the band, whose probabilities
+//   differ by at most twice BetaInc's error (below mu, by the band's margin): one of
+//   them lies nearer p than any point of the band's far side, so skipping those
+//   changes neither the path nor the closest point.
 template <class Cdf>
 struct ClosestPolicy {
     double p;
     Cdf cdf;
+    Band band;
     double best = std::numeric_limits<double>::quiet_NaN();
     ext best_gap = std::numeric_limits<ext>::infinity();
     double First(double lo, double hi) const noexcept { return Midpoint(lo, hi); }
     bool Ended(double lo, double hi, double m) const noexcept { return bits(m) == bits(lo) || bits(m) == bits(hi); }
     Outcome Step(double m) noexcept {
+        switch (band.at(m)) {
+            case Known::Below: return {-1, 0, false};
+            case Known::Above: return {1, 0, false};
+            case Known::No: break;
+        }
         const double c = cdf(m);
         const ext gap = std::fabs(static_cast<ext>(c) - p);
         if (gap <= best_gap) {

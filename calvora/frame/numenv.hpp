@@ -102,8 +102,13 @@ int reduce_half_pi(ext x, ext *hi, ext *lo) noexcept;
 
 // --- the working precision ---------------------------------------------------
 // Decimal digits results are rounded to: floor(-ln(Epsilon()) / ln 10) + 1,
-// 16 with IEEE doubles.  Computed afresh at every use.
+// 16 with IEEE doubles.  In the x87 state every export runs in (64-bit significand,
+// rounding to nearest) it and Epsilon are constants; in any other state they are
+// computed afresh, by the two functions below.
 std::int32_t WorkingDigits() noexcept;
+// Epsilon's halving loop and the digits formula, as computed in the current state.
+double EpsilonByHalving() noexcept;
+std::int32_t WorkingDigitsOf(double epsilon) noexcept;
 
 }  // namespace calvora
 

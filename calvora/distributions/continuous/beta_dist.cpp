@@ -59,9 +59,18 @@ double StartSearch(double x, double p, double wx, double wp, Cdf cdf) noexcept {
 // The point whose probability cdf(x) lies closest to p, by halving [0, 1]
 // (search::ClosestPolicy); NaN when no point had a probability.
 template <class Cdf>
-double FallbackSearch(double p, Cdf cdf) noexcept {
-    dist::search::ClosestPolicy<Cdf> pol{p, cdf};
+double FallbackSearch(double p, Cdf cdf, const dist::search::Band &band) noexcept {
+    dist::search::ClosestPolicy<Cdf> pol{p, cdf, band};
     return dist::search::Bisect(pol, 0.0, 1.0);
+}
+
+// The fallback's band: BetaIncBand's around Boost.Math's quantile, for shapes from
+// 0.05 to 1e4, where BetaInc's margin was measured (continuous.hpp); none elsewhere.
+dist::search::Band FallbackBand(double p, double a, double b) {
+    if (!(a >= 0.05 && b >= 0.05 && a <= 1e4 && b <= 1e4 && 0 < p && p < 1)) return {};
+    return dist::BetaIncBand(p, [a, b](double q) {
+        return dist::Guarded([&] { return boost::math::ibeta_inv(a, b, q, calvora::BoostPolicy()); });
+    });
 }
 
 // --- where the literal search holds ------------------------------------------------
@@ -182,6 +191,11 @@ double BetaStart(double x, double p, double a, double b, double wx, double wp) n
     return StartSearch(x, p, wx, wp, [a, b](double v) { return BetaInc(v, a, b); });
 }
 
+double BetaFallback(double p, double a, double b) noexcept {
+    const calvora::BetaIncLogs logs = calvora::PrepareBetaInc(a, b);
+    return FallbackSearch(p, [&logs](double v) { return calvora::BetaIncWith(v, logs); }, FallbackBand(p, a, b));
+}
+
 }  // namespace calvora::dist
 
 extern "C" {
@@ -263,7 +277,7 @@ double BetaINV(double p, double a, double b) {
     //   and more) is solved by bisection; -1.0 stays for p outside (0, 1) and for
     //   shapes that are not positive and finite.
     if (0 < p && p < 1 && a > 0 && b > 0 && calvora::is_finite(a) && calvora::is_finite(b)) {
-        const double found = FallbackSearch(p, cdf);
+        const double found = FallbackSearch(p, cdf, FallbackBand(p, a, b));
         if (found == found) return Round(found, calvora::WorkingDigits());
     }
     return kFailed;

@@ -120,6 +120,9 @@ double BetaDensityMended(double x, double a, double b) noexcept;
 // Coarse bisection on [0, 1] from x for the point where BetaInc reaches p, ending
 // when the bracket is at most wx wide or BetaInc is within wp of p.
 double BetaStart(double x, double p, double a, double b, double wx, double wp) noexcept;
+// BetaINV's fallback bisection on [0, 1] for the point whose BetaInc lies closest to
+// p, unrounded, its far steps decided from a band where the shapes allow one.
+double BetaFallback(double p, double a, double b) noexcept;
 
 // The mended beta quantile: x with I_x(a, b) = lower and y = 1 - x with
 // 1 - I_x(a, b) = upper, the smaller of the two found directly (so that it keeps its

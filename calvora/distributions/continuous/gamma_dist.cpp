@@ -111,9 +111,9 @@ search::Band GammaBand(double p, const calvora::GammaIncLogs &logs, double b) {
     using L = long double;
     const double a = logs.a;
     const double mu = GammaMargin(a, p);
-    const L ks = std::exp(calvora::lgamma_ext(static_cast<L>(a) + 1) - logs.lg_a1);
-    const L kf = std::exp(calvora::lgamma_ext(static_cast<L>(a)) - logs.lg_a);
     const L lga = calvora::lgamma_ext(static_cast<L>(a));
+    const L ks = std::exp(calvora::lgamma_ext(static_cast<L>(a) + 1) - logs.lg_a1);
+    const L kf = std::exp(lga - logs.lg_a);
     const auto density = [a, lga](L v) { return std::exp((a - 1) * std::log(v) - v - lga); };
     const double vs = dist::Guarded([&] { return boost::math::gamma_p_inv(a, static_cast<double>(p / ks), calvora::BoostPolicy()); });
     const double vf = dist::Guarded([&] {

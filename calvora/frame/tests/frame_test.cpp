@@ -16,6 +16,33 @@ TEST(Frame, EpsilonIsTwoToMinus52) {
 
 TEST(Frame, WorkingDigitsIsSixteen) { EXPECT_EQ(WorkingDigits(), 16); }
 
+#if defined(__x86_64__) || defined(__i386__)
+// Epsilon and WorkingDigits are constants in the standard x87 state and computed
+// afresh in any other: in every state they must be what the halving loop and the
+// digits formula give there.  Rounding upward is left out (the loop never ends), and
+// so is an unmasked precision exception (its first inexact sum traps).
+TEST(Frame, EpsilonAndDigitsMatchTheirComputationInEveryState) {
+    unsigned short saved;
+    asm volatile("fnstcw %0" : "=m"(saved));
+    // the standard state (64-bit significand, nearest, all masked); 53- and 24-bit
+    // significands; rounding down; rounding toward zero
+    const unsigned short states[] = {0x037F, 0x027F, 0x007F, 0x077F, 0x0F7F};
+    for (const unsigned short state : states) {
+        unsigned short cw = state;
+        asm volatile("fldcw %0" : : "m"(cw));
+        const double fast = Epsilon();
+        const double literal = EpsilonByHalving();
+        const std::int32_t digits = WorkingDigits();
+        const std::int32_t digits_literal = WorkingDigitsOf(literal);
+        asm volatile("fldcw %0" : : "m"(saved));
+        EXPECT_EQ(bits(fast), bits(literal)) << std::hex << state;
+        EXPECT_EQ(digits, digits_literal) << std::hex << state;
+        if (state == 0x037F) EXPECT_EQ(literal, 0x1p-52);
+    }
+    EXPECT_EQ(WorkingDigitsOf(0x1p-23), 7);
+}
+#endif
+
 TEST(Frame, ConversionsToInt32) {
     struct Row { ext x; std::int32_t nearest, trunc, floor; };
     const ext nan = std::numeric_limits<ext>::quiet_NaN();

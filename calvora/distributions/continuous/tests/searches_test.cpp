@@ -186,6 +186,21 @@ TEST(ChiInvSearch, TheUpperTailWhere1MinusPLosesP) {
     EXPECT_TRUE(SameDouble(ChiINV(0, 4), testutil::kInf));
 }
 
+// The fallback decides its far steps from a band: over shapes inside and outside the
+// measured range (no band there) and probabilities across (0, 1), its closest point
+// must be the full bisection's.
+TEST(BetaInvSearch, FallbackMatchesTheFullBisection) {
+    const double shapes[][2] = {{2, 3},  {0.5, 0.5}, {0.05, 3}, {1e3, 1e3}, {20, 20}, {1e4, 50},
+                                {100, 3}, {0.3, 4},  {0.04, 2}, {2e4, 2e4}, {1, 1}};
+    for (const auto &s : shapes)
+        for (double p : kProbabilities) {
+            if (!(p > 0 && p < 1)) continue;
+            const double got = dist::BetaFallback(p, s[0], s[1]);
+            EXPECT_TRUE(SameDouble(Round(got, 16), reference::BetaInvFallback(p, s[0], s[1])))
+                << "p " << p << " a " << s[0] << " b " << s[1];
+        }
+}
+
 TEST(BetaInvSearch, StartMatchesThePlainBisection) {
     for (double x0 : {0.0, 0.3, 0.5, 0.9, 1.0})
         for (double p : {-0.5, 0.02, 0.3, 0.7, 0.995, 1.5})
