@@ -1,17 +1,21 @@
 // calvora/elementary/exp_log.cpp: Exp, Ln, Log, Log10, _Exp2, Sqrt, _FrExp, _LdExp
 // Method: one expression each in the extended format on the frame's primitives,
-//         stored as a double at the end.  _FrExp takes the exponent from the
+//         stored as a double at the end.  Ln and Log10 first ask the table model
+//         of the unit's logarithm (fast_log.hpp) which double that expression
+//         stores, and run the unit only where the model cannot tell.  _FrExp takes the exponent from the
 //         binary logarithm (stored, then floored) and divides by that power of two.
 // Guards: _Exp2 gives 0.0 for x <= 0 and NaN.  _FrExp and _LdExp pass a zero,
 //         infinite or NaN value through unchanged with exponent 0.
 #include <cmath>
 
 #include "calvora/elementary.h"
+#include "elementary/fast_log.hpp"
 #include "frame/numenv.hpp"
 
 using calvora::ext;
 using calvora::store;
 namespace env = calvora::env;
+namespace fastlog = calvora::fastlog;
 
 namespace {
 
@@ -28,11 +32,23 @@ extern "C" {
 
 double Exp(double x) { return store(env::exp(x)); }
 
-double Ln(double x) { return store(env::ln(x)); }
+double Ln(double x) {
+    double r;
+    if (CALVORA_LIKELY(fastlog::InModelRange(x)) &&
+        fastlog::DecideStored(fastlog::LnModel(x), fastlog::kLnModelError, &r))
+        return r;
+    return store(env::ln(x));
+}
 
 double Log(double x, double base) { return store(env::ln(x) / env::ln(base)); }
 
-double Log10(double x) { return store(env::ln(x) / kLn10); }
+double Log10(double x) {
+    double r;
+    if (CALVORA_LIKELY(fastlog::InModelRange(x)) &&
+        fastlog::DecideStored(fastlog::LnModel(x) / kLn10, fastlog::kLog10ModelError, &r))
+        return r;
+    return store(env::ln(x) / kLn10);
+}
 
 double _Exp2(double x) {
     if (!(x > 0)) return 0.0;
