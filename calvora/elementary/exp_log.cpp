@@ -1,7 +1,7 @@
 // calvora/elementary/exp_log.cpp: Exp, Ln, Log, Log10, _Exp2, Sqrt, _FrExp, _LdExp
 // Method: one expression each in the extended format on the frame's primitives,
-//         stored as a double at the end.  Ln and Log10 first ask the table model
-//         of the unit's logarithm (fast_log.hpp) which double that expression
+//         stored as a double at the end.  Exp, Ln and Log10 first ask a table model
+//         of the unit's value (fast_exp.hpp, fast_log.hpp) which double that expression
 //         stores, and run the unit only where the model cannot tell.  _FrExp takes the exponent from the
 //         binary logarithm (stored, then floored) and divides by that power of two.
 // Guards: _Exp2 gives 0.0 for x <= 0 and NaN.  _FrExp and _LdExp pass a zero,
@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "calvora/elementary.h"
+#include "elementary/fast_exp.hpp"
 #include "elementary/fast_log.hpp"
 #include "frame/numenv.hpp"
 
@@ -16,6 +17,7 @@ using calvora::ext;
 using calvora::store;
 namespace env = calvora::env;
 namespace fastlog = calvora::fastlog;
+namespace fastexp = calvora::fastexp;
 
 namespace {
 
@@ -30,7 +32,13 @@ ext Pow2(std::int32_t e) noexcept { return std::ldexp(1.0L, e); }
 
 extern "C" {
 
-double Exp(double x) { return store(env::exp(x)); }
+double Exp(double x) {
+    double r;
+    if (CALVORA_LIKELY(fastexp::InModelRange(x)) &&
+        fastlog::DecideStored(fastexp::ExpModel(x), fastexp::kExpModelError, &r))
+        return r;
+    return store(env::exp(x));
+}
 
 double Ln(double x) {
     double r;

@@ -1,12 +1,13 @@
-// fastpath: Ln and Log10 (model first, the unit where the model cannot tell)
+// fastpath: Exp, Ln and Log10 (model first, the unit where the model cannot tell)
 // against the stored value of the unit's expression alone, bit for bit.
 //
 //   fastpath [--n N] [--threads T] [--seed S]
 //
-// N random arguments per export (default 10^9), a quarter each: positive
+// N random arguments per export (default 10^9).  Ln, Log10: a quarter each: positive
 // normal doubles uniform in the bit pattern (every binade alike), [0.5, 2)
 // uniform in the bit pattern, 1 +- u 2^-e (e in 1..60), and any 64-bit
-// pattern (negatives, zeros, denormals, infinities, NaNs).  Then the edges.
+// pattern (negatives, zeros, denormals, infinities, NaNs); Exp: see RandomExp.
+// Then the edges.
 // Prints per export: arguments compared, differences (the first few shown),
 // the share the model decided, the largest relative distance of the model
 // from the unit's extended value (in units of 2^-64), and how many unit
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "calvora/elementary.h"
+#include "elementary/fast_exp.hpp"
 #include "elementary/fast_log.hpp"
 #include "frame/numenv.hpp"
 
@@ -31,6 +33,7 @@ namespace {
 using calvora::ext;
 using calvora::store;
 namespace fl = calvora::fastlog;
+namespace fe = calvora::fastexp;
 
 constexpr double kLn10 = 2.302585092994046;
 
@@ -39,16 +42,20 @@ struct Export {
     double (*fast)(double);             // the export
     ext (*unit)(double);                // the unit's extended expression
     ext (*model)(double);               // the model of that expression
+    bool (*in_range)(double);           // the arguments the model covers
+    ext err;                            // its error bound
 };
 
 ext UnitLn(double x) { return calvora::env::ln(x); }
 ext UnitLog10(double x) { return calvora::env::ln(x) / kLn10; }
 ext ModelLn(double x) { return fl::LnModel(x); }
 ext ModelLog10(double x) { return fl::LnModel(x) / kLn10; }
+ext UnitExp(double x) { return calvora::env::exp(x); }
 
 const Export kExports[] = {
-    {"Ln", Ln, UnitLn, ModelLn},
-    {"Log10", Log10, UnitLog10, ModelLog10},
+    {"Exp", Exp, UnitExp, fe::ExpModel, fe::InModelRange, fe::kExpModelError},
+    {"Ln", Ln, UnitLn, ModelLn, fl::InModelRange, fl::kLnModelError},
+    {"Log10", Log10, UnitLog10, ModelLog10, fl::InModelRange, fl::kLog10ModelError},
 };
 
 struct Stats {
@@ -79,11 +86,11 @@ void Check(const Export &e, double x, Stats &s) {
         ++s.differences;
         if (s.first.size() < 8) s.first.push_back(x);
     }
-    if (!fl::InModelRange(x)) return;
+    if (!e.in_range(x)) return;
     ++s.in_model;
     const ext y = e.model(x);
     double r;
-    if (fl::DecideStored(y, fl::kLog10ModelError, &r)) ++s.decided;   // the wider bound
+    if (fl::DecideStored(y, e.err, &r)) ++s.decided;
     if (w != 0) {
         const ext err = std::fabs((y - w) / w);
         if (err > s.max_error) s.max_error = err;
@@ -104,6 +111,38 @@ double Random(std::uint64_t &st, std::uint64_t i) {
         }
         default: return calvora::from_bits(u);
     }
+}
+
+// For Exp: a quarter each uniform on [-1, 1], on [-745.2, 709.8] (the whole
+// range with finite non-zero results), log-uniform in |x| from 2^-60 to 2^10
+// with either sign, and any 64-bit pattern.
+double RandomExp(std::uint64_t &st, std::uint64_t i) {
+    const std::uint64_t u = SplitMix(st);
+    const double f = static_cast<double>(u >> 11) * 0x1p-53;
+    switch (i & 3) {
+        case 0: return 2 * f - 1;
+        case 1: return -745.2 + f * (709.8 + 745.2);
+        case 2: return (u & 1 ? -1 : 1) * std::exp2(-60 + 70 * f);
+        default: return calvora::from_bits(u);
+    }
+}
+
+std::vector<double> ExpEdges() {
+    std::vector<double> v = {0.0, -0.0, DBL_TRUE_MIN, -DBL_TRUE_MIN, DBL_MIN, HUGE_VAL, -HUGE_VAL,
+                             NAN, -NAN, 708.0, std::nextafter(708.0, 0.0), -708.0,
+                             std::nextafter(-708.0, 0.0), 709.782712893384, 709.7827128933841,
+                             -745.1332191019411, -745.1332191019412, -708.3964185322641,
+                             -708.3964185322642, 1.0, -1.0};
+    for (int k = -1074; k <= 1023; ++k) { v.push_back(std::ldexp(1.0, k)); v.push_back(-std::ldexp(1.0, k)); }
+    for (int n = -1100; n <= 1100; ++n)                     // whole and half multiples of ln 2
+        for (double d : {0.0, 0.5, 1.0 / 64})
+            for (double s : {-1.0, 0.0, 1.0}) {
+                const double x = (n + d) * 0.6931471805599453;
+                v.push_back(s < 0 ? std::nextafter(x, -HUGE_VAL) : s > 0 ? std::nextafter(x, HUGE_VAL) : x);
+            }
+    for (int n = -745; n <= 709; ++n) v.push_back(n);     // integers
+    for (int j = 1; j <= 100000; ++j) { v.push_back(j * 0x1p-40); v.push_back(-j * 0x1p-40); }
+    return v;
 }
 
 std::vector<double> Edges() {
@@ -134,7 +173,7 @@ int main(int argc, char **argv) {
         else if (!std::strcmp(argv[i], "--threads")) threads = static_cast<unsigned>(std::atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--seed")) seed = std::strtoull(argv[i + 1], nullptr, 10);
     }
-    const std::vector<double> edges = Edges();
+    const std::vector<double> edges = Edges(), exp_edges = ExpEdges();
     std::printf("%-6s %14s %11s %9s %11s %9s %13s %8s\n", "export", "random", "edges", "diffs",
                 "in model", "decided", "max err/2^-64", "near bd");
     int status = 0;
@@ -144,11 +183,11 @@ int main(int argc, char **argv) {
         std::mutex mu;
         std::vector<std::thread> pool;
         for (unsigned w = 0; w < threads; ++w) {
-            pool.emplace_back([&, w] {
+            pool.emplace_back([&, w, exp = e.fast == Exp] {
                 Stats s;
                 std::uint64_t st = seed * 0x100000001b3ULL + w * 0x9e3779b97f4a7c15ULL + 7;
                 const std::uint64_t lo = n * w / threads, hi = n * (w + 1) / threads;
-                for (std::uint64_t i = lo; i < hi; ++i) Check(e, Random(st, i), s);
+                for (std::uint64_t i = lo; i < hi; ++i) Check(e, exp ? RandomExp(st, i) : Random(st, i), s);
                 std::lock_guard<std::mutex> g(mu);
                 total.Merge(s);
             });
@@ -156,7 +195,8 @@ int main(int argc, char **argv) {
         for (auto &t : pool) t.join();
         const std::uint64_t random = total.compared;
         Stats es;
-        for (double x : edges) Check(e, x, es);
+        const bool exp = e.fast == Exp;
+        for (double x : exp ? exp_edges : edges) Check(e, x, es);
         total.Merge(es);
         const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         std::printf("%-6s %14llu %11llu %9llu %11llu %8.4f%% %13.3f %8llu   (%.0f s)\n", e.name,
