@@ -14,15 +14,23 @@
 namespace calvora::fastlog {
 
 // Relative distance the model may lie from the unit's extended ln x.  The
-// fastpath tool measured at most 1.06 * 2^-63 over 10^9 arguments per binade
-// group; 2^-60 leaves a factor 7 above that.
+// fastpath tool measured at most 2.67 * 2^-64 (Log10: 3.08 * 2^-64, with its
+// division) over 10^9 arguments; 2^-60 leaves a factor 6 (Log10: 6) above that.
 inline constexpr ext kLnModelError = 0x1p-60L;
 // The division of Log10 adds half an extended ulp to each side.
 inline constexpr ext kLog10ModelError = kLnModelError + 0x1p-63L;
 
+// The models reproduce the x87 unit's values; elsewhere (frame/portable) the
+// exports keep their primitives alone.
+#if defined(__x86_64__) || defined(__i386__)
+inline constexpr bool kUnitModelled = true;
+#else
+inline constexpr bool kUnitModelled = false;
+#endif
+
 // True for the arguments the model covers: positive normal finite doubles.
 inline bool InModelRange(double x) noexcept {
-    return bits(x) - 0x0010000000000000ULL < 0x7ff0000000000000ULL - 0x0010000000000000ULL;
+    return kUnitModelled && bits(x) - 0x0010000000000000ULL < 0x7ff0000000000000ULL - 0x0010000000000000ULL;
 }
 
 // ln x for InModelRange(x), in the extended format.
