@@ -1,7 +1,8 @@
 // Per-call times of the elementary exports beside glibc's libm in the same
 // run, on the same 65536 arguments: Ln and Log10 (table model, the unit where
 // it cannot decide) against log and log10, with the unit's expression alone
-// (fyl2x, stored) for the time the model saves; Exp against exp.
+// (fyl2x, stored) for the time the model saves; Exp against exp and the
+// unit's f2xm1 path alone.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -40,12 +41,16 @@ void Run(benchmark::State &state, F f) {
 }
 
 double UnitLn(double x) { return calvora::store(calvora::env::ln(x)); }
+double UnitLog10(double x) { return calvora::store(calvora::env::ln(x) / 2.302585092994046); }
+double UnitExp(double x) { return calvora::store(calvora::env::exp(x)); }
 
 void BM_Ln(benchmark::State &s) { Run(s, Ln); }
 void BM_glibc_log(benchmark::State &s) { Run(s, [](double x) { return std::log(x); }); }
 void BM_unit_ln(benchmark::State &s) { Run(s, UnitLn); }
 void BM_Log10(benchmark::State &s) { Run(s, Log10); }
 void BM_glibc_log10(benchmark::State &s) { Run(s, [](double x) { return std::log10(x); }); }
+void BM_unit_log10(benchmark::State &s) { Run(s, UnitLog10); }
+void BM_unit_exp(benchmark::State &s) { Run(s, UnitExp); }
 void BM_Exp(benchmark::State &s) { Run(s, Exp); }
 void BM_glibc_exp(benchmark::State &s) { Run(s, [](double x) { return std::exp(x); }); }
 
@@ -56,6 +61,8 @@ BENCHMARK(BM_glibc_log)->Arg(0)->Arg(1);
 BENCHMARK(BM_unit_ln)->Arg(0)->Arg(1);
 BENCHMARK(BM_Log10)->Arg(0)->Arg(1);
 BENCHMARK(BM_glibc_log10)->Arg(0)->Arg(1);
+BENCHMARK(BM_unit_log10)->Arg(0)->Arg(1);
 BENCHMARK(BM_Exp)->Arg(2);
 BENCHMARK(BM_glibc_exp)->Arg(2);
+BENCHMARK(BM_unit_exp)->Arg(2);
 BENCHMARK_MAIN();

@@ -8,8 +8,9 @@
 // uniform in the bit pattern, 1 +- u 2^-e (e in 1..60), and any 64-bit
 // pattern (negatives, zeros, denormals, infinities, NaNs); Exp: see RandomExp.
 // Then the edges.
-// Prints per export: arguments compared, differences (the first few shown),
-// the share the model decided, the largest relative distance of the model
+// Prints per export: arguments compared, differences of the export (the first
+// few shown), the share the model decided and its differences there (Exp's
+// model is checked although the export does not use it), the largest relative distance of the model
 // from the unit's extended value (in units of 2^-64), and how many unit
 // values lay within 2^-60 of a rounding boundary.
 #include <atomic>
@@ -60,11 +61,13 @@ const Export kExports[] = {
 
 struct Stats {
     std::uint64_t compared = 0, differences = 0, in_model = 0, decided = 0, near_boundary = 0;
+    std::uint64_t model_differences = 0;   // decided by the model, not the unit's double
     long double max_error = 0;   // relative, model against unit
     std::vector<double> first;   // first differing arguments
     void Merge(const Stats &o) {
         compared += o.compared; differences += o.differences; in_model += o.in_model;
         decided += o.decided; near_boundary += o.near_boundary;
+        model_differences += o.model_differences;
         if (o.max_error > max_error) max_error = o.max_error;
         for (double x : o.first) if (first.size() < 8) first.push_back(x);
     }
@@ -90,7 +93,13 @@ void Check(const Export &e, double x, Stats &s) {
     ++s.in_model;
     const ext y = e.model(x);
     double r;
-    if (fl::DecideStored(y, e.err, &r)) ++s.decided;
+    if (fl::DecideStored(y, e.err, &r)) {
+        ++s.decided;
+        if (std::memcmp(&r, &want, sizeof r) != 0) {
+            ++s.model_differences;
+            if (s.first.size() < 8) s.first.push_back(x);
+        }
+    }
     if (w != 0) {
         const ext err = std::fabs((y - w) / w);
         if (err > s.max_error) s.max_error = err;
@@ -174,8 +183,8 @@ int main(int argc, char **argv) {
         else if (!std::strcmp(argv[i], "--seed")) seed = std::strtoull(argv[i + 1], nullptr, 10);
     }
     const std::vector<double> edges = Edges(), exp_edges = ExpEdges();
-    std::printf("%-6s %14s %11s %9s %11s %9s %13s %8s\n", "export", "random", "edges", "diffs",
-                "in model", "decided", "max err/2^-64", "near bd");
+    std::printf("%-6s %14s %11s %9s %11s %9s %11s %13s %8s\n", "export", "random", "edges", "diffs",
+                "in model", "decided", "model diffs", "max err/2^-64", "near bd");
     int status = 0;
     for (const Export &e : kExports) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -199,15 +208,16 @@ int main(int argc, char **argv) {
         for (double x : exp ? exp_edges : edges) Check(e, x, es);
         total.Merge(es);
         const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        std::printf("%-6s %14llu %11llu %9llu %11llu %8.4f%% %13.3f %8llu   (%.0f s)\n", e.name,
+        std::printf("%-6s %14llu %11llu %9llu %11llu %8.4f%% %11llu %13.3f %8llu   (%.0f s)\n", e.name,
                     static_cast<unsigned long long>(random), static_cast<unsigned long long>(es.compared),
                     static_cast<unsigned long long>(total.differences),
                     static_cast<unsigned long long>(total.in_model),
                     100.0 * static_cast<double>(total.decided) / static_cast<double>(total.in_model),
+                    static_cast<unsigned long long>(total.model_differences),
                     static_cast<double>(total.max_error * 0x1p64L),
                     static_cast<unsigned long long>(total.near_boundary), secs);
         for (double x : total.first) std::printf("  differs at %a\n", x);
-        if (total.differences) status = 1;
+        if (total.differences || total.model_differences) status = 1;
     }
     return status;
 }

@@ -79,7 +79,13 @@ TEST(FastExp, SameBitsAsTheUnitOnAMillionArguments) {
         ++in_model;
         const ext y = fe::ExpModel(x);
         double r;
-        decided += fl::DecideStored(y, fe::kExpModelError, &r);
+        // Exp does not take the model (it is slower than the unit there); its
+        // decisions must still be the unit's doubles.
+        if (fl::DecideStored(y, fe::kExpModelError, &r)) {
+            ++decided;
+            if (std::memcmp(&r, &want, sizeof r) != 0 && ++differences <= 5)
+                ADD_FAILURE() << "model differs at " << std::hexfloat << x;
+        }
         worst = std::fmax(worst, std::fabs((y - e) / e));
     }
     EXPECT_EQ(differences, 0);
