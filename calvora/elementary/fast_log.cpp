@@ -5,9 +5,9 @@
 // of 2^-10 (11 bits, so z c_i is exact in the extended format), and c = 1 in
 // the subinterval around 1, where ln x is small.  Then
 //   ln x = k ln 2 - ln c_i + log1p(r),   r = z c_i - 1 (exact),  |r| < 2^-8.5,
-// log1p(r) = r - r^2/2 in the extended format plus r^3 (1/3 - r/4 + ... - r^5/8)
-// in doubles (that part is below 2^-17 of the result; the dropped r^9/9 below
-// 2^-71).  -ln c_i comes from the unit at first use of the table.
+// log1p(r) = r - r^2/2 + r^3 (1/3 - r/4 + ... - r^5/8), all in the extended
+// format (the dropped r^9/9 is below 2^-71 of the result).  -ln c_i comes from
+// the unit at first use of the table.
 #include "elementary/fast_log.hpp"
 
 namespace calvora::fastlog {
@@ -54,14 +54,13 @@ ext LnModel(double x) noexcept {
     const std::int64_t k = static_cast<std::int64_t>(t) >> 52;
     const double z = from_bits(u - (t & (0xfffULL << 52)));
     const ext r = static_cast<ext>(z) * kTable.c[i] - 1;
-    const double rd = store(r);
-    const double r2d = rd * rd;
+    const ext r2 = r * r;
     // r^3 (1/3 - r/4 + r^2/5 - r^3/6 + r^4/7 - r^5/8), pairwise.
-    const double q = (kA3 + kA4 * rd) + r2d * (kA5 + kA6 * rd) + r2d * r2d * (kA7 + kA8 * rd);
-    const double tail = r2d * rd * q;
+    const ext q = (kA3 + kA4 * r) + r2 * (kA5 + kA6 * r) + r2 * r2 * (kA7 + kA8 * r);
+    const ext tail = r2 * r * q;
     const ext kk = static_cast<ext>(k);
     const ext hi = kk * kLn2Hi + kTable.neg_ln_c[i];
-    const ext lo = kk * kLn2Lo + (tail - r * r / 2);
+    const ext lo = kk * kLn2Lo + (tail - r2 / 2);
     return hi + (r + lo);
 }
 

@@ -39,7 +39,7 @@ ext LnModel(double x) noexcept;
 // The double that every value within err (relative) of y rounds to; false
 // where that interval holds a rounding boundary.
 inline bool DecideStored(ext y, ext err, double *out) noexcept {
-    const ext e = (y < 0 ? -y : y) * err;
+    const ext e = __builtin_fabsl(y) * err;
     const double a = store(y - e);
     const double b = store(y + e);
     *out = a;
