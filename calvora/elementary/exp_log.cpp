@@ -23,8 +23,8 @@ namespace {
 
 constexpr double kLn2 = 0.6931471805599453;
 // The exponential's model decides the same doubles as the unit (the fastpath
-// tool) but costs more than the unit's own path: 52.8 ns a call against 39.3 ns
-// (bench/elementary_vs_libm), so Exp runs the unit.
+// tool) but costs more than the unit's own path: 35 to 41 ns a call against 20
+// to 21 ns (bench/elementary_vs_libm with it switched on), so Exp runs the unit.
 constexpr bool kExpModelInUse = false;
 constexpr double kLn10 = 2.302585092994046;
 
