@@ -1,21 +1,31 @@
 // calvora/elementary/exp_log.cpp: Exp, Ln, Log, Log10, _Exp2, Sqrt, _FrExp, _LdExp
 // Method: one expression each in the extended format on the frame's primitives,
-//         stored as a double at the end.  _FrExp takes the exponent from the
+//         stored as a double at the end.  Ln and Log10 first ask a table model
+//         of the unit's value (fast_log.hpp) which double that expression
+//         stores, and run the unit only where the model cannot tell.  _FrExp takes the exponent from the
 //         binary logarithm (stored, then floored) and divides by that power of two.
 // Guards: _Exp2 gives 0.0 for x <= 0 and NaN.  _FrExp and _LdExp pass a zero,
 //         infinite or NaN value through unchanged with exponent 0.
 #include <cmath>
 
 #include "calvora/elementary.h"
+#include "elementary/fast_exp.hpp"
+#include "elementary/fast_log.hpp"
 #include "frame/numenv.hpp"
 
 using calvora::ext;
 using calvora::store;
 namespace env = calvora::env;
+namespace fastlog = calvora::fastlog;
+namespace fastexp = calvora::fastexp;
 
 namespace {
 
 constexpr double kLn2 = 0.6931471805599453;
+// The exponential's model decides the same doubles as the unit (the fastpath
+// tool) but costs more than the unit's own path: 35 to 41 ns a call against 20
+// to 21 ns (bench/elementary_vs_libm with it switched on), so Exp runs the unit.
+constexpr bool kExpModelInUse = false;
 constexpr double kLn10 = 2.302585092994046;
 
 // 2^e in the extended format, exact for every exponent a double split can give.
@@ -26,13 +36,31 @@ ext Pow2(std::int32_t e) noexcept { return std::ldexp(1.0L, e); }
 
 extern "C" {
 
-double Exp(double x) { return store(env::exp(x)); }
+double Exp(double x) {
+    double r;
+    if (kExpModelInUse && fastexp::InModelRange(x) &&
+        fastlog::DecideStored(fastexp::ExpModel(x), fastexp::kExpModelError, &r))
+        return r;
+    return store(env::exp(x));
+}
 
-double Ln(double x) { return store(env::ln(x)); }
+double Ln(double x) {
+    double r;
+    if (CALVORA_LIKELY(fastlog::InModelRange(x)) &&
+        fastlog::DecideStored(fastlog::LnModel(x), fastlog::kLnModelError, &r))
+        return r;
+    return store(env::ln(x));
+}
 
 double Log(double x, double base) { return store(env::ln(x) / env::ln(base)); }
 
-double Log10(double x) { return store(env::ln(x) / kLn10); }
+double Log10(double x) {
+    double r;
+    if (CALVORA_LIKELY(fastlog::InModelRange(x)) &&
+        fastlog::DecideStored(fastlog::LnModel(x) / kLn10, fastlog::kLog10ModelError, &r))
+        return r;
+    return store(env::ln(x) / kLn10);
+}
 
 double _Exp2(double x) {
     if (!(x > 0)) return 0.0;

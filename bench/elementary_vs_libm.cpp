@@ -1,0 +1,68 @@
+// Per-call times of the elementary exports beside glibc's libm in the same
+// run, on the same 65536 arguments: Ln and Log10 (table model, the unit where
+// it cannot decide) against log and log10, with the unit's expression alone
+// (fyl2x, stored) for the time the model saves; Exp against exp and the
+// unit's f2xm1 path alone.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "calvora/elementary.h"
+#include "frame/numenv.hpp"
+
+namespace {
+
+// Arguments 0: [0.5, 2), 1: 1e-300 .. 1e300 (log-uniform), for the logarithms;
+// 2: [-700, 700] for the exponential.
+std::vector<double> Arguments(int kind) {
+    std::mt19937_64 rng(1);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<double> xs(1 << 16);
+    for (double &x : xs) {
+        switch (kind) {
+            case 0: x = 0.5 + 1.5 * u(rng); break;
+            case 1: x = std::exp((u(rng) * 2 - 1) * 690); break;
+            default: x = (u(rng) * 2 - 1) * 700; break;
+        }
+    }
+    return xs;
+}
+
+template <class F>
+void Run(benchmark::State &state, F f) {
+    const std::vector<double> xs = Arguments(static_cast<int>(state.range(0)));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(f(xs[i]));
+        i = (i + 1) & (xs.size() - 1);
+    }
+}
+
+double UnitLn(double x) { return calvora::store(calvora::env::ln(x)); }
+double UnitLog10(double x) { return calvora::store(calvora::env::ln(x) / 2.302585092994046); }
+double UnitExp(double x) { return calvora::store(calvora::env::exp(x)); }
+
+void BM_Ln(benchmark::State &s) { Run(s, Ln); }
+void BM_glibc_log(benchmark::State &s) { Run(s, [](double x) { return std::log(x); }); }
+void BM_unit_ln(benchmark::State &s) { Run(s, UnitLn); }
+void BM_Log10(benchmark::State &s) { Run(s, Log10); }
+void BM_glibc_log10(benchmark::State &s) { Run(s, [](double x) { return std::log10(x); }); }
+void BM_unit_log10(benchmark::State &s) { Run(s, UnitLog10); }
+void BM_unit_exp(benchmark::State &s) { Run(s, UnitExp); }
+void BM_Exp(benchmark::State &s) { Run(s, Exp); }
+void BM_glibc_exp(benchmark::State &s) { Run(s, [](double x) { return std::exp(x); }); }
+
+}  // namespace
+
+BENCHMARK(BM_Ln)->Arg(0)->Arg(1);
+BENCHMARK(BM_glibc_log)->Arg(0)->Arg(1);
+BENCHMARK(BM_unit_ln)->Arg(0)->Arg(1);
+BENCHMARK(BM_Log10)->Arg(0)->Arg(1);
+BENCHMARK(BM_glibc_log10)->Arg(0)->Arg(1);
+BENCHMARK(BM_unit_log10)->Arg(0)->Arg(1);
+BENCHMARK(BM_Exp)->Arg(2);
+BENCHMARK(BM_glibc_exp)->Arg(2);
+BENCHMARK(BM_unit_exp)->Arg(2);
+BENCHMARK_MAIN();

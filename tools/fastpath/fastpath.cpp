@@ -1,0 +1,223 @@
+// fastpath: Exp, Ln and Log10 (model first, the unit where the model cannot tell)
+// against the stored value of the unit's expression alone, bit for bit.
+//
+//   fastpath [--n N] [--threads T] [--seed S]
+//
+// N random arguments per export (default 10^9).  Ln, Log10: a quarter each: positive
+// normal doubles uniform in the bit pattern (every binade alike), [0.5, 2)
+// uniform in the bit pattern, 1 +- u 2^-e (e in 1..60), and any 64-bit
+// pattern (negatives, zeros, denormals, infinities, NaNs); Exp: see RandomExp.
+// Then the edges.
+// Prints per export: arguments compared, differences of the export (the first
+// few shown), the share the model decided and its differences there (Exp's
+// model is checked although the export does not use it), the largest relative distance of the model
+// from the unit's extended value (in units of 2^-64), and how many unit
+// values lay within 2^-60 of a rounding boundary.
+#include <atomic>
+#include <cfloat>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "calvora/elementary.h"
+#include "elementary/fast_exp.hpp"
+#include "elementary/fast_log.hpp"
+#include "frame/numenv.hpp"
+
+namespace {
+
+using calvora::ext;
+using calvora::store;
+namespace fl = calvora::fastlog;
+namespace fe = calvora::fastexp;
+
+constexpr double kLn10 = 2.302585092994046;
+
+struct Export {
+    const char *name;
+    double (*fast)(double);             // the export
+    ext (*unit)(double);                // the unit's extended expression
+    ext (*model)(double);               // the model of that expression
+    bool (*in_range)(double);           // the arguments the model covers
+    ext err;                            // its error bound
+};
+
+ext UnitLn(double x) { return calvora::env::ln(x); }
+ext UnitLog10(double x) { return calvora::env::ln(x) / kLn10; }
+ext ModelLn(double x) { return fl::LnModel(x); }
+ext ModelLog10(double x) { return fl::LnModel(x) / kLn10; }
+ext UnitExp(double x) { return calvora::env::exp(x); }
+
+const Export kExports[] = {
+    {"Exp", Exp, UnitExp, fe::ExpModel, fe::InModelRange, fe::kExpModelError},
+    {"Ln", Ln, UnitLn, ModelLn, fl::InModelRange, fl::kLnModelError},
+    {"Log10", Log10, UnitLog10, ModelLog10, fl::InModelRange, fl::kLog10ModelError},
+};
+
+struct Stats {
+    std::uint64_t compared = 0, differences = 0, in_model = 0, decided = 0, near_boundary = 0;
+    std::uint64_t model_differences = 0;   // decided by the model, not the unit's double
+    long double max_error = 0;   // relative, model against unit
+    std::vector<double> first;   // first differing arguments
+    void Merge(const Stats &o) {
+        compared += o.compared; differences += o.differences; in_model += o.in_model;
+        decided += o.decided; near_boundary += o.near_boundary;
+        model_differences += o.model_differences;
+        if (o.max_error > max_error) max_error = o.max_error;
+        for (double x : o.first) if (first.size() < 8) first.push_back(x);
+    }
+};
+
+std::uint64_t SplitMix(std::uint64_t &s) {
+    std::uint64_t z = (s += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+void Check(const Export &e, double x, Stats &s) {
+    ++s.compared;
+    const ext w = e.unit(x);
+    const double want = store(w);
+    const double got = e.fast(x);
+    if (std::memcmp(&want, &got, sizeof want) != 0) {
+        ++s.differences;
+        if (s.first.size() < 8) s.first.push_back(x);
+    }
+    if (!e.in_range(x)) return;
+    ++s.in_model;
+    const ext y = e.model(x);
+    double r;
+    if (fl::DecideStored(y, e.err, &r)) {
+        ++s.decided;
+        if (std::memcmp(&r, &want, sizeof r) != 0) {
+            ++s.model_differences;
+            if (s.first.size() < 8) s.first.push_back(x);
+        }
+    }
+    if (w != 0) {
+        const ext err = std::fabs((y - w) / w);
+        if (err > s.max_error) s.max_error = err;
+    }
+    double m;
+    if (!fl::DecideStored(w, 0x1p-60L, &m)) ++s.near_boundary;
+}
+
+double Random(std::uint64_t &st, std::uint64_t i) {
+    const std::uint64_t u = SplitMix(st);
+    switch (i & 3) {
+        case 0: return calvora::from_bits(0x0010000000000000ULL + u % (0x7ff0000000000000ULL - 0x0010000000000000ULL));
+        case 1: return calvora::from_bits(0x3fe0000000000000ULL + (u >> 11) % (1ULL << 53));
+        case 2: {
+            const int ex = 1 + static_cast<int>((u >> 58) % 60);
+            const double f = static_cast<double>(u & ((1ULL << 53) - 1)) * 0x1p-53;
+            return (u >> 57) & 1 ? 1 + std::ldexp(f, -ex) : 1 - std::ldexp(f, -ex);
+        }
+        default: return calvora::from_bits(u);
+    }
+}
+
+// For Exp: a quarter each uniform on [-1, 1], on [-745.2, 709.8] (the whole
+// range with finite non-zero results), log-uniform in |x| from 2^-60 to 2^10
+// with either sign, and any 64-bit pattern.
+double RandomExp(std::uint64_t &st, std::uint64_t i) {
+    const std::uint64_t u = SplitMix(st);
+    const double f = static_cast<double>(u >> 11) * 0x1p-53;
+    switch (i & 3) {
+        case 0: return 2 * f - 1;
+        case 1: return -745.2 + f * (709.8 + 745.2);
+        case 2: return (u & 1 ? -1 : 1) * std::exp2(-60 + 70 * f);
+        default: return calvora::from_bits(u);
+    }
+}
+
+std::vector<double> ExpEdges() {
+    std::vector<double> v = {0.0, -0.0, DBL_TRUE_MIN, -DBL_TRUE_MIN, DBL_MIN, HUGE_VAL, -HUGE_VAL,
+                             NAN, -NAN, 708.0, std::nextafter(708.0, 0.0), -708.0,
+                             std::nextafter(-708.0, 0.0), 709.782712893384, 709.7827128933841,
+                             -745.1332191019411, -745.1332191019412, -708.3964185322641,
+                             -708.3964185322642, 1.0, -1.0};
+    for (int k = -1074; k <= 1023; ++k) { v.push_back(std::ldexp(1.0, k)); v.push_back(-std::ldexp(1.0, k)); }
+    for (int n = -1100; n <= 1100; ++n)                     // whole and half multiples of ln 2
+        for (double d : {0.0, 0.5, 1.0 / 64})
+            for (double s : {-1.0, 0.0, 1.0}) {
+                const double x = (n + d) * 0.6931471805599453;
+                v.push_back(s < 0 ? std::nextafter(x, -HUGE_VAL) : s > 0 ? std::nextafter(x, HUGE_VAL) : x);
+            }
+    for (int n = -745; n <= 709; ++n) v.push_back(n);     // integers
+    for (int j = 1; j <= 100000; ++j) { v.push_back(j * 0x1p-40); v.push_back(-j * 0x1p-40); }
+    return v;
+}
+
+std::vector<double> Edges() {
+    std::vector<double> v = {0.0, -0.0, DBL_TRUE_MIN, -DBL_TRUE_MIN, DBL_MIN, -DBL_MIN,
+                             std::nextafter(DBL_MIN, 0.0), std::nextafter(DBL_MIN, 1.0), DBL_MAX,
+                             std::nextafter(DBL_MAX, 0.0), HUGE_VAL, -HUGE_VAL, NAN, -NAN, -1.0, 1.0,
+                             2.718281828459045, 10.0, 0.1};
+    for (int k = -1074; k <= 1023; ++k) {                  // powers of two and their neighbours
+        const double p = std::ldexp(1.0, k);
+        v.push_back(p); v.push_back(std::nextafter(p, 0.0)); v.push_back(std::nextafter(p, HUGE_VAL));
+    }
+    for (int j = 1; j <= 200000; ++j) {                     // the first steps away from 1
+        v.push_back(1 + j * DBL_EPSILON); v.push_back(1 - j * DBL_EPSILON / 2);
+    }
+    for (int k = -323; k <= 308; ++k) v.push_back(std::pow(10.0, k));   // decimal powers
+    for (std::uint64_t u = 1; u < 100000; ++u) v.push_back(calvora::from_bits(u * 45035996273ULL));   // denormals
+    for (int n = 2; n < 100000; ++n) v.push_back(n);        // integers
+    return v;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    std::uint64_t n = 1000000000ULL, seed = 1;
+    unsigned threads = 6;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--n")) n = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--threads")) threads = static_cast<unsigned>(std::atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--seed")) seed = std::strtoull(argv[i + 1], nullptr, 10);
+    }
+    const std::vector<double> edges = Edges(), exp_edges = ExpEdges();
+    std::printf("%-6s %14s %11s %9s %11s %9s %11s %13s %8s\n", "export", "random", "edges", "diffs",
+                "in model", "decided", "model diffs", "max err/2^-64", "near bd");
+    int status = 0;
+    for (const Export &e : kExports) {
+        const auto t0 = std::chrono::steady_clock::now();
+        Stats total;
+        std::mutex mu;
+        std::vector<std::thread> pool;
+        for (unsigned w = 0; w < threads; ++w) {
+            pool.emplace_back([&, w, exp = e.fast == Exp] {
+                Stats s;
+                std::uint64_t st = seed * 0x100000001b3ULL + w * 0x9e3779b97f4a7c15ULL + 7;
+                const std::uint64_t lo = n * w / threads, hi = n * (w + 1) / threads;
+                for (std::uint64_t i = lo; i < hi; ++i) Check(e, exp ? RandomExp(st, i) : Random(st, i), s);
+                std::lock_guard<std::mutex> g(mu);
+                total.Merge(s);
+            });
+        }
+        for (auto &t : pool) t.join();
+        const std::uint64_t random = total.compared;
+        Stats es;
+        const bool exp = e.fast == Exp;
+        for (double x : exp ? exp_edges : edges) Check(e, x, es);
+        total.Merge(es);
+        const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("%-6s %14llu %11llu %9llu %11llu %8.4f%% %11llu %13.3f %8llu   (%.0f s)\n", e.name,
+                    static_cast<unsigned long long>(random), static_cast<unsigned long long>(es.compared),
+                    static_cast<unsigned long long>(total.differences),
+                    static_cast<unsigned long long>(total.in_model),
+                    100.0 * static_cast<double>(total.decided) / static_cast<double>(total.in_model),
+                    static_cast<unsigned long long>(total.model_differences),
+                    static_cast<double>(total.max_error * 0x1p64L),
+                    static_cast<unsigned long long>(total.near_boundary), secs);
+        for (double x : total.first) std::printf("  differs at %a\n", x);
+        if (total.differences || total.model_differences) status = 1;
+    }
+    return status;
+}
