@@ -35,7 +35,7 @@ using calvora::bits;
 using calvora::ext;
 using calvora::store;
 namespace env = calvora::env;
-using calvora::special::ln;
+using calvora::special::ln_stored;
 
 namespace {
 
@@ -228,8 +228,8 @@ double BetaIncWith(double x, const BetaIncLogs &logs) noexcept {
     if (!InLiteralRegionBetaInc(x, a, b)) return BetaIncMended(x, a, b);
     double bt = 0;
     if (x != 0 && x != 1)
-        bt = store(env::exp(static_cast<ext>(logs.diff) - logs.lgb + static_cast<ext>(a) * ln(x) +
-                            static_cast<ext>(b) * ln(1 - static_cast<ext>(x))));
+        bt = store(env::exp(static_cast<ext>(logs.diff) - logs.lgb + static_cast<ext>(a) * ln_stored(x) +
+                            static_cast<ext>(b) * ln_stored(1 - static_cast<ext>(x))));
     // by design: the result is kept inside [0, 1], where I_x(a, b) lies; the formula
     //   strays beyond it for extreme shapes (-1.3e-4 at x = 0.99985, a = 0.875, b = 5.2e-322).
     if (static_cast<ext>(x) < (static_cast<ext>(a) + 1) / (static_cast<ext>(a) + b + 2))

@@ -29,7 +29,7 @@
 using calvora::ext;
 using calvora::store;
 namespace env = calvora::env;
-using calvora::special::ln;
+using calvora::special::ln_stored;
 
 namespace {
 
@@ -59,14 +59,14 @@ namespace calvora {
 
 double GammaLnSeries(double x) noexcept {
     double tmp = store(static_cast<ext>(x) + kShift);
-    tmp = store((static_cast<ext>(x) + 0.5) * ln(tmp) - tmp);
+    tmp = store((static_cast<ext>(x) + 0.5) * ln_stored(tmp) - tmp);
     double ser = kLanczosLead;
     double y = x;
     for (double c : kLanczos) {
         y = store(static_cast<ext>(y) + 1);
         ser = store(ser + c / static_cast<ext>(y));
     }
-    return store(tmp + ln(kSqrtTwoPi * static_cast<ext>(ser) / x));
+    return store(tmp + ln_stored(kSqrtTwoPi * static_cast<ext>(ser) / x));
 }
 
 }  // namespace calvora
@@ -126,7 +126,7 @@ double SeriesSum(double a, double x) noexcept {
 
 double Series(double a, double x, double lg_a1) noexcept {
     const double sum = SeriesSum(a, x);
-    return store(env::exp(static_cast<ext>(a) * ln(x) - x - lg_a1 + ln(sum)));
+    return store(env::exp(static_cast<ext>(a) * ln_stored(x) - x - lg_a1 + ln_stored(sum)));
 }
 
 // The continued fraction's value f by Lentz steps until a step changes it by less
@@ -153,7 +153,7 @@ double FractionValue(double a, double x) noexcept {
 
 double Fraction(double a, double x, double lg_a) noexcept {
     const double f = FractionValue(a, x);
-    return store(env::exp(static_cast<ext>(a) * ln(x) - x - lg_a - ln(f)));
+    return store(env::exp(static_cast<ext>(a) * ln_stored(x) - x - lg_a - ln_stored(f)));
 }
 
 }  // namespace

@@ -208,8 +208,8 @@ double BetaINV(double p, double a, double b) {
     double x0 = mean;
     if (0 < p && p < 0.5 && a > 0 && b > 0) {
         if (p < kLowStart) {
-            const ext t = static_cast<ext>(dist::ln(a)) + GammaLn(a) + GammaLn(b) -
-                          GammaLn(store(static_cast<ext>(a) + b)) + dist::ln(p);
+            const ext t = static_cast<ext>(dist::ln_stored(a)) + GammaLn(a) + GammaLn(b) -
+                          GammaLn(store(static_cast<ext>(a) + b)) + dist::ln_stored(p);
             x0 = store(env::exp(t / a));
         }
         if (x0 > mean) x0 = mean;

@@ -221,7 +221,7 @@ double FTrans(double r) {
     const double e = Epsilon();
     if (r < e - 1.0L || r > 1.0L - e) return dist::kRejected;
     if (!dist::InLiteralRegionSmallArgument(r)) return std::atanh(r);   // (1 + r) / (1 - r) is 1 + 2r there
-    return store(0.5L * dist::ln((static_cast<ext>(r) + 1) / (1 - static_cast<ext>(r))));
+    return store(0.5L * dist::ln_stored((static_cast<ext>(r) + 1) / (1 - static_cast<ext>(r))));
 }
 
 double FTransINV(double z) {

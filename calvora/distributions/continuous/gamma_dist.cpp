@@ -30,6 +30,7 @@
 #include <boost/math/special_functions/gamma.hpp>
 
 namespace dist = calvora::dist;
+namespace env = calvora::env;
 using calvora::bits;
 using calvora::ext;
 using calvora::store;
@@ -201,9 +202,9 @@ double GamPDF(double x, double a, double b) {
     // by design: at x = 0 the density takes its limit: 0 for a > 1, 1/b for a = 1,
     //   +inf for a < 1 (the term (a - 1) ln x is dropped for a = 1, and e^(+-inf)
     //   is its limit).
-    const ext shape_term = (x == 0 && a == 1) ? 0.0L : (static_cast<ext>(a) - 1) * dist::ln(x);
-    const ext t = shape_term - x / static_cast<ext>(b) - a * static_cast<ext>(dist::ln(b)) - GammaLn(a);
-    return store(dist::exp_lim(t));
+    const ext shape_term = (x == 0 && a == 1) ? 0.0L : (static_cast<ext>(a) - 1) * dist::ln_stored(x);
+    const ext t = shape_term - x / static_cast<ext>(b) - a * static_cast<ext>(dist::ln_stored(b)) - GammaLn(a);
+    return store(env::exp_lim(t));
 }
 
 double GamCDF(double x, double a, double b) {

@@ -67,7 +67,7 @@ double WeiPDF(double x, double lambda, double k) {
         return store(std::exp(std::log(static_cast<ext>(k) * lambda) + (k - 1.0L) * lnl - pk));
     }
     return store(static_cast<ext>(k) * lambda * std::pow(lx, store(static_cast<ext>(k) - 1)) *
-                 dist::exp_lim(-static_cast<ext>(power)));
+                 env::exp_lim(-static_cast<ext>(power)));
 }
 
 double WeiCDF(double x, double lambda, double k) {
@@ -76,7 +76,7 @@ double WeiCDF(double x, double lambda, double k) {
     const double power = std::pow(lx, k);
     if (!dist::InLiteralRegionWeibull(k, power) && lx > 0 && calvora::is_finite(lx))
         return store(-std::expm1(-std::pow(static_cast<ext>(lambda) * x, static_cast<ext>(k))));
-    return store(1 - dist::exp_lim(-static_cast<ext>(power)));
+    return store(1 - env::exp_lim(-static_cast<ext>(power)));
 }
 
 double WeiINV(double p, double lambda, double k) {
@@ -85,7 +85,7 @@ double WeiINV(double p, double lambda, double k) {
     // the rounding of t (k below 0.01), and for the shapes above 10.
     if ((p < dist::kLiteralSmallArgument || k < 0.01 || k > kLiteralShapeMax) && p > 0 && p < 1)
         return store(std::pow(-std::log1p(-static_cast<ext>(p)), 1 / static_cast<ext>(k)) / lambda);
-    const double t = store(-static_cast<ext>(dist::ln(1 - static_cast<ext>(p))));
+    const double t = store(-static_cast<ext>(dist::ln_stored(1 - static_cast<ext>(p))));
     return store((1 / static_cast<ext>(lambda)) * std::pow(t, store(1 / static_cast<ext>(k))));
 }
 

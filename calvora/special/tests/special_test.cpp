@@ -127,7 +127,7 @@ TEST(GammaInc, ValuesOfBothEvaluations) {
 // tells whether the evaluation reached its tolerance within those steps.
 double LiteralGammaInc(double a, double x, bool *met) {
     namespace env = calvora::env;
-    using calvora::special::ln;
+    using calvora::special::ln_stored;
     *met = false;
     if (x <= 1 || x < a) {
         double sum = 1, term = 1;
@@ -136,7 +136,7 @@ double LiteralGammaInc(double a, double x, bool *met) {
             sum = store(static_cast<ext>(sum) + term);
             if (static_cast<ext>(term) / sum < 1e-14) { *met = true; break; }
         }
-        return store(env::exp(static_cast<ext>(a) * ln(x) - x - GammaLn(store(static_cast<ext>(a) + 1)) + ln(sum)));
+        return store(env::exp(static_cast<ext>(a) * ln_stored(x) - x - GammaLn(store(static_cast<ext>(a) + 1)) + ln_stored(sum)));
     }
     double f = store(static_cast<ext>(x) + 1 - a), c = f, d = 0;
     for (int i = 1; i <= 99; ++i) {
@@ -151,7 +151,7 @@ double LiteralGammaInc(double a, double x, bool *met) {
         f = store(static_cast<ext>(f) * delta);
         if (std::fabs(static_cast<ext>(delta) - 1) < 1e-14) { *met = true; break; }
     }
-    const double q = store(env::exp(static_cast<ext>(a) * ln(x) - x - GammaLn(a) - ln(f)));
+    const double q = store(env::exp(static_cast<ext>(a) * ln_stored(x) - x - GammaLn(a) - ln_stored(f)));
     return store(1 - static_cast<ext>(q));
 }
 
@@ -485,7 +485,7 @@ double LiteralErfInv(double y) {
                   ((((0.012229801 * z + -0.329097515) * z + 1.442710462) * z + -2.118377725) * z + 1));
     } else {
         const ext t = (1 - static_cast<ext>(std::fabs(y))) / 2;
-        const ext w = store(env::sqrt(-static_cast<ext>(calvora::special::ln(t))));
+        const ext w = store(env::sqrt(-static_cast<ext>(calvora::special::ln_stored(t))));
         x = store((((1.641345311 * w + 3.429567803) * w + -1.624906493) * w + -1.970840454) /
                   ((1.6370678 * w + 3.5438892) * w + 1));
         if (y < 0) x = -x;
