@@ -25,6 +25,7 @@
 #include <boost/math/special_functions/log1p.hpp>
 
 #include "calvora/special.h"
+#include "distributions/guards.hpp"
 #include "special/boost_policy.hpp"
 #include "frame/numenv.hpp"
 #include "special/logexp.hpp"
@@ -219,11 +220,11 @@ BetaIncLogs PrepareBetaInc(double a, double b) noexcept {
 
 double BetaIncWith(double x, const BetaIncLogs &logs) noexcept {
     const double a = logs.a, b = logs.b;
-    if (!(x >= 0 && x <= 1)) {
+    if (!dist::in_unit(x)) {
         static const char kExit[] = "Exit\r\n";
         std::fwrite(kExit, 1, sizeof kExit - 1, stdout);
         std::fflush(stdout);
-        return 0.0;
+        return dist::kRejected;
     }
     if (!InLiteralRegionBetaInc(x, a, b)) return BetaIncMended(x, a, b);
     double bt = 0;

@@ -46,8 +46,6 @@ constexpr double kStopRatio = 1e-16;
 constexpr double kAccept = 1.490116119384765e-08;   // just below 2^-26
 constexpr double kFailed = -1.0;
 
-bool rejected(double x, double a, double b) { return a <= 0 || b <= 0 || x < 0 || x > 1; }
-
 // BetaStart's coarse bisection with cdf(x) for BetaInc(x, a, b).
 template <class Cdf>
 double StartSearch(double x, double p, double wx, double wp, Cdf cdf) noexcept {
@@ -186,7 +184,7 @@ double BetaStart(double x, double p, double a, double b, double wx, double wp) n
 extern "C" {
 
 double BetaPDF(double x, double a, double b) {
-    if (rejected(x, a, b)) return dist::kRejected;
+    if (a <= 0 || b <= 0 || dist::outside(x, 0, 1)) return dist::kRejected;
     if ((x == 0 && a < 1) || (x == 1 && b < 1)) return kInfiniteDensity;
     if (x == 0 || x == 1) return dist::kRejected;
     const double first = std::pow(x, store(static_cast<ext>(a) - 1));
@@ -269,12 +267,12 @@ double BetaINV(double p, double a, double b) {
 }
 
 double BetaMEAN(double x, double a, double b) {
-    if (rejected(x, a, b)) return dist::kRejected;
+    if (a <= 0 || b <= 0 || dist::outside(x, 0, 1)) return dist::kRejected;
     return store(a / (static_cast<ext>(a) + b));
 }
 
 double BetaVAR(double x, double a, double b) {
-    if (rejected(x, a, b)) return dist::kRejected;
+    if (a <= 0 || b <= 0 || dist::outside(x, 0, 1)) return dist::kRejected;
     const double sum = store(static_cast<ext>(a) + b);
     const double square = std::pow(sum, 2);
     // by design: where the double square overflows (a + b beyond 1.3e154) it is taken at

@@ -25,13 +25,13 @@ bool InLiteralRegionSmallArgument(ext t) noexcept { return !(t != 0 && std::fabs
 extern "C" {
 
 double ExpPDF(double x, double lambda) {
-    if (!(x >= 0)) return dist::kRejected;
+    if (!dist::nonnegative(x)) return dist::kRejected;
     // note: at x = +inf the exponent is -inf and the density its limit 0.
     return store(lambda * env::exp_lim(-static_cast<ext>(lambda) * x));
 }
 
 double ExpCDF(double x, double lambda) {
-    if (!(x >= 0)) return dist::kRejected;
+    if (!dist::nonnegative(x)) return dist::kRejected;
     const ext t = static_cast<ext>(lambda) * x;
     if (!dist::InLiteralRegionSmallArgument(t)) return store(-std::expm1(-t));
     return store(1 - env::exp_lim(-t));
@@ -44,12 +44,12 @@ double ExpINV(double p, double lambda) {
 }
 
 double ExpMEAN(double x, double lambda) {
-    if (!(x >= 0)) return dist::kRejected;
+    if (!dist::nonnegative(x)) return dist::kRejected;
     return store(1 / static_cast<ext>(lambda));
 }
 
 double ExpVAR(double x, double lambda) {
-    if (!(x >= 0)) return dist::kRejected;
+    if (!dist::nonnegative(x)) return dist::kRejected;
     return store(1 / (static_cast<ext>(lambda) * lambda));
 }
 

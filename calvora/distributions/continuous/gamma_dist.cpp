@@ -195,7 +195,7 @@ double GamBisection(double p, const GammaIncLogs &logs, double b, double lo, dou
 extern "C" {
 
 double GamPDF(double x, double a, double b) {
-    if (x < 0) return dist::kRejected;
+    if (dist::negative(x)) return dist::kRejected;
     // by design: the limit 0 at x = +inf (the exponent is inf - inf there).
     if (x == dist::kInf && a == a && b > 0) return 0.0;
     if (!dist::InLiteralRegionGamPdf(x, a, b)) return GammaDensityMended(x, a, b);
@@ -208,7 +208,7 @@ double GamPDF(double x, double a, double b) {
 }
 
 double GamCDF(double x, double a, double b) {
-    if (x < 0) return dist::kRejected;
+    if (dist::negative(x)) return dist::kRejected;
     return calvora::GammaInc(a, store(x / static_cast<ext>(b)));
 }
 
@@ -226,22 +226,22 @@ double GamINV(double p, double a, double b) {
 }
 
 double GamMEAN(double x, double a, double b) {
-    if (x < 0) return dist::kRejected;
+    if (dist::negative(x)) return dist::kRejected;
     return store(static_cast<ext>(a) * b);
 }
 
 double GamVAR(double x, double a, double b) {
-    if (x < 0) return dist::kRejected;
+    if (dist::negative(x)) return dist::kRejected;
     return store(static_cast<ext>(a) * b * b);
 }
 
 double ChiPDF(double x, int32_t n) {
-    if (x < 0) return dist::kRejected;
+    if (dist::negative(x)) return dist::kRejected;
     return GamPDF(x, ChiShape(n), 2);
 }
 
 double ChiCDF(double x, int32_t n) {
-    if (x < 0) return dist::kRejected;
+    if (dist::negative(x)) return dist::kRejected;
     const double literal = store(1 - static_cast<ext>(GamCDF(x, ChiShape(n), 2)));
     // The upper tail itself where 1 - P has lost it (ChiCDF(300, 89) was 0 for 1.15e-24).
     if (!dist::InLiteralRegionChiCdf(literal) && n >= 1)
@@ -261,12 +261,12 @@ double ChiINV(double p, int32_t n) {
 }
 
 double ChiMEAN(double x, int32_t n) {
-    if (x < 0) return dist::kRejected;
+    if (dist::negative(x)) return dist::kRejected;
     return n;
 }
 
 double ChiVAR(double x, int32_t n) {
-    if (x < 0) return dist::kRejected;
+    if (dist::negative(x)) return dist::kRejected;
     return calvora::wrap_mul32(2, n);   // doubled as a 32-bit integer, wrapping
 }
 

@@ -20,7 +20,6 @@ using calvora::ext;
 using calvora::store;
 
 namespace {
-bool rejected(double x, double k) { return k <= 0 || x < 0; }
 constexpr double kLiteralShapeMax = 10;
 
 // note: the variance Gamma(1 + 2/k) - Gamma(1 + 1/k)^2 is a difference of two numbers
@@ -56,7 +55,7 @@ bool InLiteralRegionWeibull(double k, double power) noexcept {
 extern "C" {
 
 double WeiPDF(double x, double lambda, double k) {
-    if (rejected(x, k)) return dist::kRejected;
+    if (k <= 0 || dist::negative(x)) return dist::kRejected;
     // by design: the limit 0 at x = +inf (the product is inf * 0 there).
     if (x == dist::kInf && lambda > 0) return 0.0;
     const double lx = store(static_cast<ext>(lambda) * x);
@@ -71,7 +70,7 @@ double WeiPDF(double x, double lambda, double k) {
 }
 
 double WeiCDF(double x, double lambda, double k) {
-    if (rejected(x, k)) return dist::kRejected;
+    if (k <= 0 || dist::negative(x)) return dist::kRejected;
     const double lx = store(static_cast<ext>(lambda) * x);
     const double power = std::pow(lx, k);
     if (!dist::InLiteralRegionWeibull(k, power) && lx > 0 && calvora::is_finite(lx))
@@ -90,13 +89,13 @@ double WeiINV(double p, double lambda, double k) {
 }
 
 double WeiMEAN(double x, double lambda, double k) {
-    if (rejected(x, k)) return dist::kRejected;
+    if (k <= 0 || dist::negative(x)) return dist::kRejected;
     const double g1 = GammaLn(store(1 + 1 / static_cast<ext>(k)));
     return store((1 / static_cast<ext>(lambda)) * env::exp(g1));
 }
 
 double WeiVAR(double x, double lambda, double k) {
-    if (rejected(x, k)) return dist::kRejected;
+    if (k <= 0 || dist::negative(x)) return dist::kRejected;
     if (k > kLiteralShapeMax && calvora::is_finite(k)) {
         const ext t = 1 / static_cast<ext>(k);
         return store(std::exp(std::lgamma(1 + 2 * t)) * -std::expm1(VarianceSeries(t)) /
