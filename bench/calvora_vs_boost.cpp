@@ -271,7 +271,11 @@ std::string Time(double ns) {
 
 }  // namespace
 
+int DiscreteSweep(const char *only);   // bench/discrete_sweep.cpp
+
 int main(int argc, char **argv) {
+    // --discrete-sweep [FILTER]: the size sweep of the discrete distributions instead.
+    if (argc >= 2 && std::string(argv[1]) == "--discrete-sweep") return DiscreteSweep(argc >= 3 ? argv[2] : nullptr);
     const std::vector<Case> cases = Cases();
     Register(cases);
     benchmark::Initialize(&argc, argv);

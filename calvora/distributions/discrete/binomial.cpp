@@ -6,6 +6,10 @@
 //   value, and the term is formed in logarithms where a power underflows.  BinoCDF
 //   sums the terms with a stored running sum and rounds to 16 decimals; BinoINV
 //   bisects [0, n] on BinoCDF.
+//   From n = 34 on (the large region): the mass function in its saddle-point form
+//   (Stirling error and deviance terms), the cumulative function as the incomplete
+//   beta function I_(1-p)(n - k, k + 1) by its continued fraction, the inverse as the smallest k
+//   whose cumulative probability reaches q, searched from the Cornish-Fisher start.
 // Guards: k < 0 or k > n -> 0.0 (MEAN and VAR too); p outside [0, 1] -> 0.0 for PDF,
 //   CDF and INV; q outside [0, 1] or NaN -> 0 from INV.
 #include <cmath>
@@ -13,6 +17,9 @@
 #include "calvora/arith.h"
 #include "calvora/distributions/discrete.h"
 #include "distributions/discrete/discrete.hpp"
+#include "distributions/discrete/search.hpp"
+#include "special/beta_integers.hpp"
+#include "special/stirling.hpp"
 
 namespace calvora::discrete {
 
@@ -101,6 +108,46 @@ ext BinomialTerms::bound(std::int64_t i) const noexcept {
     return t + margin;
 }
 
+namespace {
+
+// The literal algorithm holds up to n = 33, where every coefficient C(n, k) fits 32
+// bits.  From 34 on the middle coefficients turn into -2147483648 and the literal
+// terms negative (BinoPDF(17, 34, 0.5) = -0.125); the floating coefficients that
+// replace them carry the error of the GammaLn values (1e-6 relative near 2^31), and
+// the sum costs a term per variate value (7.8 ms at n = 1e6, where the incomplete
+// beta function takes 1 us).
+bool InLiteralRegionBinomial(std::int32_t n) noexcept { return n <= 33; }
+
+// The large region, n >= 34, 0 <= k <= n, p in [0, 1].
+double LargeBinoPDF(std::int32_t k, std::int32_t n, double p) {
+    if (p == 0 || p == 1) return k == (p == 0 ? 0 : n) ? 1.0 : 0.0;
+    const special::BinomialMeans m = special::MeansOf(k, n, p);
+    return store(special::BinomialSaddle(k, n, m.ma, m.mb, m.d));
+}
+// P(X <= k) and P(X > k), for 0 <= k < n.
+double LargeBinoBelow(std::int32_t k, std::int32_t n, double p) {
+    if (p == 0 || p == 1) return p == 0 ? 1.0 : 0.0;
+    return store(special::IncompleteBetaIntegers(std::int64_t{k} + 1, n - k, p).upper);
+}
+double LargeBinoAbove(std::int32_t k, std::int32_t n, double p) {
+    if (p == 0 || p == 1) return p == 0 ? 0.0 : 1.0;
+    return store(special::IncompleteBetaIntegers(std::int64_t{k} + 1, n - k, p).lower);
+}
+double LargeBinoCDF(std::int32_t k, std::int32_t n, double p) {
+    return k >= n ? 1.0 : LargeBinoBelow(k, n, p);
+}
+std::int32_t LargeBinoINV(double q, std::int32_t n, double p) {
+    const double sd = std::sqrt(static_cast<double>(n) * p * (1 - p));
+    const Moments m{static_cast<double>(n) * p, sd, (1 - 2 * p) / sd};
+    const std::int64_t k = QuantileSearch(
+        q, 0, n, CornishFisherStart(q, m, 0, n),
+        [&](std::int64_t i) { return LargeBinoBelow(static_cast<std::int32_t>(i), n, p); },
+        [&](std::int64_t i) { return LargeBinoAbove(static_cast<std::int32_t>(i), n, p); });
+    return static_cast<std::int32_t>(k);
+}
+
+}  // namespace
+
 }  // namespace calvora::discrete
 
 using namespace calvora;
@@ -110,11 +157,13 @@ extern "C" {
 
 double BinoPDF(int32_t k, int32_t n, double p) {
     if (k < 0 || k > n || ProbabilityRejected(p)) return 0.0;
+    if (!InLiteralRegionBinomial(n)) return LargeBinoPDF(k, n, p);
     return store(BinomialTerm(k, n, p, store(1 - static_cast<ext>(p))));
 }
 
 double BinoCDF(int32_t k, int32_t n, double p) {
     if (k < 0 || k > n || ProbabilityRejected(p)) return 0.0;
+    if (!InLiteralRegionBinomial(n)) return LargeBinoCDF(k, n, p);
     const BinomialTerms terms(n, p);
     return RoundedCdf(k, terms);
 }
@@ -122,6 +171,7 @@ double BinoCDF(int32_t k, int32_t n, double p) {
 int32_t BinoINV(double q, int32_t n, double p) {
     // by design: a NaN q or p is rejected like q or p outside [0, 1].
     if (!(q >= 0 && q <= 1) || !(p >= 0 && p <= 1)) return 0;
+    if (!InLiteralRegionBinomial(n) || (n >= 1 && !LiteralSearchPlaces(q))) return LargeBinoINV(q, n, p);
     const BinomialTerms terms(n, p);
     PrefixSums<BinomialTerms> sums(terms);
     return IntegerSearch(q, 0, n, [&](int32_t mid) {

@@ -80,11 +80,16 @@ inline ext LnBinomial(std::int64_t u, std::int64_t l) noexcept {
 // Bisection of [lo, hi] on the cumulative function g: mid to nearest (ties even),
 // hi := mid where g(mid) > q, else lo := mid, until the ends are at most 1 apart or
 // the counter passes 1000; the last mid, plus 1 when its probability is below q.
+// The bisection never evaluates its starting lo: where every mid lies above q it
+// ends at lo + 1, and where q is 0 it climbs to the top.  Where g(lo) already
+// reaches q, lo is the answer (BinoINV(0.5, 10, 0.01) is 0, not 1, as
+// BinoCDF(0, 10, 0.01) = 0.904), so a result above lo is checked there once.
 // by design: a NaN probability gives 0, the value of rejected input.
 // note: while |hi - lo| >= 2 the midpoint lies strictly inside, so every step moves an
 //   end and the state never repeats; the search ends within 32 steps.
 template <class G>
 std::int32_t IntegerSearch(double q, std::int32_t lo, std::int32_t hi, G &&g) {
+    const std::int32_t first = lo;
     std::int32_t mid = 0;
     double c = 0.0;
     for (int it = 1;; ++it) {
@@ -95,8 +100,16 @@ std::int32_t IntegerSearch(double q, std::int32_t lo, std::int32_t hi, G &&g) {
         const std::int64_t gap = static_cast<std::int64_t>(hi) - lo;
         if ((gap <= 1 && gap >= -1) || it > 1000) break;
     }
-    return c < q ? wrap_add32(mid, 1) : mid;
+    const std::int32_t result = c < q ? wrap_add32(mid, 1) : mid;
+    if (result > first && g(first) >= q) return first;
+    return result;
 }
+
+// The rounded cumulative values of BinoCDF, HygeCDF and PoisCDF are 0 below 5e-17,
+// so the literal search cannot place a q in (0, 5e-17): it ends where the values
+// first round above 0 (BinoINV(1e-300, 33, 1 - 1e-7) gave 31 for 0, PoisINV(1e-300,
+// 709) 496 counts too high).  Such a q goes to the large-region search.
+inline bool LiteralSearchPlaces(double q) noexcept { return !(q > 0 && q < 5e-17); }
 
 // The doubling upper end: hi := 2^e for e = 0, 1, ... until g(hi) > q or e reaches 31,
 // so hi ends at one of 1, 2, 4, ..., 2^30.  Returns -1 when g gives a NaN.

@@ -7,12 +7,20 @@
 //   a coefficient reaches 2^63 or A B does not fit 64 bits, the probability comes
 //   from the logarithms of the three coefficients.  HygeCDF sums the terms with a
 //   stored running sum and rounds to 16 decimals; HygeINV bisects [0, n] on it.
+//   Where C(N, n) reaches 2^63 or N reaches 1000 (the large region): the mass
+//   function in its saddle-point form, the ratio of three binomial probabilities at
+//   the common p = n / N; the cumulative function as the sum of the masses from k
+//   outward over the nearer tail, by the exact term ratios in extended precision,
+//   until a term falls below 2^-66 of the sum; the inverse as the smallest k whose
+//   cumulative probability reaches q, searched from the Cornish-Fisher start.
 // Guards: M > N, n > N or k > n -> 0.0 (no other test); q outside [0, 1] or NaN -> 0.
 #include <cmath>
 
 #include "calvora/arith.h"
 #include "calvora/distributions/discrete.h"
 #include "distributions/discrete/discrete.hpp"
+#include "distributions/discrete/search.hpp"
+#include "special/stirling.hpp"
 
 namespace calvora::discrete {
 
@@ -117,6 +125,96 @@ bool Rejected(std::int32_t k, std::int32_t n, std::int32_t M, std::int32_t N) no
     return M > N || n > N || k > n;
 }
 
+// The literal algorithm holds while C(N, n) stays below 2^63 (then every term is an
+// exact quotient of 64-bit coefficients; it is so for every n up to N = 66) and N
+// below 1000 (the GammaLn values behind the coefficients good to 1e-10).  Beyond,
+// the coefficients saturate or the products wrap, their logarithmic replacements
+// carry the error of GammaLn (1e-6 relative near 2^31) and the sums cost a term per
+// variate value (3.5 ms at N = 1e6).  Negative counts stay with the literal
+// algorithm and its zeros.
+bool InLiteralRegionHyge(std::int32_t n, std::int32_t M, std::int32_t N) noexcept {
+    if (n < 0 || M < 0 || N < 0 || M > N || n > N) return true;
+    return N < 1000 && Binomial64(N, n) != kSaturated64;
+}
+
+struct Tail2 {
+    ext below, above;   // P(X <= k), P(X > k)
+};
+
+// The large region: 0 <= n, M <= N, N >= 67.
+class LargeHyge {
+public:
+    LargeHyge(std::int32_t n, std::int32_t M, std::int32_t N) noexcept
+        : n_(n), M_(M), N_(N), F_(static_cast<std::int64_t>(N) - M),
+          lo_(std::max<std::int64_t>(0, static_cast<std::int64_t>(n) - F_)), hi_(std::min(n, M)) {
+        // The third binomial probability: n out of N at p = n / N, where d = 0.
+        total_ = special::BinomialSaddle(n_, N_, n_, static_cast<ext>(N_) - n_, 0);
+    }
+    std::int64_t lo() const { return lo_; }
+    std::int64_t hi() const { return hi_; }
+
+    // C(M, k) C(N - M, n - k) / C(N, n) = b(k; M) b(n - k; N - M) / b(n; N), each b a
+    // binomial probability at p = n / N; k - M n / N formed from exact integers.
+    ext Mass(std::int64_t k) const noexcept {
+        if (k < lo_ || k > hi_) return 0;
+        const ext NN = static_cast<ext>(N_);
+        const ext d = static_cast<ext>(k * N_ - static_cast<std::int64_t>(M_) * n_) / NN;
+        const ext m1 = static_cast<ext>(static_cast<std::int64_t>(M_) * n_) / NN;
+        const ext f1 = static_cast<ext>(F_ * n_) / NN;
+        const ext a = special::BinomialSaddle(k, M_, m1, M_ - m1, d);
+        const ext b = special::BinomialSaddle(n_ - k, F_, f1, F_ - f1, -d);
+        return a * b / total_;
+    }
+    // P(X <= k) and P(X > k): the tail on the far side of the mode from k, summed
+    // outward, and 1 minus it.
+    Tail2 Tails(std::int64_t k) const noexcept {
+        if (k < lo_) return {0, 1};
+        if (k >= hi_) return {1, 0};
+        const std::int64_t mode = (static_cast<std::int64_t>(n_) + 1) * (static_cast<std::int64_t>(M_) + 1) /
+                                  (static_cast<std::int64_t>(N_) + 2);
+        constexpr ext kNegligible = 0x1p-66L;
+        if (k < mode) {
+            ext t = Mass(k), s = t;
+            for (std::int64_t i = k; i > lo_ && t > s * kNegligible; --i) {
+                t *= static_cast<ext>(i) * static_cast<ext>(F_ - n_ + i) /
+                     (static_cast<ext>(M_ - i + 1) * static_cast<ext>(n_ - i + 1));
+                s += t;
+            }
+            return {s, 1 - s};
+        }
+        ext t = Mass(k + 1), s = t;
+        for (std::int64_t i = k + 1; i < hi_ && t > s * kNegligible; ++i) {
+            t *= static_cast<ext>(M_ - i) * static_cast<ext>(n_ - i) /
+                 (static_cast<ext>(i + 1) * static_cast<ext>(F_ - n_ + i + 1));
+            s += t;
+        }
+        return {1 - s, s};
+    }
+    Moments moments() const noexcept {
+        const double NN = N_, nn = n_, MM = M_, FF = static_cast<double>(F_);
+        const double sd = std::sqrt(nn * (MM / NN) * (FF / NN) * (NN - nn) / (NN - 1));
+        const double skew = (FF - MM) * (NN - 2 * nn) * std::sqrt(NN - 1) / ((NN - 2) * std::sqrt(nn * MM * FF * (NN - nn)));
+        return {nn * MM / NN, sd, skew};
+    }
+
+private:
+    std::int32_t n_, M_, N_;
+    std::int64_t F_, lo_, hi_;
+    ext total_ = 1;
+};
+
+double LargeHygeCDF(std::int32_t k, std::int32_t n, std::int32_t M, std::int32_t N) {
+    return store(LargeHyge(n, M, N).Tails(k).below);
+}
+std::int32_t LargeHygeINV(double q, std::int32_t n, std::int32_t M, std::int32_t N) {
+    const LargeHyge h(n, M, N);
+    const std::int64_t k = QuantileSearch(
+        q, h.lo(), h.hi(), CornishFisherStart(q, h.moments(), h.lo(), h.hi()),
+        [&](std::int64_t i) { return store(h.Tails(i).below); },
+        [&](std::int64_t i) { return store(h.Tails(i).above); });
+    return static_cast<std::int32_t>(k);
+}
+
 
 }  // namespace
 
@@ -129,11 +227,13 @@ extern "C" {
 
 double HygePDF(int32_t k, int32_t n, int32_t M, int32_t N) {
     if (Rejected(k, n, M, N)) return 0.0;
+    if (!InLiteralRegionHyge(n, M, N)) return store(LargeHyge(n, M, N).Mass(k));
     return store(HypergeometricTerm(k, n, M, N, Binomial64(N, n)));
 }
 
 double HygeCDF(int32_t k, int32_t n, int32_t M, int32_t N) {
     if (Rejected(k, n, M, N)) return 0.0;
+    if (!InLiteralRegionHyge(n, M, N)) return LargeHygeCDF(k, n, M, N);
     const HypergeometricTerms terms(n, M, N);
     return RoundedCdf(k, terms);
 }
@@ -141,12 +241,20 @@ double HygeCDF(int32_t k, int32_t n, int32_t M, int32_t N) {
 int32_t HygeINV(double q, int32_t n, int32_t M, int32_t N) {
     // by design: a NaN q is rejected like q outside [0, 1].
     if (!(q >= 0 && q <= 1)) return 0;
+    const bool valid = n >= 0 && M >= 0 && M <= N && n <= N;
+    if (!InLiteralRegionHyge(n, M, N) || (valid && !LiteralSearchPlaces(q))) return LargeHygeINV(q, n, M, N);
     const HypergeometricTerms terms(n, M, N);
     PrefixSums<HypergeometricTerms> sums(terms);
-    return IntegerSearch(q, 0, n, [&](int32_t mid) {
+    const int32_t k = IntegerSearch(q, 0, n, [&](int32_t mid) {
         if (Rejected(mid, n, M, N)) return 0.0;
         return RoundedCdf(mid, terms, &sums);
     });
+    // by design: the result stays in the support max(0, n - (N - M)) .. min(n, M).  The
+    //   rounded sum can stay below q up to n, but P(X <= min(n, M)) = 1; and the
+    //   smallest count with P(X <= k) >= 0 is the lowest possible one, not 0.
+    if (M < 0 || M > N || n < 0) return k;
+    const int32_t lowest = std::max(0, n - (N - M)), highest = std::min(n, M);
+    return k > highest ? highest : k < lowest ? lowest : k;
 }
 
 double HygeMEAN(int32_t k, int32_t n, int32_t M, int32_t N) {

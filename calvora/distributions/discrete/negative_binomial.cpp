@@ -6,6 +6,12 @@
 //   32 bits it is used as a floating value (in logarithms where a power underflows).
 //   The cumulative function is 1 - BetaInc(p, k + 1, r); the inverse bisects it
 //   below an upper end found by doubling.
+//   Beyond k + r = 1000 (the large region): the mass function in its saddle-point
+//   form, r / (k + r) times a binomial probability; the cumulative function as
+//   I_(1-p)(r, k + 1) by its continued fraction with a saddle-point prefix; the
+//   inverse as the smallest k whose cumulative probability reaches q, searched from
+//   the Cornish-Fisher start (-2147483648 where that k exceeds 2147483647, 2^30
+//   for q = 1, where the literal doubling ends).
 // Guards: k < 0, r <= 0, p < 0 or p > 1 -> 0.0 (the inverse tests q, r and p, and
 //   also rejects a NaN q or p).
 #include <cmath>
@@ -13,6 +19,9 @@
 #include "calvora/distributions/discrete.h"
 #include "calvora/special.h"
 #include "distributions/discrete/discrete.hpp"
+#include "distributions/discrete/search.hpp"
+#include "special/beta_integers.hpp"
+#include "special/stirling.hpp"
 
 using namespace calvora;
 using namespace calvora::discrete;
@@ -41,12 +50,66 @@ double NBinoCdf(int32_t k, int32_t r, double p) {
     return store(1 - static_cast<ext>(BetaInc(p, static_cast<double>(k) + 1, r)));
 }
 
+// The literal algorithm holds while k + r <= 1000: the 32-bit coefficient, where it
+// fits, and the incomplete beta function of the fraction with its 100 steps stay
+// within their seven digits.  Beyond, the coefficients (floating ones past 2^31)
+// carry the error of the GammaLn values (1e-6 relative near 2^31) and the fraction
+// needs thousands of steps.
+bool InLiteralRegionNBino(std::int32_t k, std::int32_t r) noexcept {
+    return static_cast<std::int64_t>(k) + r <= 1000;
+}
+
+// Within that region, the literal cumulative value is kept from 1e-6 on.  Below, the
+// difference 1 - BetaInc has cancelled: BetaInc's value near 1, rounded to a double,
+// leaves an absolute 1.1e-16 (_NBinoCDF(0, 34, 0.9) = 1e-34 came out 0), and the
+// searches of the inverse would stop on such zeros.
+bool LiteralCdfKeepsItsDigits(double literal) noexcept { return !(literal < 1e-6); }
+
+// The large region: k >= 0, r >= 1, 0 <= p <= 1.
+double LargeNBinoPDF(int32_t k, int32_t r, double p) {
+    if (p == 0 || p == 1) return p == 0 && k == 0 ? 1.0 : 0.0;
+    const std::int64_t m = static_cast<std::int64_t>(k) + r;
+    const special::BinomialMeans mu = special::MeansOf(k, m, p);
+    return store(static_cast<ext>(r) / m * special::BinomialSaddle(k, m, mu.ma, mu.mb, mu.d));
+}
+// P(X <= k) = I_(1-p)(r, k + 1) and P(X > k) = I_p(k + 1, r).
+double LargeNBinoBelow(std::int64_t k, int32_t r, double p) {
+    return store(special::IncompleteBetaIntegers(k + 1, r, p).upper);
+}
+double LargeNBinoAbove(std::int64_t k, int32_t r, double p) {
+    return store(special::IncompleteBetaIntegers(k + 1, r, p).lower);
+}
+// q in [0, 1], r >= 1, 0 <= p < 1.
+int32_t LargeNBinoINV(double q, int32_t r, double p) {
+    if (p == 0) return 0;
+    // by design: q = 1 is never reached; 2^30, where the literal doubling ends too.
+    if (q >= 1) return int32_t{1} << 30;
+    constexpr std::int64_t kBeyond = std::int64_t{1} << 31;   // past every 32-bit count
+    const double sd = std::sqrt(p * r) / (1 - p);
+    const Moments m{p * r / (1 - p), sd, (1 + p) / std::sqrt(p * r)};
+    const std::int64_t k = QuantileSearch(
+        q, 0, kBeyond, CornishFisherStart(q, m, 0, kBeyond),
+        [&](std::int64_t i) { return LargeNBinoBelow(i, r, p); },
+        [&](std::int64_t i) { return LargeNBinoAbove(i, r, p); });
+    return k >= kBeyond ? kInt32Invalid : static_cast<int32_t>(k);
+}
+
+// _NBinoCDF for k >= 0, r >= 1 and p in [0, 1] or NaN: the literal value inside its
+// region, the large region's beyond.
+double Cdf(int32_t k, int32_t r, double p) {
+    if (std::isnan(p)) return NBinoCdf(k, r, p);
+    if (!InLiteralRegionNBino(k, r)) return LargeNBinoBelow(k, r, p);
+    const double literal = NBinoCdf(k, r, p);
+    return LiteralCdfKeepsItsDigits(literal) ? literal : LargeNBinoBelow(k, r, p);
+}
+
 }  // namespace
 
 extern "C" {
 
 double _NBinoPDF(int32_t k, int32_t r, double p) {
     if (Rejected(k, r, p)) return 0.0;
+    if (!InLiteralRegionNBino(k, r)) return LargeNBinoPDF(k, r, p);
     const double q = store(1 - static_cast<ext>(p));
     const int32_t c = Coefficient32(wrap_add32(r, k), wrap_add32(k, 1), r);
     const double pk = std::pow(p, static_cast<double>(k));
@@ -57,15 +120,32 @@ double _NBinoPDF(int32_t k, int32_t r, double p) {
 
 double _NBinoCDF(int32_t k, int32_t r, double p) {
     if (Rejected(k, r, p)) return 0.0;
-    return NBinoCdf(k, r, p);
+    return Cdf(k, r, p);
 }
 
 int32_t _NBinoINV(double q, int32_t r, double p) {
     if (!(q >= 0 && q <= 1) || r <= 0 || !(p >= 0 && p <= 1)) return 0;
-    auto g = [&](int32_t k) { return k < 0 ? 0.0 : NBinoCdf(k, r, p); };
-    const int32_t hi = DoublingEnd(q, g, [](int32_t) { return false; });
-    if (hi < 0) return 0;
-    return IntegerSearch(q, 0, hi, g);
+    auto g = [&](int32_t k) { return k < 0 ? 0.0 : Cdf(k, r, p); };
+    // by design: p = 1 (no r-th other event ever comes) and q = 1 (never reached) keep
+    //   the literal search and its end near 2^30.
+    if (p == 1 || q == 1) {
+        const int32_t hi = DoublingEnd(q, g, [](int32_t) { return false; });
+        return hi < 0 ? 0 : IntegerSearch(q, 0, hi, g);
+    }
+    // The literal doubling and search while every count they evaluate keeps k + r
+    // within the literal region; the large-region search beyond.
+    if (r <= 488) {
+        int32_t hi = 1;
+        double c = 0;
+        for (int e = 0; e <= 9; ++e) {
+            hi = int32_t{1} << e;
+            c = g(hi);
+            if (std::isnan(c)) return 0;
+            if (c > q) break;
+        }
+        if (c > q) return IntegerSearch(q, 0, hi, g);
+    }
+    return LargeNBinoINV(q, r, p);
 }
 
 double _NBinoE(int32_t k, int32_t r, double p) {

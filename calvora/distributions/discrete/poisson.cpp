@@ -5,6 +5,13 @@
 //   e^(-lambda) and rounds to 16 decimals.  Where that sum would overflow (lambda
 //   above about 709) the terms carry their factor e^(-lambda) themselves.  PoisINV
 //   finds an upper end 1, 2, 4, ..., 2^30 by doubling and bisects below it.
+//   Above lambda = 709 (the large region): the mass function in its saddle-point
+//   form (Stirling error and deviance terms), the cumulative function as the
+//   incomplete gamma function Q(k + 1, lambda) by series of term ratios away from
+//   the mean and the uniform asymptotic expansion near it, the inverse as the
+//   smallest k whose cumulative probability reaches q, searched from the
+//   Cornish-Fisher start; a quantile beyond 2147483647 gives -2147483648, q = 1
+//   gives 2^30 (the literal doubling's last end).
 // Guards: k < 0 -> 0.0; q outside [0, 1] or NaN -> 0 from the inverse.  lambda = 0 is
 //   the point mass at 0; a negative or NaN lambda gives NaN (an inverse: 0).
 #include <cmath>
@@ -12,6 +19,9 @@
 #include "calvora/arith.h"
 #include "calvora/distributions/discrete.h"
 #include "distributions/discrete/discrete.hpp"
+#include "distributions/discrete/search.hpp"
+#include "special/poisson_tails.hpp"
+#include "special/stirling.hpp"
 
 namespace calvora::discrete {
 
@@ -74,6 +84,31 @@ private:
     bool settled_ = false;
 };
 
+// The literal algorithm holds up to lambda = 709, where the sum of
+// e^(i ln lambda - GammaLn(i + 1)), at most e^lambda, stays finite.  Beyond, that sum
+// overflows (the scaled terms that replaced it cost a term per variate value:
+// 5.9 ms for PoisINV(0.6, 1e6), where Boost.Math takes 1.2 us) and the GammaLn values
+// carry 1e-6 relative near 2^31.  A NaN, negative or infinite mean stays with the
+// literal algorithm and its NaN.
+bool InLiteralRegionPoisson(double lambda) noexcept { return !(lambda > 709 && lambda < kInf); }
+
+// The large region: 709 < lambda < inf, k >= 0.
+double LargePoisPDF(std::int32_t k, double lambda) { return store(special::PoissonSaddle(k, lambda)); }
+double LargePoisBelow(std::int64_t k, double lambda) { return store(special::PoissonTails(k, lambda).below); }
+double LargePoisAbove(std::int64_t k, double lambda) { return store(special::PoissonTails(k, lambda).above); }
+std::int32_t LargePoisINV(double q, double lambda) {
+    // by design: q = 1 is never reached; 2^30, where the literal doubling ends too.
+    if (q >= 1) return std::int32_t{1} << 30;
+    constexpr std::int64_t kBeyond = std::int64_t{1} << 31;   // past every 32-bit count
+    const double sd = std::sqrt(lambda);
+    const Moments m{lambda, sd, 1 / sd};
+    const std::int64_t k = QuantileSearch(
+        q, 0, kBeyond, CornishFisherStart(q, m, 0, kBeyond),
+        [&](std::int64_t i) { return LargePoisBelow(i, lambda); },
+        [&](std::int64_t i) { return LargePoisAbove(i, lambda); });
+    return k >= kBeyond ? kInt32Invalid : static_cast<std::int32_t>(k);
+}
+
 }  // namespace
 
 }  // namespace calvora::discrete
@@ -87,12 +122,14 @@ double PoisPDF(int32_t k, double lambda) {
     if (k < 0) return 0.0;
     // by design: lambda = 0 is the point mass at 0 (the formula would meet 0 * ln 0).
     if (lambda == 0) return k == 0 ? 1.0 : 0.0;
+    if (!InLiteralRegionPoisson(lambda)) return LargePoisPDF(k, lambda);
     return store(env::exp(-static_cast<ext>(lambda) + static_cast<ext>(k) * ln(lambda) -
                           GammaLn(static_cast<double>(k) + 1)));
 }
 
 double PoisCDF(int32_t k, double lambda) {
     if (k < 0) return 0.0;
+    if (!InLiteralRegionPoisson(lambda)) return LargePoisBelow(k, lambda);
     PoissonCdf cdf(lambda);
     return cdf(k);
 }
@@ -100,10 +137,15 @@ double PoisCDF(int32_t k, double lambda) {
 int32_t PoisINV(double q, double lambda) {
     // by design: a NaN q is rejected like q outside [0, 1].
     if (!(q >= 0 && q <= 1)) return 0;
+    if (!InLiteralRegionPoisson(lambda) || (lambda > 0 && !LiteralSearchPlaces(q))) return LargePoisINV(q, lambda);
     PoissonCdf cdf(lambda);
     auto g = [&](int32_t k) { return k < 0 ? 0.0 : cdf(k); };
     const int32_t hi = DoublingEnd(q, g, [&](int32_t) { return cdf.settled(); });
     if (hi < 0) return 0;
+    // by design: where the literal sum settles below q < 1 (its terms carry the error
+    //   of the GammaLn values: PoisCDF(k, 3) stops at 0.99999999999999278), the
+    //   doubling would end at 2^30; the quantile comes from the large-region search.
+    if (q < 1 && !(g(hi) > q)) return LargePoisINV(q, lambda);
     return IntegerSearch(q, 0, hi, g);
 }
 

@@ -1,11 +1,13 @@
 // calvora/numbertheory/tests/primes_test.cpp: Primes and IsPrime against the literal algorithms
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
 #include "calvora/numbertheory.h"
 #include "numbertheory/numbertheory.hpp"
+#include "numbertheory/sieve.hpp"
 #include "reference.hpp"
 
 namespace {
@@ -50,14 +52,46 @@ TEST(Primes, MethodBoundaries) {
 
 TEST(Primes, SameListAsLiteralSieves) {
     for (uint64_t n = 0; n <= 3000; ++n) expect_literal(n);
-    // table and sieve changes, the ends of the first and second segments of 30 * 32768 numbers,
-    // squares of primes and next to them
+    // table and sieve changes; the ends of the pieces of 30 * 32768 numbers that the small
+    // sieving primes work through; the smallest bound that needs a whole segment (whose heap
+    // block is no longer cut to the bound); the ends of the first and second segments of
+    // 30 * 524288 numbers; squares of primes and next to them; the first bound whose list streams
     for (uint64_t n : {99999ull, 100000ull, 100001ull, 100003ull, 983039ull, 983040ull, 983041ull, 983047ull,
                        1966079ull, 1966080ull, 1966081ull, 361ull * 361, 1009ull * 1009 - 1, 1009ull * 1009,
-                       1009ull * 1009 + 1, 2003ull * 2003, 10000000ull})
+                       1009ull * 1009 + 1, 2003ull * 2003, 3999999ull, 4000000ull, 10000000ull})
         expect_literal(n);
     std::mt19937_64 rng(7);
     for (int i = 0; i < 40; ++i) expect_literal(353 + rng() % 4000000);
+    // Past the first segment: the literal list for the largest bound, whose heads are the lists
+    // for the smaller ones.
+    constexpr unsigned long long kSeg = 30 * calvora::wheel::kBytes;
+    const auto longest = ref::primes(2 * kSeg + 30);
+    std::vector<uint64_t> bounds = {kSeg - 30 * 64 - 1, kSeg - 30 * 64, kSeg - 1, kSeg, kSeg + 1, kSeg + 7,
+                                    2 * kSeg - 1, 2 * kSeg, 2 * kSeg + 1, 3967ull * 3967, 3967ull * 3967 + 1};
+    for (int i = 0; i < 4; ++i) bounds.push_back(kSeg + rng() % kSeg);
+    for (uint64_t n : bounds) {
+        int64_t count;
+        const auto got = run_primes(n, &count);
+        const auto end = std::upper_bound(longest.begin(), longest.end(), static_cast<int64_t>(n));
+        ASSERT_EQ(got, std::vector<int64_t>(longest.begin(), end)) << "n=" << n;
+    }
+}
+
+// The streamed list in an array that starts anywhere in a cache line: the primes before the
+// first line boundary go with plain stores, the rest in whole lines.
+TEST(Primes, ArrayAtAnyOffsetInALine) {
+    int64_t count;
+    const auto want = run_primes(5000017, &count);
+    std::vector<int64_t> room(want.size() + 32, kUnwritten);
+    int64_t *const line = reinterpret_cast<int64_t *>((reinterpret_cast<uintptr_t>(room.data()) + 63) & ~uintptr_t{63});
+    for (int off = 0; off < 8; ++off) {
+        std::fill(room.begin(), room.end(), kUnwritten);
+        int64_t *out = line + off;
+        ASSERT_EQ(Primes(5000017, out), count);
+        EXPECT_TRUE(std::equal(want.begin(), want.end(), out)) << "offset " << off;
+        for (int64_t *p = room.data(); p < out; ++p) EXPECT_EQ(*p, kUnwritten);
+        for (int64_t *p = out + count; p < room.data() + room.size(); ++p) EXPECT_EQ(*p, kUnwritten);
+    }
 }
 
 TEST(Primes, CountToOneHundredMillion) {
@@ -67,52 +101,103 @@ TEST(Primes, CountToOneHundredMillion) {
     EXPECT_EQ(p.back(), 99999989);
 }
 
-// Keeps the sieving primes and a window of the output; counts the rest.
+// Keeps the sieving primes and a window of the output, counts the rest, hashes all of it,
+// and says it is full after `stop_after` primes.
 struct WindowSink {
-    uint64_t from = 0;
+    uint64_t from = ~uint64_t{0}, stop_after = ~uint64_t{0};
     std::vector<uint64_t> low, window;
-    uint64_t n = 0, upto_2_31 = 0;
-    void put(uint64_t p) {
-        if (low.size() < 1 << 14) low.push_back(p);
-        if (p >= from) window.push_back(p);
-        if (p <= 2147483648u) ++upto_2_31;
-        ++n;
+    uint64_t n = 0, upto_2_31 = 0, upto_2_32 = 0, hash = 0;
+    void put_run(const uint64_t *p, uint64_t k) {
+        for (uint64_t i = 0; i < k; ++i) {
+            if (low.size() < 1 << 16) low.push_back(p[i]);
+            if (p[i] >= from) window.push_back(p[i]);
+            upto_2_31 += p[i] <= 2147483648u;
+            upto_2_32 += p[i] <= 4294967296u;
+            hash = (hash ^ p[i]) * 0x100000001b3u;
+            ++n;
+        }
     }
     uint64_t prime(uint64_t i) const { return low.at(i); }
     uint64_t count() const { return n; }
+    bool full() const { return n >= stop_after; }
 };
 
-TEST(Primes, PastThirtyOneBits) {
-    const uint64_t n = 2147483648u + (1 << 20), from = 2147483648u - (1 << 20);
+// Across 2^31 and 2^32, where the numbers and then the squares of the sieving primes pass 32 bits.
+TEST(Primes, PastThirtyTwoBits) {
+    const uint64_t n = 4294967296u + (1 << 20), from = 4294967296u - (1 << 20);
     WindowSink sink;
     sink.from = from;
     calvora::SievePrimes(n, sink);
     EXPECT_EQ(sink.upto_2_31, 105097565u);   // pi(2^31)
+    EXPECT_EQ(sink.upto_2_32, 203280221u);   // pi(2^32)
     std::vector<uint64_t> want;
     for (uint64_t v = from | 1; v <= n; v += 2)
         if (calvora::IsPrime64(v)) want.push_back(v);
     EXPECT_EQ(sink.window, want);
 }
 
+// A huge bound whose list is cut short by the sink: the sieve stops after the segment that
+// fills it, with no storage beyond the segment and the sieving primes that segment needed.
+TEST(Primes, HugeBoundCutShort) {
+    for (uint64_t n : {~0ull, ~0ull - 58, 1ull << 63, 100000000000000ull}) {
+        WindowSink sink;
+        sink.stop_after = 1000;
+        calvora::SievePrimes(n, sink);
+        ASSERT_GE(sink.n, 1000u);
+        EXPECT_LE(sink.n, 1100000u);   // one segment's primes at most
+        const auto want = ref::primes(sink.low[999]);
+        EXPECT_TRUE(std::equal(want.begin(), want.end(), sink.low.begin())) << n;
+    }
+}
+
+// The sieve itself from n = 5, below the table's end too, where the presieved primes and the
+// masks of the top byte meet in the first bytes.
+TEST(Primes, SieveFromTheSmallestBounds) {
+    struct Sink {
+        std::vector<int64_t> v;
+        void put_run(const uint64_t *p, uint64_t k) { v.insert(v.end(), p, p + k); }
+        uint64_t prime(uint64_t i) const { return static_cast<uint64_t>(v[i]); }
+        uint64_t count() const { return v.size(); }
+        static bool full() { return false; }
+    };
+    for (uint64_t n = 5; n <= 2000; ++n) {
+        Sink sink;
+        calvora::SievePrimes(n, sink);
+        ASSERT_EQ(sink.v, ref::primes(n)) << "n=" << n;
+    }
+}
+
 // Sieving primes that cannot be kept find their first multiple afresh in each segment.
-// (Both are the paths taken when the heap runs out.)
+// (Both are the paths taken when the heap runs out.)  Below 2.3e8 the sieving primes reach
+// past the small ones into those that sweep whole segments.
 TEST(Primes, WithoutKeptMultiples) {
     int64_t count;
     const auto want = run_primes(6000000, &count);
-    for (uint64_t keep : {0ull, 100ull}) {   // none kept; 64 kept and the other 281 found afresh
+    for (uint64_t keep : {0ull, 100ull}) {   // none kept; 100 kept and the other 223 found afresh
         struct Sink {
             std::vector<int64_t> v;
-            void put(uint64_t p) { v.push_back(static_cast<int64_t>(p)); }
+            void put_run(const uint64_t *p, uint64_t k) { v.insert(v.end(), p, p + k); }
             uint64_t prime(uint64_t i) const { return static_cast<uint64_t>(v[i]); }
             uint64_t count() const { return v.size(); }
+            static bool full() { return false; }
         } sink;
         calvora::SievePrimes(6000000, sink, keep);
         EXPECT_EQ(sink.v, want) << "keep=" << keep;
         // the small segment on the stack, used when the heap has no room for the usual one
         sink.v.clear();
-        uint64_t seg[calvora::wheel::kFallbackBytes / 8];
+        alignas(64) uint8_t seg[calvora::wheel::kFallbackBytes];
         calvora::SieveWheel<calvora::wheel::kFallbackBytes>(6000000, sink, keep, seg);
         EXPECT_EQ(sink.v, want) << "small segment, keep=" << keep;
+    }
+    const uint64_t n = 230000017;
+    WindowSink all;
+    calvora::SievePrimes(n, all);
+    EXPECT_EQ(all.n, 12642574u);   // pi(230000017)
+    for (uint64_t keep : {0ull, 500ull, 1000ull}) {   // none; only small ones; some sweeping ones too
+        WindowSink part;
+        calvora::SievePrimes(n, part, keep);
+        EXPECT_EQ(part.n, all.n) << "keep=" << keep;
+        EXPECT_EQ(part.hash, all.hash) << "keep=" << keep;
     }
 }
 

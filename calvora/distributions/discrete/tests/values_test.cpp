@@ -38,7 +38,7 @@ TEST(DiscreteValues, KnownCases) {
         {"BinoCDF(10,10,.3) is not 1", [] { return BinoCDF(10, 10, 0.3); }, 0.9999999999999992, 0},
         {"BinoINV(.5,10,.5)", [] { return BinoINV(0.5, 10, 0.5); }, 5, 0},
         {"BinoINV(.1,10,.3)", [] { return BinoINV(0.1, 10, 0.3); }, 1, 0},
-        {"BinoINV(0,10,.3): 0 is never examined", [] { return BinoINV(0, 10, 0.3); }, 1, 0},
+        {"BinoINV(0,10,.3): the lower end is the quantile", [] { return BinoINV(0, 10, 0.3); }, 0, 0},
         {"BinoINV(1,10,.3)", [] { return BinoINV(1, 10, 0.3); }, 10, 0},
         {"BinoINV(1.2,10,.3)", [] { return BinoINV(1.2, 10, 0.3); }, 0, 0},
         {"BinoMEAN(3,10,.3)", [] { return BinoMEAN(3, 10, 0.3); }, 3, 1e-15},
@@ -194,6 +194,32 @@ TEST(DiscreteValues, PoissonLargeAndZeroMean) {
     EXPECT_EQ(PoisCDF(0, 0), 1.0);
     EXPECT_EQ(PoisCDF(7, 0), 1.0);
     EXPECT_EQ(PoisINV(0.5, 0), 0);
+}
+
+// Where the cumulative probability at 0 already reaches q, every searching inverse
+// gives 0 (the bisection alone never evaluates its lower end).
+TEST(DiscreteValues, InversesReturnTheLowerEnd) {
+    const Case cases[] = {
+        {"BinoINV(.5,10,.01)", [] { return BinoINV(0.5, 10, 0.01); }, 0, 0},
+        {"BinoINV(.904,10,.01)", [] { return BinoINV(0.904, 10, 0.01); }, 0, 0},
+        {"BinoINV(.905,10,.01)", [] { return BinoINV(0.905, 10, 0.01); }, 1, 0},
+        {"HygeINV(.5,10,1,100)", [] { return HygeINV(0.5, 10, 1, 100); }, 0, 0},
+        {"HygeINV(0,5,4,10)", [] { return HygeINV(0, 5, 4, 10); }, 0, 0},
+        {"PoisINV(.3,1)", [] { return PoisINV(0.3, 1); }, 0, 0},
+        {"PoisINV(0,3)", [] { return PoisINV(0, 3); }, 0, 0},
+        {"_NBinoINV(.5,1,.3)", [] { return _NBinoINV(0.5, 1, 0.3); }, 0, 0},
+        {"_NBinoINV(0,4,.5)", [] { return _NBinoINV(0, 4, 0.5); }, 0, 0},
+        // q below 5e-17, where the rounded cumulative values are 0: BinoCDF(0, 33, 0.7)
+        // is 5.6e-18 and rounds to 0, BinoCDF(1, 33, 0.7) 4.3e-16; PoisCDF(4, 709) is
+        // 1.3e-298, PoisCDF(3, 709) below 1e-300
+        {"BinoINV(1e-300,33,1-1e-7)", [] { return BinoINV(1e-300, 33, 1 - 1e-7); }, 0, 0},
+        {"BinoINV(1e-18,33,.7)", [] { return BinoINV(1e-18, 33, 0.7); }, 0, 0},
+        {"BinoINV(1e-17,33,.7)", [] { return BinoINV(1e-17, 33, 0.7); }, 1, 0},
+        {"PoisINV(1e-300,709)", [] { return PoisINV(1e-300, 709); }, 4, 0},
+        {"PoisINV(1e-20,3)", [] { return PoisINV(1e-20, 3); }, 0, 0},
+        {"HygeINV(1e-20,20,20,40)", [] { return HygeINV(1e-20, 20, 20, 40); }, 0, 0},
+    };
+    for (const Case &c : cases) Check(c);
 }
 
 // Every export accepts every argument: no trap, no hang, no undefined behaviour.

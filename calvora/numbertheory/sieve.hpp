@@ -1,0 +1,316 @@
+// calvora/numbertheory/sieve.hpp: the segmented sieve behind Primes
+//
+// A sieve of Eratosthenes over the numbers prime to 30, one byte for each 30 numbers (bit k of
+// byte b stands for 30b + R[k]), segment by segment:
+//   - each segment starts as a copy of the pattern left by the primes 7 ... 163 (presieve);
+//   - the sieving primes below a fifth of kChunk, which make five or more full turns in every
+//     L1-sized piece (kChunk bytes), cross off their multiples piece by piece, a full turn of
+//     the eight classes of multipliers per loop step; the larger ones sweep the whole segment,
+//     which sits in the L2 cache, listed by their class modulo 30 so that each list runs one
+//     specialised loop.  A segment spans 15.7 million numbers: up to n = 6.8e12 every sieving
+//     prime (below 2.6 million, a sixth of the span) has multiples in every segment, so none
+//     could skip segments, and buckets for the primes that would (the larger ones) are not
+//     needed (up to 1e11, the largest sieving prime hits every segment 13 times or more);
+//   - the primes are read out of the segment 64 bits at a time, the lowest set bit first, four
+//     at a time into a buffer in L1, and go to the sink in runs.
+//
+// SievePrimes(n, sink) calls sink.put_run(p, k) with runs of the primes p <= n in ascending
+// order (2, 3, 5 first; n >= 5), and stops early, after a segment, once sink.full() says so.
+// The sieving primes are read back through sink.prime(i), the i-th prime put (2 is prime 0;
+// sink.count() says how many were put): when a segment is sieved, every prime up to its square
+// root has already been put.  Their next multiples are kept in heap lists that grow as the
+// segments rise (one entry for each prime up to the square root of the segment's top); if they
+// cannot grow, or hold max_kept entries, the further sieving primes find their first multiple
+// afresh in each segment, which needs no storage at all.  The segment itself comes from the
+// heap (no larger than the bound needs), or is a small one on the stack if the heap has none.
+// Working storage is therefore one segment and the lists, 12 bytes per sieving prime: 330 KiB
+// at n = 1e11, and growing only with the square root of the segments actually sieved.
+#ifndef CALVORA_NUMBERTHEORY_SIEVE_HPP
+#define CALVORA_NUMBERTHEORY_SIEVE_HPP
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace calvora {
+namespace wheel {
+
+using u64 = std::uint64_t;
+using u128 = unsigned __int128;
+
+inline constexpr std::uint8_t kR[9] = {1, 7, 11, 13, 17, 19, 23, 29, 31};
+inline constexpr u64 kBytes = 524288;            // segment: 512 KiB, a core's L2 cache (the sweep chose it over 256 KiB)
+inline constexpr u64 kChunk = 32768;             // piece for the small sieving primes: the L1 data cache
+inline constexpr u64 kFallbackBytes = 512;       // on the stack if the heap has none
+inline constexpr u64 kPresieved[35] = {7,  11, 13, 17, 19,  23,  29,  31,  37,  41,  43,  47,  53,  59, 61, 67, 71, 73,
+                                       79, 83, 89, 97, 101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151, 157, 163};
+inline constexpr u64 kFirstSieving = 38;         // 167 is prime number 38 (2 is number 0)
+
+constexpr int bit_of(u64 residue) {  // the bit of a residue prime to 30, else -1
+    for (int k = 0; k < 8; ++k)
+        if (kR[k] == residue) return k;
+    return -1;
+}
+struct Tables {
+    std::uint8_t mask[8][8];    // [p mod 30 class][multiplier class]: ~bit of p * m
+    std::uint8_t carry[8][8];   // whole bytes from the residue when m moves to the next class
+    std::uint8_t whole[8][8];   // whole bytes in (p mod 30) * R[k]
+    std::uint8_t next[30];      // distance from a residue to the next one prime to 30
+    u64 value[64];              // bit t of a 64-bit word: the number 30 * (t / 8) + R[t % 8] past the word's start
+};
+constexpr Tables make_tables() {
+    Tables t{};
+    for (int a = 0; a < 8; ++a)
+        for (int i = 0; i < 8; ++i) {
+            const u64 c = (u64{kR[a]} * kR[i]) % 30;
+            t.mask[a][i] = static_cast<std::uint8_t>(~(1u << bit_of(c)));
+            t.carry[a][i] = static_cast<std::uint8_t>((c + u64{kR[a]} * (kR[i + 1] - kR[i])) / 30);
+            t.whole[a][i] = static_cast<std::uint8_t>(u64{kR[a]} * kR[i] / 30);
+        }
+    for (u64 r = 0; r < 30; ++r) {
+        u64 d = 0;
+        while (bit_of((r + d) % 30) < 0) ++d;
+        t.next[r] = static_cast<std::uint8_t>(d);
+    }
+    for (int b = 0; b < 64; ++b) t.value[b] = 30 * (b / 8) + kR[b % 8];
+    return t;
+}
+inline constexpr Tables kTables = make_tables();
+
+// Fills seg[0, bytes) (bytes a multiple of 16, seg aligned to 16) with the bytes from byte `base`
+// on of the numbers prime to 30 that none of the presieved primes divides.
+void presieve(std::uint8_t *seg, u64 base, u64 bytes) noexcept;
+
+// A sieving prime p = 30 q + R[a] and its next multiple p * m: its byte relative to the
+// segment and the class i of m.
+struct Sieving {   // 12 bytes
+    std::uint32_t q;
+    std::uint32_t byte;
+    std::uint8_t a, i;
+};
+// The first multiple p * m at or after byte base with m >= p and m prime to 30.
+inline Sieving first_multiple(u64 p, u64 base) noexcept {
+    const u128 low = u128{base} * 30;
+    u128 m = (low + p - 1) / p;
+    if (m < p) m = p;
+    m += kTables.next[static_cast<unsigned>(m % 30)];
+    return {static_cast<std::uint32_t>(p / 30), static_cast<std::uint32_t>((p * m) / 30 - base),
+            static_cast<std::uint8_t>(bit_of(p % 30)), static_cast<std::uint8_t>(bit_of(static_cast<u64>(m % 30)))};
+}
+// Clears the multiples of s (its p mod 30 of class A) from its cursor up to byte `end` of the
+// segment; leaves the cursor at the first multiple at or past end.  A full turn of the eight
+// classes of multipliers moves p bytes on, with the eight flags at fixed offsets from its
+// start; between whole turns the classes follow one another through the switch, whose masks
+// and steps are constants for the class of p.
+template <unsigned A>
+inline void cross_off_class(std::uint8_t *seg, u64 end, Sieving &s) noexcept {
+    constexpr const std::uint8_t *m = kTables.mask[A], *c = kTables.carry[A], *w = kTables.whole[A];
+    const u64 q = s.q, p = 30 * q + kR[A];
+    u64 b = s.byte;
+    unsigned i = s.i;
+#define CALVORA_SIEVE_STEP(k, gap)                                                                                \
+    case k:                                                                                                      \
+        if (b >= end) {                                                                                          \
+            i = k;                                                                                               \
+            break;                                                                                               \
+        }                                                                                                        \
+        seg[b] &= m[k];                                                                                          \
+        b += gap * q + c[k];                                                                                     \
+        [[fallthrough]];
+    switch (i) {
+        for (;;) {
+        case 0: {
+            const u64 o1 = 6 * q + w[1], o2 = 10 * q + w[2], o3 = 12 * q + w[3], o4 = 16 * q + w[4],
+                      o5 = 18 * q + w[5], o6 = 22 * q + w[6], o7 = 28 * q + w[7];
+            for (; b + o7 < end; b += p) {
+                std::uint8_t *t = seg + b;
+                t[0] &= m[0];
+                t[o1] &= m[1];
+                t[o2] &= m[2];
+                t[o3] &= m[3];
+                t[o4] &= m[4];
+                t[o5] &= m[5];
+                t[o6] &= m[6];
+                t[o7] &= m[7];
+            }
+        }
+            if (b >= end) {
+                i = 0;
+                break;
+            }
+            seg[b] &= m[0];
+            b += 6 * q + c[0];
+            [[fallthrough]];
+            CALVORA_SIEVE_STEP(1, 4)
+            CALVORA_SIEVE_STEP(2, 2)
+            CALVORA_SIEVE_STEP(3, 4)
+            CALVORA_SIEVE_STEP(4, 2)
+            CALVORA_SIEVE_STEP(5, 4)
+            CALVORA_SIEVE_STEP(6, 6)
+        case 7:
+            if (b >= end) {
+                i = 7;
+                break;
+            }
+            seg[b] &= m[7];
+            b += 2 * q + c[7];
+        }
+    }
+#undef CALVORA_SIEVE_STEP
+    s.byte = static_cast<std::uint32_t>(b);
+    s.i = static_cast<std::uint8_t>(i);
+}
+inline void cross_off(std::uint8_t *seg, u64 end, Sieving &s) noexcept {
+    switch (s.a) {
+        case 0: return cross_off_class<0>(seg, end, s);
+        case 1: return cross_off_class<1>(seg, end, s);
+        case 2: return cross_off_class<2>(seg, end, s);
+        case 3: return cross_off_class<3>(seg, end, s);
+        case 4: return cross_off_class<4>(seg, end, s);
+        case 5: return cross_off_class<5>(seg, end, s);
+        case 6: return cross_off_class<6>(seg, end, s);
+        default: return cross_off_class<7>(seg, end, s);
+    }
+}
+
+// A growing list of sieving primes on the heap; push fails, leaving the list as it was, when
+// the heap has no room.
+struct KeptList {
+    Sieving *v = nullptr;
+    u64 n = 0, cap = 0;
+    bool push(const Sieving &s) noexcept {
+        if (n == cap) {
+            const u64 want = cap ? 2 * cap : 64;
+            void *np = std::realloc(v, want * sizeof *v);
+            if (!np) return false;
+            v = static_cast<Sieving *>(np);
+            cap = want;
+        }
+        v[n++] = s;
+        return true;
+    }
+    template <unsigned A>
+    void cross_off_all(std::uint8_t *seg, u64 end) noexcept {
+        for (u64 k = 0; k < n; ++k) cross_off_class<A>(seg, end, v[k]);
+    }
+    void rebase(u64 by) noexcept {
+        for (u64 k = 0; k < n; ++k) v[k].byte -= static_cast<std::uint32_t>(by);
+    }
+    ~KeptList() { std::free(v); }
+};
+
+// Writes the numbers of the set bits of the words at seg (bit t of word w: v0 + 240 w +
+// 30 (t / 8) + R[t % 8]) to out in ascending order and returns how many; it may also store
+// up to three values past them.  At most 64 * words values.
+u64 read_out(const std::uint8_t *seg, u64 v0, u64 words, u64 *out) noexcept;
+}  // namespace wheel
+
+// The sieve with a segment of Bytes bytes at `seg` (aligned to 16; Bytes a multiple of 64).
+template <std::uint64_t Bytes, class Sink>
+void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_t *seg) noexcept {
+    using namespace wheel;
+    static_assert(Bytes % 64 == 0, "whole words, whole presieve blocks");
+    constexpr u64 kPiece = Bytes < kChunk ? Bytes : kChunk;
+    constexpr u64 kSmallPrime = kPiece / 5;   // primes below it make five whole turns or more in a piece
+    constexpr u64 kBlockWords = 8;   // read-out block: at most 512 primes
+    static_assert(Bytes % (8 * kBlockWords) == 0, "whole read-out blocks");
+    {
+        const std::uint64_t first[3] = {2, 3, 5};
+        sink.put_run(first, 3);
+    }
+    const u64 last = n / 30;   // byte of the largest candidate <= n
+    KeptList small, medium[8];  // below kSmallPrime; the others by the class of p
+    u64 n_kept = 0;
+    u64 used_end = kFirstSieving;
+    bool keeping = true;
+    std::uint64_t buf[kBlockWords * 64 + 4];   // read_out may store three values past its count
+
+    for (u64 base = 0; base <= last; base += Bytes) {
+        const u64 top = last - base < Bytes ? last : base + Bytes - 1;
+        const u64 top_value = top == last ? n : 30 * top + 29;
+        const u64 used = top - base + 1;              // bytes holding candidates
+        const u64 len = (used + 63) / 64 * 64;        // ... rounded up to whole words and blocks
+        presieve(seg, base, len);
+        if (base == 0) {
+            seg[0] &= static_cast<std::uint8_t>(~1u);   // 1 is not prime; the presieved primes are
+            for (u64 p : kPresieved) seg[p / 30] |= static_cast<std::uint8_t>(1u << bit_of(p % 30));
+            for (u64 b = 5; b < len; ++b) {
+                for (int k = 0; k < 8; ++k) {
+                    const u64 p = 30 * b + kR[k];
+                    if (p * p > top_value) goto first_done;
+                    if (p > kPresieved[34] && (seg[b] >> k & 1)) {
+                        Sieving s = first_multiple(p, 0);
+                        cross_off(seg, len, s);
+                    }
+                }
+            }
+        first_done:;
+        } else {
+            while (used_end < sink.count()) {
+                const u64 q = sink.prime(used_end);
+                if (q > 0xffffffffu || q * q > top_value) break;
+                ++used_end;
+                if (keeping && n_kept < max_kept) {
+                    const Sieving s = first_multiple(q, base);
+                    keeping = q < kSmallPrime ? small.push(s) : medium[s.a].push(s);
+                    n_kept += keeping;
+                } else {
+                    keeping = false;
+                }
+            }
+            for (u64 at = 0; at < len; at += kPiece) {
+                const u64 end = len - at < kPiece ? len : at + kPiece;
+                for (u64 k = 0; k < small.n; ++k) cross_off(seg, end, small.v[k]);
+            }
+            medium[0].cross_off_all<0>(seg, len);
+            medium[1].cross_off_all<1>(seg, len);
+            medium[2].cross_off_all<2>(seg, len);
+            medium[3].cross_off_all<3>(seg, len);
+            medium[4].cross_off_all<4>(seg, len);
+            medium[5].cross_off_all<5>(seg, len);
+            medium[6].cross_off_all<6>(seg, len);
+            medium[7].cross_off_all<7>(seg, len);
+            small.rebase(len);
+            for (auto &l : medium) l.rebase(len);
+            for (u64 s = kFirstSieving + n_kept; s < used_end; ++s) {
+                const u64 p = sink.prime(s);
+                Sieving c = first_multiple(p, base);
+                cross_off(seg, len, c);
+            }
+        }
+        // nothing past n: the candidates above it in the top byte, and the bytes after it
+        if (top == last) {
+            const u64 room = n - 30 * top;   // the top byte holds 30 top + R[k] <= n
+            std::uint8_t keep = 0;
+            for (int k = 0; k < 8; ++k)
+                if (kR[k] <= room) keep |= static_cast<std::uint8_t>(1u << k);
+            seg[used - 1] &= keep;
+            std::memset(seg + used, 0, len - used);
+        }
+        for (u64 w = 0; w < len / 8; w += kBlockWords) {
+            const u64 k = read_out(seg + 8 * w, 30 * (base + w * 8), kBlockWords, buf);
+            if (k) sink.put_run(buf, k);
+        }
+        if (sink.full()) break;
+    }
+}
+
+template <class Sink>
+void SievePrimes(std::uint64_t n, Sink &sink, std::uint64_t max_kept = ~std::uint64_t{0}) noexcept {
+    // No more segment than the bound needs (the sieve never goes past the bound's bytes, so a
+    // shorter block may stand for a segment of kBytes), aligned to a cache line by hand.
+    std::uint64_t need = (n / 30 + 64) / 64 * 64;
+    if (need > wheel::kBytes) need = wheel::kBytes;
+    if (void *heap = std::malloc(need + 63)) {
+        const auto at = (reinterpret_cast<std::uintptr_t>(heap) + 63) & ~std::uintptr_t{63};
+        SieveWheel<wheel::kBytes>(n, sink, max_kept, reinterpret_cast<std::uint8_t *>(at));
+        std::free(heap);
+        return;
+    }
+    alignas(64) std::uint8_t seg[wheel::kFallbackBytes];
+    SieveWheel<wheel::kFallbackBytes>(n, sink, max_kept, seg);
+}
+
+}  // namespace calvora
+
+#endif
