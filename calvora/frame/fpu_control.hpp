@@ -1,7 +1,14 @@
-// calvora/frame/fpu_control.hpp: load-time set-up of the x87 unit
+// calvora/frame/fpu_control.hpp: the floating-point state the libraries compute in
 //
 // Header-only, so that each library compiles its own copy and the two share
 // nothing at run time.
+//
+// Two pieces:
+//  - SetExtendedPrecision, the load-time set-up of the loading thread;
+//  - Guard, which every export runs under (the generated entry points of
+//    cmake/Exports.cmake): whatever state the calling thread's x87 unit and
+//    SSE unit are in, the export computes in the libraries' own one, and the
+//    caller gets its state back.
 #ifndef CALVORA_FRAME_FPU_CONTROL_HPP
 #define CALVORA_FRAME_FPU_CONTROL_HPP
 
@@ -17,6 +24,103 @@ inline void SetExtendedPrecision() noexcept {
     cw = static_cast<unsigned short>((cw & ~0x0F00u) | 0x0300u);
     asm volatile("fldcw %0" : : "m"(cw));
 #endif
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The state an export computes in.  x87 control word: 64-bit precision,
+// round to nearest, the six exceptions masked (bit 6 reads as 1; bit 12,
+// infinity control, means nothing since the 387 and is not looked at).
+inline constexpr unsigned kX87Mask = 0x0F3F;   // the bits that matter
+inline constexpr unsigned kX87Ours = 0x033F;
+inline constexpr unsigned short kX87Set = 0x037F;
+// MXCSR: the six exceptions masked, round to nearest, subnormals kept as they
+// are (flush-to-zero and denormals-are-zero off); the flags (bits 0-5) are not
+// looked at.
+inline constexpr unsigned kMxcsrMask = 0xFFC0;
+inline constexpr unsigned kMxcsrOurs = 0x1F80;
+#endif
+
+// True when the thread's x87 control word and MXCSR are the libraries' own.
+inline bool InOurState() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned short cw;
+    unsigned mx;
+    asm volatile("fnstcw %0" : "=m"(cw));
+    asm volatile("stmxcsr %0" : "=m"(mx));
+    return ((cw & kX87Mask) == kX87Ours) & ((mx & kMxcsrMask) == kMxcsrOurs);
+#else
+    return true;
+#endif
+}
+
+// Put the thread's floating-point state into ours for the lifetime of the
+// object.  When it already is ours (every thread of an ordinary host), this is
+// two stores of the control registers and a compare.  Otherwise it saves the
+// caller's x87 environment and MXCSR, sets ours, and on destruction puts back
+// exactly what the caller had, flags included: the exception flags the call
+// raised are dropped, so a host with an exception unmasked gets no trap from
+// them, neither in the call nor at its next floating-point instruction.
+class Guard {
+public:
+#if defined(__x86_64__) || defined(__i386__)
+    Guard() noexcept {
+        switched_ = false;
+        if (__builtin_expect(!InOurState(), 0)) Switch();
+    }
+    ~Guard() noexcept {
+        if (__builtin_expect(switched_, 0)) Restore();
+    }
+#else
+    Guard() noexcept {}
+#endif
+    Guard(const Guard &) = delete;
+    Guard &operator=(const Guard &) = delete;
+
+private:
+#if defined(__x86_64__) || defined(__i386__)
+    [[gnu::noinline, gnu::cold]] void Switch() noexcept {
+        switched_ = true;
+        asm volatile("stmxcsr %0" : "=m"(mxcsr_));
+        // fnstenv also masks every x87 exception, so nothing pending can trap
+        // before ours is loaded.
+        asm volatile("fnstenv %0" : "=m"(env_));
+        asm volatile("fldcw %0" : : "m"(kX87Set));
+        const unsigned ours = kMxcsrOurs;
+        asm volatile("ldmxcsr %0" : : "m"(ours));
+    }
+    [[gnu::noinline, gnu::cold]] void Restore() noexcept {
+        // The export's x87 stack is empty by now (its result is in a register
+        // of the SSE unit or the integer unit), so the tag word can go back too.
+#if defined(__x86_64__)
+        asm volatile("fnclex\n\tfldenv %0" : : "m"(env_));
+#else
+        // A double result of a 32-bit export sits in st(0): keep the stack and
+        // put back only the control word.
+        asm volatile("fnclex\n\tfldcw %0" : : "m"(env_[0]));
+#endif
+        asm volatile("ldmxcsr %0" : : "m"(mxcsr_));
+    }
+
+    // Left uninitialised: the common case never reads them.
+    bool switched_;
+    unsigned mxcsr_;
+    unsigned short env_[14];   // the 28-byte x87 environment, control word first
+#endif
+};
+
+template <auto Raw, class... A>
+[[gnu::noinline, gnu::cold]] auto CallSwitched(A... a) noexcept {
+    Guard guard;
+    return Raw(a...);
+}
+
+// An export's entry point: `return fpu::Call<raw>(args...);`.  In our state the
+// raw function is jumped to directly (nothing is left to do after it); in any
+// other the call goes through a Guard.
+template <auto Raw, class... A>
+[[gnu::always_inline]] inline auto Call(A... a) noexcept {
+    if (__builtin_expect(InOurState(), 1)) return Raw(a...);
+    return CallSwitched<Raw>(a...);
 }
 
 }  // namespace fpu

@@ -137,7 +137,8 @@ struct Limits {
     uint64_t max_count = 64;         // array elements
     uint64_t max_primes = 1u << 17;  // Primes n
     size_t max_text = 300;           // text bytes
-    bool cap_shapes = true;          // shapes and degrees of the costly distributions below 10^6
+    bool cap_shapes = true;          // shapes and degrees of the costly distributions below 10^6,
+                                     // counts and means of the discrete ones below 10^5
 };
 
 struct Case {
@@ -147,19 +148,30 @@ struct Case {
     std::shared_ptr<Block> blocks[exports_table::kMaxParams];
 };
 
+// An argument kind the rig has no way to make: the call cannot be made, and
+// skipping it would hide the export from every rig, so the program stops.
+[[noreturn]] inline void cannot_decode(const Export &e, int i) {
+    std::fprintf(stderr, "call rig: cannot decode argument %d (%s) of %s: kind %d has no decoder\n", i,
+                 e.param_names[i], e.name, static_cast<int>(e.params[i]));
+    std::abort();
+}
+
 // Decodes one call of export e from the bytes.
 inline Case decode(const Export &e, void *fn, Bytes &in, const Limits &lim) {
     Case c;
     c.e = &e;
     c.fn = fn;
+    bool decoded[exports_table::kMaxParams] = {};
     // Scalars first: the array sizes depend on them.
     for (int i = 0; i < e.nparams; ++i) {
         Value &v = c.args[i];
+        decoded[i] = true;
         switch (e.params[i]) {
         case Kind::Double: v.d = take_double(in); break;
         case Kind::Float: v.f = static_cast<float>(take_double(in)); break;
         case Kind::Int8: v.i = static_cast<int8_t>(in.byte()); break;
         case Kind::Int32: v.i = take_int(in, 4); break;
+        case Kind::UInt32: v.u = static_cast<uint32_t>(take_int(in, 4)); break;
         case Kind::Int64: v.i = take_int(in, 8); break;
         case Kind::UInt64:
             v.u = static_cast<uint64_t>(take_int(in, 8));
@@ -167,7 +179,7 @@ inline Case decode(const Export &e, void *fn, Bytes &in, const Limits &lim) {
                 v.u %= lim.max_count + 1;   // the count of an array
             if (is(e, "Primes")) v.u %= lim.max_primes + 1;
             break;
-        default: break;
+        default: decoded[i] = false; break;   // a pointer: below
         }
     }
     // The searching inverses and the BetaInc-based functions cost more as their shapes
@@ -181,6 +193,20 @@ inline Case decode(const Export &e, void *fn, Bytes &in, const Limits &lim) {
                     Value &v = c.args[i];
                     if (e.params[i] == Kind::Double && std::isfinite(v.d) && std::fabs(v.d) > 1e6) v.d = std::fmod(v.d, 1e6);
                     if (e.params[i] == Kind::Int32) v.i %= 1000000;
+                }
+    // The discrete sums and searches cost a term per unit of count or mean: a second
+    // and more near 2^31 (BinoINV(0.19, 754984960, 0.39) takes 2 s).  The fuzzer keeps
+    // counts and Poisson means below 10^5.
+    static const char *const counted[] = {"Bino", "_NBino", "Hyge", "Pois"};
+    if (lim.cap_shapes)
+        for (const char *s : counted)
+            if (std::string_view(e.name).substr(0, std::strlen(s)) == s)
+                for (int i = 0; i < e.nparams; ++i) {
+                    Value &v = c.args[i];
+                    if (e.params[i] == Kind::Int32) v.i %= 100000;
+                    if (e.params[i] == Kind::Double && std::string_view(e.param_names[i]) == "lambda" &&
+                        std::isfinite(v.d) && std::fabs(v.d) > 1e5)
+                        v.d = std::fmod(v.d, 1e5);
                 }
     auto doubles = [&](size_t n, bool writable) {
         auto b = Block::make(n * sizeof(double), writable);
@@ -233,6 +259,8 @@ inline Case decode(const Export &e, void *fn, Bytes &in, const Limits &lim) {
             b->seal();
             c.args[i].p = b->data();
             c.blocks[i] = std::move(b);
+        } else if (!decoded[i]) {
+            cannot_decode(e, i);
         }
     }
     // Swap: the same pointer twice is a documented use.

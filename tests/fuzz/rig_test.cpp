@@ -68,4 +68,30 @@ TEST(CallRig, NamesEachBrokenPromise) {
     }
 }
 
+// Every argument kind of the interface decodes, and into the arguments the bytes say:
+// the unsigned 32-bit counts of nCr, nCr2 and nPr among them.
+TEST(CallRig, DecodesEveryExportsArguments) {
+    const std::vector<uint8_t> bytes(200, 7);
+    for (const rig::Export &e : exports_table::kExports) {
+        rig::Bytes in(bytes.data(), bytes.size());
+        rig::decode(e, nullptr, in, rig::Limits{});   // stops the program on a kind it cannot make
+    }
+    for (const char *name : {"nCr", "nCr2", "nPr"}) {
+        // mode 0 (raw bits) n = 3000000000, mode 1 (table) k = 65536
+        const std::vector<uint8_t> b = {0, 0x00, 0x5E, 0xD0, 0xB2, 1, 9};
+        rig::Bytes in(b.data(), b.size());
+        const rig::Case c = rig::decode(entry(name), nullptr, in, rig::Limits{});
+        EXPECT_EQ(c.args[0].u, 3000000000u) << name;
+        EXPECT_EQ(c.args[1].u, 65536u) << name;
+    }
+}
+
+TEST(CallRigDeathTest, StopsOnAnArgumentKindItCannotDecode) {
+    rig::Export e = entry("Abs");
+    e.params[0] = rig::Kind::Void;   // no argument is of this kind
+    const std::vector<uint8_t> b(16, 0);
+    rig::Bytes in(b.data(), b.size());
+    EXPECT_DEATH(rig::decode(e, nullptr, in, rig::Limits{}), "cannot decode argument 0 \\(x\\) of Abs");
+}
+
 }  // namespace

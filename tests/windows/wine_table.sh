@@ -59,11 +59,11 @@ status=0
 "${compare[@]}" linux.txt windows-text.txt "${known[@]}" --text-mode --brief \
   --label "under Wine with stdout in text mode, once CR LF is read back as LF" || status=1
 "${compare[@]}" linux.txt linux-thread.txt --label "Linux, on a new thread" || status=1
-# A new Windows thread starts with the x87 at 53-bit precision; until every
-# export sets the library's numeric state on entry, this run only reports.
-# To make it fail instead, drop --report-only here.
+# A new Windows thread starts with the x87 at 53-bit precision; every export
+# computes in the library's numeric state all the same, so this run must give
+# the main thread's answers too.
 sed -n 's/^# \(x87 control word of the new thread\)/under Wine, \1/p' windows-thread.txt
 grep -h "^case [0-9]* Round(2.675, 2)" linux.txt windows-thread.txt | sed 's/^/  linux, then the new Windows thread: /'
-"${compare[@]}" linux.txt windows-thread.txt "${known[@]}" --brief --show 0 --report-only \
-  --label "Windows DLLs under Wine, on a new thread"
+"${compare[@]}" linux.txt windows-thread.txt "${known[@]}" --brief \
+  --label "Windows DLLs under Wine, on a new thread" || status=1
 exit $status

@@ -22,6 +22,7 @@
 #include "calvora/special.h"
 #include "distributions/continuous/continuous.hpp"
 #include "distributions/guards.hpp"
+#include "frame/lgamma.hpp"
 #include "distributions/continuous/boost_quantiles.hpp"
 #include "distributions/continuous/large_shapes.hpp"
 #include "special/special.hpp"
@@ -121,8 +122,8 @@ BetaQuantiles MendedBetaQuantiles(double lower, double upper, double a, double b
     //   is the upper tail at 1 - x), good to the square of the small term (1e-14); Boost's
     //   root finding fails there for some shapes (BetaINV(1 - 2^-53, 2, 0.5); FINV(7.9e-26,
     //   5, 0.5) was 4e-4 off).
-    const ext lbeta = static_cast<ext>(std::lgamma(static_cast<ext>(a))) + std::lgamma(static_cast<ext>(b)) -
-                      std::lgamma(static_cast<ext>(a) + b);
+    const ext lbeta = static_cast<ext>(calvora::lgamma_ext(static_cast<ext>(a))) + calvora::lgamma_ext(static_cast<ext>(b)) -
+                      calvora::lgamma_ext(static_cast<ext>(a) + b);
     if (lower <= upper) {
         const ext x0 = std::exp((std::log(static_cast<ext>(lower) * a) + lbeta) / a);
         if (x0 * std::fmax(1.0L, std::fabs(b - 1.0L)) < 1e-7L) {

@@ -23,6 +23,7 @@
 #include "calvora/special.h"
 #include "distributions/continuous/continuous.hpp"
 #include "distributions/guards.hpp"
+#include "frame/lgamma.hpp"
 #include "distributions/continuous/boost_quantiles.hpp"
 #include "distributions/continuous/large_shapes.hpp"
 #include "special/special.hpp"
@@ -111,9 +112,9 @@ search::Band GammaBand(double p, const calvora::GammaIncLogs &logs, double b) {
     using L = long double;
     const double a = logs.a;
     const double mu = GammaMargin(a, p);
-    const L ks = std::exp(std::lgamma(static_cast<L>(a) + 1) - logs.lg_a1);
-    const L kf = std::exp(std::lgamma(static_cast<L>(a)) - logs.lg_a);
-    const L lga = std::lgamma(static_cast<L>(a));
+    const L ks = std::exp(calvora::lgamma_ext(static_cast<L>(a) + 1) - logs.lg_a1);
+    const L kf = std::exp(calvora::lgamma_ext(static_cast<L>(a)) - logs.lg_a);
+    const L lga = calvora::lgamma_ext(static_cast<L>(a));
     const auto density = [a, lga](L v) { return std::exp((a - 1) * std::log(v) - v - lga); };
     const double vs = dist::Guarded([&] { return boost::math::gamma_p_inv(a, static_cast<double>(p / ks), calvora::BoostPolicy()); });
     const double vf = dist::Guarded([&] {
@@ -174,7 +175,7 @@ bool InLiteralRegionChi(double p, std::int32_t n) noexcept {
 double MendedGammaQuantile(double lower, double upper, double a) noexcept {
     if (a > 1e6) return LargeGammaQuantile(lower, upper, a);
     if (lower <= upper) {
-        const ext x0 = std::exp((std::log(static_cast<ext>(lower)) + std::lgamma(static_cast<ext>(a) + 1)) / a);
+        const ext x0 = std::exp((std::log(static_cast<ext>(lower)) + calvora::lgamma_ext(static_cast<ext>(a) + 1)) / a);
         if (x0 < 1e-7L) return store(x0 * (1 + x0 / (a + 1.0L)));
     }
     return Guarded([=] {

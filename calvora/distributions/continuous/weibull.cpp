@@ -13,6 +13,7 @@
 #include "calvora/special.h"
 #include "distributions/continuous/continuous.hpp"
 #include "distributions/guards.hpp"
+#include "frame/lgamma.hpp"
 
 namespace dist = calvora::dist;
 namespace env = calvora::env;
@@ -98,7 +99,7 @@ double WeiVAR(double x, double lambda, double k) {
     if (k <= 0 || dist::negative(x)) return dist::kRejected;
     if (k > kLiteralShapeMax && calvora::is_finite(k)) {
         const ext t = 1 / static_cast<ext>(k);
-        return store(std::exp(std::lgamma(1 + 2 * t)) * -std::expm1(VarianceSeries(t)) /
+        return store(std::exp(calvora::lgamma_ext(1 + 2 * t)) * -std::expm1(VarianceSeries(t)) /
                      (static_cast<ext>(lambda) * lambda));
     }
     const double g1 = store(env::exp(GammaLn(store(1 + 1 / static_cast<ext>(k)))));
