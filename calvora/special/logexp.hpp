@@ -13,8 +13,6 @@ namespace calvora::special {
 
 // The extended logarithm env::ln, stored: rounded to double where it returns.
 inline double ln_stored(ext x) noexcept { return store(env::ln(x)); }
-// TEMP until the discrete distributions take the new name.
-inline double ln(ext x) noexcept { return ln_stored(x); }
 
 }  // namespace calvora::special
 
