@@ -31,8 +31,10 @@ constexpr bool within(double x, double lo, double hi) noexcept { return x >= lo 
 // Rejecting form: x < lo or x > hi.
 constexpr bool outside(double x, double lo, double hi) noexcept { return x < lo || x > hi; }
 
-// Variate below a support that starts at 0.
+// Variate below a support that starts at 0 (rejecting form).
 constexpr bool negative(double x) noexcept { return x < 0.0; }
+// The same as a condition that must hold: x >= 0 (false for a NaN).
+constexpr bool nonnegative(double x) noexcept { return x >= 0.0; }
 
 }  // namespace calvora::dist
 

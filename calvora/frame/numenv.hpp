@@ -15,6 +15,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 
 namespace calvora {
 
@@ -98,6 +99,14 @@ ext sqrt(ext x) noexcept;
 // relative, for every finite double; returns q in 0..3.  Below pi/4,
 // hi = x, lo = 0 and q = 0.
 int reduce_half_pi(ext x, ext *hi, ext *lo) noexcept;
+
+// e^t with its limits: 0 at t = -inf, +inf at t = +inf (exp is NaN there, its split
+// into whole part and fraction meeting inf - inf).
+inline ext exp_lim(ext t) noexcept {
+    if (t == -std::numeric_limits<ext>::infinity()) return 0.0L;
+    if (t == std::numeric_limits<ext>::infinity()) return std::numeric_limits<ext>::infinity();
+    return exp(t);
+}
 }  // namespace env
 
 // --- the working precision ---------------------------------------------------

@@ -12,12 +12,24 @@
 using calvora::ext;
 using calvora::store;
 
-extern "C" void Diag(MachineParams *p) {
-    const double one = 1.0;
-    const double two = store(static_cast<ext>(one) + one);
-    const double zero = store(static_cast<ext>(one) - one);
-    double a, b, temp, temp1, tempa;
+namespace {
 
+// The constants of the method, as its first three assignments store them.
+constexpr double one = 1.0;
+constexpr double two = 2.0;    // one + one
+constexpr double zero = 0.0;   // one - one
+
+// The radix and the number of its digits in the significand.  `a` is the first
+// power of two where adding one is lost: the rounding test starts from it.
+struct Radix {
+    double a;
+    int32_t ibeta;
+    double beta;
+    int32_t it;
+};
+
+Radix FindRadix() noexcept {
+    double a, b, temp, temp1;
     a = one;
     do {
         a = store(static_cast<ext>(a) + a);
@@ -43,43 +55,68 @@ extern "C" void Diag(MachineParams *p) {
         temp = store(static_cast<ext>(one) + b);
         temp1 = store(static_cast<ext>(temp) - b);
     } while (static_cast<ext>(temp1) - one == zero);
+    return {a, ibeta, beta, it};
+}
 
+// 0 for chopping, 1 for rounding, 2 for rounding that is not to nearest.
+int32_t RoundingKind(const Radix &r) noexcept {
     int32_t irnd = 0;
-    const double betah = store(static_cast<ext>(beta) / two);
-    temp = store(static_cast<ext>(betah) + a);
-    if (static_cast<ext>(temp) - a != zero) irnd = 1;
-    tempa = store(static_cast<ext>(beta) + a);
+    const double betah = store(static_cast<ext>(r.beta) / two);
+    double temp = store(static_cast<ext>(betah) + r.a);
+    if (static_cast<ext>(temp) - r.a != zero) irnd = 1;
+    const double tempa = store(static_cast<ext>(r.beta) + r.a);
     temp = store(static_cast<ext>(betah) + tempa);
     if (irnd == 0 && static_cast<ext>(temp) - tempa != zero) irnd = 2;
+    return irnd;
+}
 
-    int32_t negep = it + 3;
-    const double betain = store(static_cast<ext>(one) / beta);
-    a = one;
+// The smallest powers of the radix that change 1 when subtracted (epsneg) and when
+// added (eps), with their exponents.
+struct Epsilons {
+    int32_t negep;
+    double epsneg;
+    int32_t machep;
+    double eps;
+};
+
+Epsilons FindEpsilons(const Radix &r) noexcept {
+    double temp;
+    int32_t negep = r.it + 3;
+    const double betain = store(static_cast<ext>(one) / r.beta);
+    double a = one;
     for (int32_t i = 0; i < negep; ++i) a = store(static_cast<ext>(betain) * a);
-    b = a;
+    const double b = a;
     for (;;) {
         temp = store(static_cast<ext>(one) - a);
         if (static_cast<ext>(temp) - one != zero) break;
-        a = store(static_cast<ext>(beta) * a);
+        a = store(static_cast<ext>(r.beta) * a);
         --negep;
     }
     negep = -negep;
     const double epsneg = a;
 
-    int32_t machep = -it - 3;
+    int32_t machep = -r.it - 3;
     a = b;
     for (;;) {
         temp = store(static_cast<ext>(a) + one);
         if (static_cast<ext>(temp) - one != zero) break;
-        a = store(static_cast<ext>(beta) * a);
+        a = store(static_cast<ext>(r.beta) * a);
         ++machep;
     }
-    const double eps = a;
+    return {negep, epsneg, machep, a};
+}
 
-    int32_t ngrd = 0;
-    temp = store(static_cast<ext>(eps) + one);
-    if (irnd == 0 && static_cast<ext>(one) * temp - one != zero) ngrd = 1;
+// The smallest power of the radix found by repeated squaring and then division
+// (xmin), the exponent bits (iexp), k = -minexp, mx and nxres as the method keeps
+// them, and the last a and y of the division, which the largest exponent tests.
+struct Underflow {
+    int32_t iexp, k, mx, nxres;
+    double xmin, a, y;
+};
 
+Underflow FindUnderflow(const Radix &r, double eps) noexcept {
+    double a, temp, temp1;
+    const double betain = store(static_cast<ext>(one) / r.beta);
     int32_t i = 0, k = 1, nxres = 0;
     double z = betain, y;
     const double t = store(static_cast<ext>(eps) + one);
@@ -90,20 +127,20 @@ extern "C" void Diag(MachineParams *p) {
         temp = store(static_cast<ext>(t) * z);
         if (static_cast<ext>(a) + a == zero || std::fabs(z) >= y) break;
         temp1 = store(static_cast<ext>(betain) * temp);
-        if (static_cast<ext>(beta) * temp1 == z) break;
+        if (static_cast<ext>(r.beta) * temp1 == z) break;
         ++i;
         k += k;
     }
 
     int32_t iexp, mx;
-    if (ibeta != 10) {
+    if (r.ibeta != 10) {
         iexp = i + 1;
         mx = k + k;
     } else {
         iexp = 2;
-        int32_t iz = ibeta;
+        int32_t iz = r.ibeta;
         while (k >= iz) {
-            iz *= ibeta;
+            iz *= r.ibeta;
             ++iexp;
         }
         mx = iz + iz - 1;
@@ -118,7 +155,7 @@ extern "C" void Diag(MachineParams *p) {
         if (static_cast<ext>(a) + a != zero && std::fabs(y) < xmin) {
             ++k;
             temp1 = store(static_cast<ext>(betain) * temp);
-            if (static_cast<ext>(beta) * temp1 == y && temp != y) {
+            if (static_cast<ext>(r.beta) * temp1 == y && temp != y) {
                 nxres = 3;
                 xmin = y;
                 break;
@@ -127,40 +164,57 @@ extern "C" void Diag(MachineParams *p) {
             break;
         }
     }
+    return {iexp, k, mx, nxres, xmin, a, y};
+}
 
-    const int32_t minexp = -k;
-    if (mx <= k + k - 3 && ibeta != 10) {
-        mx += mx;
-        ++iexp;
-    }
-    int32_t maxexp = minexp + mx;
-    irnd += nxres;
-    if (irnd >= 2) maxexp -= 2;
-    i = maxexp + minexp;
-    if (ibeta == 2 && i == 0) --maxexp;
-    if (i > 20) --maxexp;
-    if (a != y) maxexp -= 2;
-
+// The largest number, from 1 - epsneg scaled up by the radix maxexp + minexp + 3 times.
+double FindMaximum(const Radix &r, double epsneg, double xmin, int32_t maxexp, int32_t minexp) noexcept {
     double xmax = store(static_cast<ext>(one) - epsneg);
-    if (static_cast<ext>(one) * xmax != xmax) xmax = store(static_cast<ext>(one) - static_cast<ext>(beta) * epsneg);
-    xmax = store(xmax / (static_cast<ext>(beta) * beta * beta * xmin));
-    i = maxexp + minexp + 3;
+    if (static_cast<ext>(one) * xmax != xmax) xmax = store(static_cast<ext>(one) - static_cast<ext>(r.beta) * epsneg);
+    xmax = store(xmax / (static_cast<ext>(r.beta) * r.beta * r.beta * xmin));
+    const int32_t i = maxexp + minexp + 3;
     for (int32_t j = 0; j < i; ++j) {
-        if (ibeta == 2) xmax = store(static_cast<ext>(xmax) + xmax);
-        else xmax = store(static_cast<ext>(beta) * xmax);
+        if (r.ibeta == 2) xmax = store(static_cast<ext>(xmax) + xmax);
+        else xmax = store(static_cast<ext>(r.beta) * xmax);
     }
+    return xmax;
+}
 
-    p->ibeta = ibeta;
-    p->it = it;
+}  // namespace
+
+extern "C" void Diag(MachineParams *p) {
+    const Radix r = FindRadix();
+    int32_t irnd = RoundingKind(r);
+    const Epsilons e = FindEpsilons(r);
+    int32_t ngrd = 0;
+    const double temp = store(static_cast<ext>(e.eps) + one);
+    if (irnd == 0 && static_cast<ext>(one) * temp - one != zero) ngrd = 1;
+
+    Underflow u = FindUnderflow(r, e.eps);
+    const int32_t minexp = -u.k;
+    if (u.mx <= u.k + u.k - 3 && r.ibeta != 10) {
+        u.mx += u.mx;
+        ++u.iexp;
+    }
+    int32_t maxexp = minexp + u.mx;
+    irnd += u.nxres;
+    if (irnd >= 2) maxexp -= 2;
+    const int32_t i = maxexp + minexp;
+    if (r.ibeta == 2 && i == 0) --maxexp;
+    if (i > 20) --maxexp;
+    if (u.a != u.y) maxexp -= 2;
+
+    p->ibeta = r.ibeta;
+    p->it = r.it;
     p->irnd = irnd;
     p->ngrd = ngrd;
-    p->machep = machep;
-    p->negep = negep;
-    p->iexp = iexp;
+    p->machep = e.machep;
+    p->negep = e.negep;
+    p->iexp = u.iexp;
     p->minexp = minexp;
     p->maxexp = maxexp;
-    p->eps = eps;
-    p->epsneg = epsneg;
-    p->xmin = xmin;
-    p->xmax = xmax;
+    p->eps = e.eps;
+    p->epsneg = e.epsneg;
+    p->xmin = u.xmin;
+    p->xmax = FindMaximum(r, e.epsneg, u.xmin, maxexp, minexp);
 }

@@ -25,39 +25,26 @@
 #include <boost/math/special_functions/log1p.hpp>
 
 #include "calvora/special.h"
+#include "distributions/guards.hpp"
 #include "special/boost_policy.hpp"
 #include "frame/numenv.hpp"
 #include "special/logexp.hpp"
 #include "special/special.hpp"
+#include "special/steps.hpp"
 
 using calvora::bits;
 using calvora::ext;
 using calvora::store;
 namespace env = calvora::env;
-using calvora::special::ln;
+using calvora::special::ln_stored;
 
 namespace {
 
 constexpr int kFractionSteps = 100;
 constexpr double kFractionTolerance = 3e-7;
 constexpr double kFractionTiny = 1e-30;
-// Beyond the first 100 steps: the fraction needs about sqrt(max(a, b)) steps; this
-// bound is many times that, and caps shapes so large that nothing else is sound.
-constexpr double kExtraStepsPerRoot = 64;
-constexpr long kStepCap = 1L << 24;
 
 double floor_tiny(double v) { return std::fabs(v) < kFractionTiny ? kFractionTiny : v; }
-
-long step_bound(double a, double b) {
-    // by design: only positive finite shapes earn the longer budget; any other shape
-    //   gives no meaningful fraction and keeps the literal 100 steps (a shape of -1e13
-    //   ran 2^24 steps at every point of a search).
-    if (!(a > 0 && b > 0 && calvora::is_finite(a) && calvora::is_finite(b))) return kFractionSteps;
-    const double big = std::fmax(a, b);
-    if (!(big < 1e12)) return kStepCap;
-    const double n = kFractionSteps + kExtraStepsPerRoot * std::sqrt(big);
-    return n < static_cast<double>(kStepCap) ? static_cast<long>(n) : kStepCap;
-}
 
 }  // namespace
 
@@ -73,9 +60,9 @@ double BetaFraction(double a, double b, double x) noexcept {
     double h = d;
     // by design: the fraction runs until it meets the tolerance, not just 100 steps
     // (giving up there made BetaInc answer 0 or 1 for very large shapes).  When even
-    // the bound of step_bound is exhausted, or the terms turn NaN, the last value of
+    // the step budget is exhausted, or the terms turn NaN, the last value of
     // the fraction is returned.
-    const long steps = step_bound(a, b);
+    const long steps = calvora::special::StepBudget(kFractionSteps, a, b);
     for (long m = 1; m <= steps; ++m) {
         const ext em = static_cast<ext>(m);
         const double m2 = store(2 * em);
@@ -233,17 +220,17 @@ BetaIncLogs PrepareBetaInc(double a, double b) noexcept {
 
 double BetaIncWith(double x, const BetaIncLogs &logs) noexcept {
     const double a = logs.a, b = logs.b;
-    if (!(x >= 0 && x <= 1)) {
+    if (!dist::in_unit(x)) {
         static const char kExit[] = "Exit\r\n";
         std::fwrite(kExit, 1, sizeof kExit - 1, stdout);
         std::fflush(stdout);
-        return 0.0;
+        return dist::kRejected;
     }
     if (!InLiteralRegionBetaInc(x, a, b)) return BetaIncMended(x, a, b);
     double bt = 0;
     if (x != 0 && x != 1)
-        bt = store(env::exp(static_cast<ext>(logs.diff) - logs.lgb + static_cast<ext>(a) * ln(x) +
-                            static_cast<ext>(b) * ln(1 - static_cast<ext>(x))));
+        bt = store(env::exp(static_cast<ext>(logs.diff) - logs.lgb + static_cast<ext>(a) * ln_stored(x) +
+                            static_cast<ext>(b) * ln_stored(1 - static_cast<ext>(x))));
     // by design: the result is kept inside [0, 1], where I_x(a, b) lies; the formula
     //   strays beyond it for extreme shapes (-1.3e-4 at x = 0.99985, a = 0.875, b = 5.2e-322).
     if (static_cast<ext>(x) < (static_cast<ext>(a) + 1) / (static_cast<ext>(a) + b + 2))

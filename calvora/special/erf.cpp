@@ -69,7 +69,7 @@ double scale_by_gauss(double y, double r) {
 
 // The tail start: the rational function of z = sqrt(-ln(t)), t = (1 - |y|) / 2.
 double tail_start(ext t) {
-    const double z = store(env::sqrt(-static_cast<ext>(calvora::special::ln(t))));
+    const double z = store(env::sqrt(-static_cast<ext>(calvora::special::ln_stored(t))));
     const ext zz = z;
     return store((((kInvC[3] * zz + kInvC[2]) * zz + kInvC[1]) * zz + kInvC[0]) /
                  ((kInvD[1] * zz + kInvD[0]) * zz + 1));

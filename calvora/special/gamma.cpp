@@ -4,8 +4,8 @@
 //   factorials above 32 as e^GammaLn; P(a, x) by its power series where x <= 1 or
 //   x < a, otherwise as 1 - Q(a, x) with Q by the modified Lentz evaluation of its
 //   continued fraction; the result is kept inside [0, 1].  Running terms are
-//   doubles; each evaluation takes at most 99 steps and uses its partial result
-//   unchanged at that limit.  GammaLn at the integers 1 to 1024 comes from a table
+//   doubles; each evaluation goes on past its 99 literal steps until its tolerance
+//   is met, within the budget of special/steps.hpp.  GammaLn at the integers 1 to 1024 comes from a table
 //   of the series' own values (gamma_integers.inc); searches that keep the shape
 //   pass its GammaLn values in (GammaIncWith, and GammaIncUpperWith for Q).
 //   Beyond shape 1e5 (InLiteralRegionGammaInc) the prefactor's logarithms have lost
@@ -20,15 +20,17 @@
 #include <boost/math/special_functions/log1p.hpp>
 
 #include "calvora/special.h"
+#include "distributions/guards.hpp"
 #include "special/boost_policy.hpp"
 #include "frame/numenv.hpp"
 #include "special/logexp.hpp"
 #include "special/special.hpp"
+#include "special/steps.hpp"
 
 using calvora::ext;
 using calvora::store;
 namespace env = calvora::env;
-using calvora::special::ln;
+using calvora::special::ln_stored;
 
 namespace {
 
@@ -58,14 +60,14 @@ namespace calvora {
 
 double GammaLnSeries(double x) noexcept {
     double tmp = store(static_cast<ext>(x) + kShift);
-    tmp = store((static_cast<ext>(x) + 0.5) * ln(tmp) - tmp);
+    tmp = store((static_cast<ext>(x) + 0.5) * ln_stored(tmp) - tmp);
     double ser = kLanczosLead;
     double y = x;
     for (double c : kLanczos) {
         y = store(static_cast<ext>(y) + 1);
         ser = store(ser + c / static_cast<ext>(y));
     }
-    return store(tmp + ln(kSqrtTwoPi * static_cast<ext>(ser) / x));
+    return store(tmp + ln_stored(kSqrtTwoPi * static_cast<ext>(ser) / x));
 }
 
 }  // namespace calvora
@@ -93,7 +95,7 @@ double Gamma(double x) {
 }
 
 double Fac(int32_t n) {
-    if (n < 0) return 0.0;
+    if (calvora::dist::negative(n)) return calvora::dist::kRejected;
     if (n == 0) return 1.0;
     if (n <= kFacProductMax) {
         double f = 1;
@@ -109,30 +111,12 @@ namespace calvora {
 
 namespace {
 
-// Steps for a series or fraction that has not met its tolerance after 99: both
-// need about sqrt(a) steps where x is close to a, so a large shape goes on.
-// by design: the 99 steps stop short for shapes from a few hundred on, where the
-//   partial result was used as the value (P(10000, 9990) came out 0.3248 for 0.4615);
-//   the evaluation goes on until its tolerance is met, up to 99 + 64 sqrt(max(a, x))
-//   steps (at most 2^24) for max(a, x) below 1e12.  Every evaluation that converges
-//   within 99 steps is unchanged.
-long IncStepBound(double a, double x) noexcept {
-    constexpr long kCap = 1L << 24;
-    if (!(a > 0 && x > 0 && is_finite(a) && is_finite(x))) return kIncSteps;
-    const double big = std::fmax(a, x);
-    // note: from 1e12 on the prefactor's GammaLn has lost the digits that more steps
-    //   would add, and such an evaluation would run all 2^24 of them.
-    if (!(big < 1e12)) return kIncSteps;
-    const double n = kIncSteps + 64 * std::sqrt(big);
-    return n < static_cast<double>(kCap) ? static_cast<long>(n) : kCap;
-}
-
 // The series' sum 1 + x/(a+1) + x^2/((a+1)(a+2)) + ..., until a term is below the
 // tolerance relative to the sum (99 terms after the 1 for the common shapes).
 double SeriesSum(double a, double x) noexcept {
     double sum = 1;
     double term = 1;
-    const long steps = IncStepBound(a, x);
+    const long steps = special::StepBudget(kIncSteps, a, x);
     for (long n = 1; n <= steps; ++n) {
         term = store(term * (static_cast<ext>(x) / (static_cast<ext>(a) + n)));
         sum = store(static_cast<ext>(sum) + term);
@@ -143,7 +127,7 @@ double SeriesSum(double a, double x) noexcept {
 
 double Series(double a, double x, double lg_a1) noexcept {
     const double sum = SeriesSum(a, x);
-    return store(env::exp(static_cast<ext>(a) * ln(x) - x - lg_a1 + ln(sum)));
+    return store(env::exp(static_cast<ext>(a) * ln_stored(x) - x - lg_a1 + ln_stored(sum)));
 }
 
 // The continued fraction's value f by Lentz steps until a step changes it by less
@@ -152,7 +136,7 @@ double FractionValue(double a, double x) noexcept {
     double f = store(static_cast<ext>(x) + 1 - a);
     double c = f;
     double d = 0;
-    const long steps = IncStepBound(a, x);
+    const long steps = special::StepBudget(kIncSteps, a, x);
     for (long i = 1; i <= steps; ++i) {
         const double ai = store(i * (static_cast<ext>(a) - i));
         const double bi = store((2 * i + 1) + static_cast<ext>(x) - a);
@@ -170,7 +154,7 @@ double FractionValue(double a, double x) noexcept {
 
 double Fraction(double a, double x, double lg_a) noexcept {
     const double f = FractionValue(a, x);
-    return store(env::exp(static_cast<ext>(a) * ln(x) - x - lg_a - ln(f)));
+    return store(env::exp(static_cast<ext>(a) * ln_stored(x) - x - lg_a - ln_stored(f)));
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 
 namespace calvora::special {
 
-// note: the extended logarithm rounded to double where it returns.
-inline double ln(ext x) noexcept { return store(env::ln(x)); }
+// The extended logarithm env::ln, stored: rounded to double where it returns.
+inline double ln_stored(ext x) noexcept { return store(env::ln(x)); }
 
 }  // namespace calvora::special
 

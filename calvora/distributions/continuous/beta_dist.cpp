@@ -47,8 +47,6 @@ constexpr double kStopRatio = 1e-16;
 constexpr double kAccept = 1.490116119384765e-08;   // just below 2^-26
 constexpr double kFailed = -1.0;
 
-bool rejected(double x, double a, double b) { return a <= 0 || b <= 0 || x < 0 || x > 1; }
-
 // BetaStart's coarse bisection with cdf(x) for BetaInc(x, a, b).
 template <class Cdf>
 double StartSearch(double x, double p, double wx, double wp, Cdf cdf) noexcept {
@@ -201,7 +199,7 @@ double BetaFallback(double p, double a, double b) noexcept {
 extern "C" {
 
 double BetaPDF(double x, double a, double b) {
-    if (rejected(x, a, b)) return dist::kRejected;
+    if (a <= 0 || b <= 0 || dist::outside(x, 0, 1)) return dist::kRejected;
     if ((x == 0 && a < 1) || (x == 1 && b < 1)) return kInfiniteDensity;
     if (x == 0 || x == 1) return dist::kRejected;
     const double first = std::pow(x, store(static_cast<ext>(a) - 1));
@@ -223,8 +221,8 @@ double BetaINV(double p, double a, double b) {
     double x0 = mean;
     if (0 < p && p < 0.5 && a > 0 && b > 0) {
         if (p < kLowStart) {
-            const ext t = static_cast<ext>(dist::ln(a)) + GammaLn(a) + GammaLn(b) -
-                          GammaLn(store(static_cast<ext>(a) + b)) + dist::ln(p);
+            const ext t = static_cast<ext>(dist::ln_stored(a)) + GammaLn(a) + GammaLn(b) -
+                          GammaLn(store(static_cast<ext>(a) + b)) + dist::ln_stored(p);
             x0 = store(env::exp(t / a));
         }
         if (x0 > mean) x0 = mean;
@@ -284,12 +282,12 @@ double BetaINV(double p, double a, double b) {
 }
 
 double BetaMEAN(double x, double a, double b) {
-    if (rejected(x, a, b)) return dist::kRejected;
+    if (a <= 0 || b <= 0 || dist::outside(x, 0, 1)) return dist::kRejected;
     return store(a / (static_cast<ext>(a) + b));
 }
 
 double BetaVAR(double x, double a, double b) {
-    if (rejected(x, a, b)) return dist::kRejected;
+    if (a <= 0 || b <= 0 || dist::outside(x, 0, 1)) return dist::kRejected;
     const double sum = store(static_cast<ext>(a) + b);
     const double square = std::pow(sum, 2);
     // by design: where the double square overflows (a + b beyond 1.3e154) it is taken at

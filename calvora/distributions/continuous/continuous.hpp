@@ -1,7 +1,7 @@
 // calvora/distributions/continuous/continuous.hpp: internals shared by the continuous distributions
 //
 // The searches behind TINV, FINV, BetaINV and GamINV, the cumulative functions
-// they search, and the exponential with its limits.  Every search here stops as
+// they search.  Every search here stops as
 // soon as it reaches a state that repeats itself: from there on each further step
 // would compute exactly the same values, so stopping changes no result.
 #ifndef CALVORA_DISTRIBUTIONS_CONTINUOUS_CONTINUOUS_HPP
@@ -22,15 +22,7 @@ namespace calvora::dist {
 inline constexpr double kInf = std::numeric_limits<double>::infinity();
 inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// e^t with its limits at t = -inf (0) and t = +inf (+inf); the plain exponential
-// is NaN there (its split into whole part and fraction meets inf - inf).
-inline ext exp_lim(ext t) noexcept {
-    if (t == -std::numeric_limits<ext>::infinity()) return 0.0L;
-    if (t == std::numeric_limits<ext>::infinity()) return std::numeric_limits<ext>::infinity();
-    return env::exp(t);
-}
-
-using special::ln;   // extended logarithm, handed back as a double
+using special::ln_stored;   // the extended logarithm, stored as a double
 
 // --- where the closed forms keep their literal bits --------------------------------
 bool InLiteralRegionNormInv(double p) noexcept;   // p outside (0, 1e-4): 2p - 1 keeps p

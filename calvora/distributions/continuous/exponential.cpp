@@ -12,6 +12,7 @@
 #include "distributions/guards.hpp"
 
 namespace dist = calvora::dist;
+namespace env = calvora::env;
 using calvora::ext;
 using calvora::store;
 
@@ -24,31 +25,31 @@ bool InLiteralRegionSmallArgument(ext t) noexcept { return !(t != 0 && std::fabs
 extern "C" {
 
 double ExpPDF(double x, double lambda) {
-    if (!(x >= 0)) return dist::kRejected;
+    if (!dist::nonnegative(x)) return dist::kRejected;
     // note: at x = +inf the exponent is -inf and the density its limit 0.
-    return store(lambda * dist::exp_lim(-static_cast<ext>(lambda) * x));
+    return store(lambda * env::exp_lim(-static_cast<ext>(lambda) * x));
 }
 
 double ExpCDF(double x, double lambda) {
-    if (!(x >= 0)) return dist::kRejected;
+    if (!dist::nonnegative(x)) return dist::kRejected;
     const ext t = static_cast<ext>(lambda) * x;
     if (!dist::InLiteralRegionSmallArgument(t)) return store(-std::expm1(-t));
-    return store(1 - dist::exp_lim(-t));
+    return store(1 - env::exp_lim(-t));
 }
 
 double ExpINV(double p, double lambda) {
     if (!dist::in_unit(p)) return dist::kRejected;
     if (!dist::InLiteralRegionSmallArgument(p)) return store(std::log1p(-static_cast<ext>(p)) / -static_cast<ext>(lambda));
-    return store(dist::ln(1 - static_cast<ext>(p)) / -static_cast<ext>(lambda));
+    return store(dist::ln_stored(1 - static_cast<ext>(p)) / -static_cast<ext>(lambda));
 }
 
 double ExpMEAN(double x, double lambda) {
-    if (!(x >= 0)) return dist::kRejected;
+    if (!dist::nonnegative(x)) return dist::kRejected;
     return store(1 / static_cast<ext>(lambda));
 }
 
 double ExpVAR(double x, double lambda) {
-    if (!(x >= 0)) return dist::kRejected;
+    if (!dist::nonnegative(x)) return dist::kRejected;
     return store(1 / (static_cast<ext>(lambda) * lambda));
 }
 

@@ -139,7 +139,7 @@ double FSearchCdf(double m, double d1, double d2) noexcept {
 extern "C" {
 
 double FPDF(double x, double d1, double d2) {
-    if (x < 0) return dist::kRejected;
+    if (dist::negative(x)) return dist::kRejected;
     // by design: the limit 0 at x = +inf (the quotient is inf / inf there).
     if (x == dist::kInf && d1 > 0 && d2 > 0) return 0.0;
     const double c = store(env::exp(static_cast<ext>(GammaLn(store((static_cast<ext>(d1) + d2) / 2))) -
@@ -155,7 +155,7 @@ double FPDF(double x, double d1, double d2) {
 }
 
 double FCDF(double x, double d1, double d2) {
-    if (x < 0) return dist::kRejected;
+    if (dist::negative(x)) return dist::kRejected;
     if (x > 0 && x < dist::kInf && d1 > 0 && d2 > 0) {
         const ext den = static_cast<ext>(d1) * x + d2;
         const double u = store(d1 * static_cast<ext>(x) / den), y = store(d2 / den);
@@ -206,12 +206,12 @@ double FINV(double p, double d1, double d2) {
 }
 
 double FMEAN(double x, double, double d2) {
-    if (x < 0 || d2 <= 2) return dist::kRejected;
+    if (dist::negative(x) || d2 <= 2) return dist::kRejected;
     return store(d2 / (static_cast<ext>(d2) - 2));
 }
 
 double FVAR(double x, double d1, double d2) {
-    if (x < 0 || d2 <= 4) return dist::kRejected;
+    if (dist::negative(x) || d2 <= 4) return dist::kRejected;
     const ext num = 2 * static_cast<ext>(d2) * d2 * (static_cast<ext>(d1) + d2 - 2);
     const double shifted = store(static_cast<ext>(d2) - 2), square = std::pow(shifted, 2);
     // by design: where the double square overflows (d2 beyond 1.3e154) it is taken at
@@ -226,7 +226,7 @@ double FTrans(double r) {
     const double e = Epsilon();
     if (r < e - 1.0L || r > 1.0L - e) return dist::kRejected;
     if (!dist::InLiteralRegionSmallArgument(r)) return std::atanh(r);   // (1 + r) / (1 - r) is 1 + 2r there
-    return store(0.5L * dist::ln((static_cast<ext>(r) + 1) / (1 - static_cast<ext>(r))));
+    return store(0.5L * dist::ln_stored((static_cast<ext>(r) + 1) / (1 - static_cast<ext>(r))));
 }
 
 double FTransINV(double z) {

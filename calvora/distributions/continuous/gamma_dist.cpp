@@ -31,6 +31,7 @@
 #include <boost/math/special_functions/gamma.hpp>
 
 namespace dist = calvora::dist;
+namespace env = calvora::env;
 using calvora::bits;
 using calvora::ext;
 using calvora::store;
@@ -195,20 +196,20 @@ double GamBisection(double p, const GammaIncLogs &logs, double b, double lo, dou
 extern "C" {
 
 double GamPDF(double x, double a, double b) {
-    if (x < 0) return dist::kRejected;
+    if (dist::negative(x)) return dist::kRejected;
     // by design: the limit 0 at x = +inf (the exponent is inf - inf there).
     if (x == dist::kInf && a == a && b > 0) return 0.0;
     if (!dist::InLiteralRegionGamPdf(x, a, b)) return GammaDensityMended(x, a, b);
     // by design: at x = 0 the density takes its limit: 0 for a > 1, 1/b for a = 1,
     //   +inf for a < 1 (the term (a - 1) ln x is dropped for a = 1, and e^(+-inf)
     //   is its limit).
-    const ext shape_term = (x == 0 && a == 1) ? 0.0L : (static_cast<ext>(a) - 1) * dist::ln(x);
-    const ext t = shape_term - x / static_cast<ext>(b) - a * static_cast<ext>(dist::ln(b)) - GammaLn(a);
-    return store(dist::exp_lim(t));
+    const ext shape_term = (x == 0 && a == 1) ? 0.0L : (static_cast<ext>(a) - 1) * dist::ln_stored(x);
+    const ext t = shape_term - x / static_cast<ext>(b) - a * static_cast<ext>(dist::ln_stored(b)) - GammaLn(a);
+    return store(env::exp_lim(t));
 }
 
 double GamCDF(double x, double a, double b) {
-    if (x < 0) return dist::kRejected;
+    if (dist::negative(x)) return dist::kRejected;
     return calvora::GammaInc(a, store(x / static_cast<ext>(b)));
 }
 
@@ -226,22 +227,22 @@ double GamINV(double p, double a, double b) {
 }
 
 double GamMEAN(double x, double a, double b) {
-    if (x < 0) return dist::kRejected;
+    if (dist::negative(x)) return dist::kRejected;
     return store(static_cast<ext>(a) * b);
 }
 
 double GamVAR(double x, double a, double b) {
-    if (x < 0) return dist::kRejected;
+    if (dist::negative(x)) return dist::kRejected;
     return store(static_cast<ext>(a) * b * b);
 }
 
 double ChiPDF(double x, int32_t n) {
-    if (x < 0) return dist::kRejected;
+    if (dist::negative(x)) return dist::kRejected;
     return GamPDF(x, ChiShape(n), 2);
 }
 
 double ChiCDF(double x, int32_t n) {
-    if (x < 0) return dist::kRejected;
+    if (dist::negative(x)) return dist::kRejected;
     const double literal = store(1 - static_cast<ext>(GamCDF(x, ChiShape(n), 2)));
     // The upper tail itself where 1 - P has lost it (ChiCDF(300, 89) was 0 for 1.15e-24).
     if (!dist::InLiteralRegionChiCdf(literal) && n >= 1)
@@ -261,12 +262,12 @@ double ChiINV(double p, int32_t n) {
 }
 
 double ChiMEAN(double x, int32_t n) {
-    if (x < 0) return dist::kRejected;
+    if (dist::negative(x)) return dist::kRejected;
     return n;
 }
 
 double ChiVAR(double x, int32_t n) {
-    if (x < 0) return dist::kRejected;
+    if (dist::negative(x)) return dist::kRejected;
     return calvora::wrap_mul32(2, n);   // doubled as a 32-bit integer, wrapping
 }
 

@@ -16,6 +16,7 @@
 #include "special/special.hpp"
 
 namespace dist = calvora::dist;
+namespace env = calvora::env;
 using calvora::ext;
 using calvora::store;
 
@@ -59,7 +60,7 @@ extern "C" {
 double NormPDF(double x, double mu, double sigma) {
     const double z = store((static_cast<ext>(x) - mu) / sigma);
     // note: the limit e^(-inf) = 0 for an infinite z.
-    return store(kInvSqrtTwoPi / static_cast<ext>(sigma) * dist::exp_lim(-0.5L * std::pow(z, 2)));
+    return store(kInvSqrtTwoPi / static_cast<ext>(sigma) * env::exp_lim(-0.5L * std::pow(z, 2)));
 }
 
 double NormCDF(double x, double mu, double sigma) {

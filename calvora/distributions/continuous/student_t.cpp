@@ -125,9 +125,9 @@ extern "C" {
 double TPDF(double x, int32_t n) {
     if (!dist::InLiteralRegionTPdf(n) && calvora::is_finite(x)) return TDensityMended(x, n);
     const ext t = static_cast<ext>(GammaLn(HalfNext(n))) - GammaLn(Half(n)) -
-                  0.5L * dist::ln(static_cast<ext>(n) * kPi) -
-                  static_cast<ext>(HalfNext(n)) * dist::ln(1 + static_cast<ext>(x) * x / n);
-    return store(dist::exp_lim(t));   // note: the limit 0 at x = +-inf
+                  0.5L * dist::ln_stored(static_cast<ext>(n) * kPi) -
+                  static_cast<ext>(HalfNext(n)) * dist::ln_stored(1 + static_cast<ext>(x) * x / n);
+    return store(env::exp_lim(t));   // note: the limit 0 at x = +-inf
 }
 
 double TCDF(double x, int32_t n) {

@@ -21,7 +21,6 @@ using calvora::ext;
 using calvora::store;
 
 namespace {
-bool rejected(double x, double k) { return k <= 0 || x < 0; }
 constexpr double kLiteralShapeMax = 10;
 
 // note: the variance Gamma(1 + 2/k) - Gamma(1 + 1/k)^2 is a difference of two numbers
@@ -57,7 +56,7 @@ bool InLiteralRegionWeibull(double k, double power) noexcept {
 extern "C" {
 
 double WeiPDF(double x, double lambda, double k) {
-    if (rejected(x, k)) return dist::kRejected;
+    if (k <= 0 || dist::negative(x)) return dist::kRejected;
     // by design: the limit 0 at x = +inf (the product is inf * 0 there).
     if (x == dist::kInf && lambda > 0) return 0.0;
     const double lx = store(static_cast<ext>(lambda) * x);
@@ -68,16 +67,16 @@ double WeiPDF(double x, double lambda, double k) {
         return store(std::exp(std::log(static_cast<ext>(k) * lambda) + (k - 1.0L) * lnl - pk));
     }
     return store(static_cast<ext>(k) * lambda * std::pow(lx, store(static_cast<ext>(k) - 1)) *
-                 dist::exp_lim(-static_cast<ext>(power)));
+                 env::exp_lim(-static_cast<ext>(power)));
 }
 
 double WeiCDF(double x, double lambda, double k) {
-    if (rejected(x, k)) return dist::kRejected;
+    if (k <= 0 || dist::negative(x)) return dist::kRejected;
     const double lx = store(static_cast<ext>(lambda) * x);
     const double power = std::pow(lx, k);
     if (!dist::InLiteralRegionWeibull(k, power) && lx > 0 && calvora::is_finite(lx))
         return store(-std::expm1(-std::pow(static_cast<ext>(lambda) * x, static_cast<ext>(k))));
-    return store(1 - dist::exp_lim(-static_cast<ext>(power)));
+    return store(1 - env::exp_lim(-static_cast<ext>(power)));
 }
 
 double WeiINV(double p, double lambda, double k) {
@@ -86,18 +85,18 @@ double WeiINV(double p, double lambda, double k) {
     // the rounding of t (k below 0.01), and for the shapes above 10.
     if ((p < dist::kLiteralSmallArgument || k < 0.01 || k > kLiteralShapeMax) && p > 0 && p < 1)
         return store(std::pow(-std::log1p(-static_cast<ext>(p)), 1 / static_cast<ext>(k)) / lambda);
-    const double t = store(-static_cast<ext>(dist::ln(1 - static_cast<ext>(p))));
+    const double t = store(-static_cast<ext>(dist::ln_stored(1 - static_cast<ext>(p))));
     return store((1 / static_cast<ext>(lambda)) * std::pow(t, store(1 / static_cast<ext>(k))));
 }
 
 double WeiMEAN(double x, double lambda, double k) {
-    if (rejected(x, k)) return dist::kRejected;
+    if (k <= 0 || dist::negative(x)) return dist::kRejected;
     const double g1 = GammaLn(store(1 + 1 / static_cast<ext>(k)));
     return store((1 / static_cast<ext>(lambda)) * env::exp(g1));
 }
 
 double WeiVAR(double x, double lambda, double k) {
-    if (rejected(x, k)) return dist::kRejected;
+    if (k <= 0 || dist::negative(x)) return dist::kRejected;
     if (k > kLiteralShapeMax && calvora::is_finite(k)) {
         const ext t = 1 / static_cast<ext>(k);
         return store(std::exp(calvora::lgamma_ext(1 + 2 * t)) * -std::expm1(VarianceSeries(t)) /

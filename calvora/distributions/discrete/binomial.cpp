@@ -16,6 +16,7 @@
 
 #include "calvora/arith.h"
 #include "calvora/distributions/discrete.h"
+#include "distributions/guards.hpp"
 #include "distributions/discrete/discrete.hpp"
 #include "distributions/discrete/search.hpp"
 #include "special/beta_integers.hpp"
@@ -41,7 +42,6 @@ ext BinomialWide(std::int32_t i, std::int32_t n, double p, double q, double pk, 
     return exp_lim(t);
 }
 
-bool ProbabilityRejected(double p) noexcept { return p < 0 || p > 1; }
 
 }  // namespace
 
@@ -156,13 +156,13 @@ using namespace calvora::discrete;
 extern "C" {
 
 double BinoPDF(int32_t k, int32_t n, double p) {
-    if (k < 0 || k > n || ProbabilityRejected(p)) return 0.0;
+    if (dist::outside(k, 0, n) || dist::probability_rejected(p)) return dist::kRejected;
     if (!InLiteralRegionBinomial(n)) return LargeBinoPDF(k, n, p);
     return store(BinomialTerm(k, n, p, store(1 - static_cast<ext>(p))));
 }
 
 double BinoCDF(int32_t k, int32_t n, double p) {
-    if (k < 0 || k > n || ProbabilityRejected(p)) return 0.0;
+    if (dist::outside(k, 0, n) || dist::probability_rejected(p)) return dist::kRejected;
     if (!InLiteralRegionBinomial(n)) return LargeBinoCDF(k, n, p);
     const BinomialTerms terms(n, p);
     return RoundedCdf(k, terms);
@@ -170,7 +170,7 @@ double BinoCDF(int32_t k, int32_t n, double p) {
 
 int32_t BinoINV(double q, int32_t n, double p) {
     // by design: a NaN q or p is rejected like q or p outside [0, 1].
-    if (!(q >= 0 && q <= 1) || !(p >= 0 && p <= 1)) return 0;
+    if (!dist::in_unit(q) || !dist::in_unit(p)) return dist::kRejectedInt;
     if (!InLiteralRegionBinomial(n) || (n >= 1 && !LiteralSearchPlaces(q))) return LargeBinoINV(q, n, p);
     const BinomialTerms terms(n, p);
     PrefixSums<BinomialTerms> sums(terms);
@@ -181,12 +181,12 @@ int32_t BinoINV(double q, int32_t n, double p) {
 }
 
 double BinoMEAN(int32_t k, int32_t n, double p) {
-    if (k < 0 || k > n) return 0.0;
+    if (dist::outside(k, 0, n)) return dist::kRejected;
     return store(static_cast<ext>(n) * p);
 }
 
 double BinoVAR(int32_t k, int32_t n, double p) {
-    if (k < 0 || k > n) return 0.0;
+    if (dist::outside(k, 0, n)) return dist::kRejected;
     return store(static_cast<ext>(n) * p * (1 - static_cast<ext>(p)));
 }
 

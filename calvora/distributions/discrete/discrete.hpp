@@ -22,14 +22,9 @@ inline constexpr double kInf = std::numeric_limits<double>::infinity();
 inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 inline constexpr std::uint64_t kSaturated64 = std::uint64_t{1} << 63;   // 2^63, the out-of-range pattern
 
-using special::ln;   // the extended logarithm handed back as a double, as every routine returns it
+using special::ln_stored;   // the extended logarithm handed back as a double, as every routine returns it
 
-// e^t with its limits: 0 at t = -inf, +inf at t = +inf (the plain exponential is NaN there).
-inline ext exp_lim(ext t) noexcept {
-    if (t == -std::numeric_limits<ext>::infinity()) return 0.0L;
-    if (t == std::numeric_limits<ext>::infinity()) return std::numeric_limits<ext>::infinity();
-    return env::exp(t);
-}
+using env::exp_lim;   // e^t with its limits at t = +-inf
 
 // --- rounded binomial coefficients ---------------------------------------------
 // ln C as GammaLn(a1) - GammaLn(b1) - GammaLn(c1), where a1 = u + 1, b1 = l + 1 and

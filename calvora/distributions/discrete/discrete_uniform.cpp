@@ -8,7 +8,9 @@
 
 #include "calvora/distributions/discrete.h"
 #include "frame/numenv.hpp"
+#include "distributions/guards.hpp"
 
+namespace dist = calvora::dist;
 using calvora::ext;
 using calvora::store;
 
@@ -25,28 +27,28 @@ bool Accepted(double x, int32_t n) noexcept {
 extern "C" {
 
 double DUniPDF(double x, int32_t n) {
-    if (!Accepted(x, n)) return 0.0;
+    if (!Accepted(x, n)) return dist::kRejected;
     return store(1 / static_cast<ext>(n));
 }
 
 double DUniCDF(double x, int32_t n) {
-    if (!Accepted(x, n)) return 0.0;
+    if (!Accepted(x, n)) return dist::kRejected;
     return store(std::floor(static_cast<ext>(x)) / n);
 }
 
 double DUniINV(double q, int32_t n) {
-    if (q < 0 || q > 1) return 0.0;
+    if (dist::probability_rejected(q)) return dist::kRejected;
     return store(static_cast<ext>(q) * n);
 }
 
 double DUniMEAN(double x, int32_t n) {
-    if (!Accepted(x, n)) return 0.0;
+    if (!Accepted(x, n)) return dist::kRejected;
     // note: n + 1 in floating point, so that n = 2147483647 has its mean too.
     return store((static_cast<ext>(n) + 1) / 2);
 }
 
 double DUniVAR(double x, int32_t n) {
-    if (!Accepted(x, n)) return 0.0;
+    if (!Accepted(x, n)) return dist::kRejected;
     return store((static_cast<ext>(n) * n - 1) / 12);
 }
 

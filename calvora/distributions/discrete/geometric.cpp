@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "calvora/distributions/discrete.h"
+#include "distributions/guards.hpp"
 #include "distributions/discrete/discrete.hpp"
 
 using namespace calvora;
@@ -19,7 +20,6 @@ using namespace calvora::discrete;
 
 namespace {
 
-bool Rejected(int32_t k, double p) noexcept { return k <= 0 || p <= 0 || p > 1; }
 
 // The literal formulas hold up to k = 1000 for p from 2^-10 on.  The stored 1 - p is
 // off by up to 1.1e-16 relative, and the k-th power multiplies that by k (GeoPDF(1e9,
@@ -43,32 +43,32 @@ ext LogSurvival(double k, double p) noexcept {
 extern "C" {
 
 double GeoPDF(int32_t k, double p) {
-    if (Rejected(k, p)) return 0.0;
+    if (k <= 0 || p == 0 || dist::probability_rejected(p)) return dist::kRejected;
     if (!InLiteralRegionGeo(k, p)) return store(static_cast<ext>(p) * exp_lim(LogSurvival(k - 1.0, p)));
     return store(static_cast<ext>(p) * std::pow(store(1 - static_cast<ext>(p)), static_cast<double>(k - 1)));
 }
 
 double GeoCDF(int32_t k, double p) {
-    if (Rejected(k, p)) return 0.0;
+    if (k <= 0 || p == 0 || dist::probability_rejected(p)) return dist::kRejected;
     if (!InLiteralRegionGeo(k, p)) return store(-std::expm1(LogSurvival(k, p)));
     return store(1 - static_cast<ext>(std::pow(store(1 - static_cast<ext>(p)), static_cast<double>(k))));
 }
 
 int32_t GeoINV(double q, double p) {
     // by design: a NaN q or p is rejected like one outside the range.
-    if (!(q >= 0 && q <= 1) || !(p > 0 && p <= 1)) return 0;
+    if (!dist::in_unit(q) || !(p > 0 && p <= 1)) return dist::kRejectedInt;
     if (!InLiteralRegionGeoInv(q, p))
         return to_int32_nearest(std::log1p(-static_cast<ext>(q)) / std::log1p(-static_cast<ext>(p)));
-    return to_int32_nearest(static_cast<ext>(ln(1 - static_cast<ext>(q))) / ln(1 - static_cast<ext>(p)));
+    return to_int32_nearest(static_cast<ext>(ln_stored(1 - static_cast<ext>(q))) / ln_stored(1 - static_cast<ext>(p)));
 }
 
 double GeoMEAN(int32_t k, double p) {
-    if (Rejected(k, p)) return 0.0;
+    if (k <= 0 || p == 0 || dist::probability_rejected(p)) return dist::kRejected;
     return store(1 / static_cast<ext>(p));
 }
 
 double GeoVAR(int32_t k, double p) {
-    if (Rejected(k, p)) return 0.0;
+    if (k <= 0 || p == 0 || dist::probability_rejected(p)) return dist::kRejected;
     return store((1 - static_cast<ext>(p)) / (static_cast<ext>(p) * p));
 }
 

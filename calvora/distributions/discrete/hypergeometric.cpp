@@ -18,6 +18,7 @@
 
 #include "calvora/arith.h"
 #include "calvora/distributions/discrete.h"
+#include "distributions/guards.hpp"
 #include "distributions/discrete/discrete.hpp"
 #include "distributions/discrete/search.hpp"
 #include "special/stirling.hpp"
@@ -226,13 +227,13 @@ using namespace calvora::discrete;
 extern "C" {
 
 double HygePDF(int32_t k, int32_t n, int32_t M, int32_t N) {
-    if (Rejected(k, n, M, N)) return 0.0;
+    if (Rejected(k, n, M, N)) return dist::kRejected;
     if (!InLiteralRegionHyge(n, M, N)) return store(LargeHyge(n, M, N).Mass(k));
     return store(HypergeometricTerm(k, n, M, N, Binomial64(N, n)));
 }
 
 double HygeCDF(int32_t k, int32_t n, int32_t M, int32_t N) {
-    if (Rejected(k, n, M, N)) return 0.0;
+    if (Rejected(k, n, M, N)) return dist::kRejected;
     if (!InLiteralRegionHyge(n, M, N)) return LargeHygeCDF(k, n, M, N);
     const HypergeometricTerms terms(n, M, N);
     return RoundedCdf(k, terms);
@@ -240,7 +241,7 @@ double HygeCDF(int32_t k, int32_t n, int32_t M, int32_t N) {
 
 int32_t HygeINV(double q, int32_t n, int32_t M, int32_t N) {
     // by design: a NaN q is rejected like q outside [0, 1].
-    if (!(q >= 0 && q <= 1)) return 0;
+    if (!dist::in_unit(q)) return dist::kRejectedInt;
     const bool valid = n >= 0 && M >= 0 && M <= N && n <= N;
     if (!InLiteralRegionHyge(n, M, N) || (valid && !LiteralSearchPlaces(q))) return LargeHygeINV(q, n, M, N);
     const HypergeometricTerms terms(n, M, N);
@@ -258,12 +259,12 @@ int32_t HygeINV(double q, int32_t n, int32_t M, int32_t N) {
 }
 
 double HygeMEAN(int32_t k, int32_t n, int32_t M, int32_t N) {
-    if (Rejected(k, n, M, N)) return 0.0;
+    if (Rejected(k, n, M, N)) return dist::kRejected;
     return store(static_cast<ext>(wrap_mul32(M, n)) / N);
 }
 
 double HygeVAR(int32_t k, int32_t n, int32_t M, int32_t N) {
-    if (Rejected(k, n, M, N)) return 0.0;
+    if (Rejected(k, n, M, N)) return dist::kRejected;
     const ext mean = static_cast<ext>(wrap_mul32(M, n)) / N;
     const ext share = 1 - static_cast<ext>(M) / N;
     const ext finite = static_cast<ext>(wrap_sub32(N, n)) / wrap_sub32(N, 1);

@@ -18,6 +18,7 @@
 
 #include "calvora/distributions/discrete.h"
 #include "calvora/special.h"
+#include "distributions/guards.hpp"
 #include "distributions/discrete/discrete.hpp"
 #include "distributions/discrete/search.hpp"
 #include "special/beta_integers.hpp"
@@ -28,7 +29,6 @@ using namespace calvora::discrete;
 
 namespace {
 
-bool Rejected(int32_t k, int32_t r, double p) noexcept { return k < 0 || r <= 0 || p < 0 || p > 1; }
 
 // by design: a coefficient above 2147483647 would turn into -2147483648 and the
 //   probability negative; it is taken as a floating value instead.
@@ -108,7 +108,7 @@ double Cdf(int32_t k, int32_t r, double p) {
 extern "C" {
 
 double _NBinoPDF(int32_t k, int32_t r, double p) {
-    if (Rejected(k, r, p)) return 0.0;
+    if (dist::negative(k) || r <= 0 || dist::probability_rejected(p)) return dist::kRejected;
     if (!InLiteralRegionNBino(k, r)) return LargeNBinoPDF(k, r, p);
     const double q = store(1 - static_cast<ext>(p));
     const int32_t c = Coefficient32(wrap_add32(r, k), wrap_add32(k, 1), r);
@@ -119,12 +119,12 @@ double _NBinoPDF(int32_t k, int32_t r, double p) {
 }
 
 double _NBinoCDF(int32_t k, int32_t r, double p) {
-    if (Rejected(k, r, p)) return 0.0;
+    if (dist::negative(k) || r <= 0 || dist::probability_rejected(p)) return dist::kRejected;
     return Cdf(k, r, p);
 }
 
 int32_t _NBinoINV(double q, int32_t r, double p) {
-    if (!(q >= 0 && q <= 1) || r <= 0 || !(p >= 0 && p <= 1)) return 0;
+    if (!dist::in_unit(q) || r <= 0 || !dist::in_unit(p)) return dist::kRejectedInt;
     auto g = [&](int32_t k) { return k < 0 ? 0.0 : Cdf(k, r, p); };
     // by design: p = 1 (no r-th other event ever comes) and q = 1 (never reached) keep
     //   the literal search and its end near 2^30.
@@ -149,12 +149,12 @@ int32_t _NBinoINV(double q, int32_t r, double p) {
 }
 
 double _NBinoE(int32_t k, int32_t r, double p) {
-    if (Rejected(k, r, p)) return 0.0;
+    if (dist::negative(k) || r <= 0 || dist::probability_rejected(p)) return dist::kRejected;
     return store(static_cast<ext>(p) * r / (1 - static_cast<ext>(p)));
 }
 
 double _NBinoVAR(int32_t k, int32_t r, double p) {
-    if (Rejected(k, r, p)) return 0.0;
+    if (dist::negative(k) || r <= 0 || dist::probability_rejected(p)) return dist::kRejected;
     return store(static_cast<ext>(p) * r / std::pow(store(1 - static_cast<ext>(p)), 2.0));
 }
 

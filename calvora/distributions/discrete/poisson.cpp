@@ -18,6 +18,7 @@
 
 #include "calvora/arith.h"
 #include "calvora/distributions/discrete.h"
+#include "distributions/guards.hpp"
 #include "distributions/discrete/discrete.hpp"
 #include "distributions/discrete/search.hpp"
 #include "special/poisson_tails.hpp"
@@ -26,7 +27,7 @@
 namespace calvora::discrete {
 
 PoissonTerms::PoissonTerms(double lambda_, bool scaled_) noexcept
-    : lambda(lambda_), ln_lambda(ln(lambda_)), scaled(scaled_), lo(0), hi(kSumEnd - 1),
+    : lambda(lambda_), ln_lambda(ln_stored(lambda_)), scaled(scaled_), lo(0), hi(kSumEnd - 1),
       b0(0), b1(kSumEnd - 1), mode(0), skippable(lambda_ > 0 && lambda_ < kInf), margin(0), grow(1) {
     // The terms rise while i + 1 <= lambda.
     if (skippable) {
@@ -119,16 +120,16 @@ using namespace calvora::discrete;
 extern "C" {
 
 double PoisPDF(int32_t k, double lambda) {
-    if (k < 0) return 0.0;
+    if (dist::negative(k)) return dist::kRejected;
     // by design: lambda = 0 is the point mass at 0 (the formula would meet 0 * ln 0).
     if (lambda == 0) return k == 0 ? 1.0 : 0.0;
     if (!InLiteralRegionPoisson(lambda)) return LargePoisPDF(k, lambda);
-    return store(env::exp(-static_cast<ext>(lambda) + static_cast<ext>(k) * ln(lambda) -
+    return store(env::exp(-static_cast<ext>(lambda) + static_cast<ext>(k) * ln_stored(lambda) -
                           GammaLn(static_cast<double>(k) + 1)));
 }
 
 double PoisCDF(int32_t k, double lambda) {
-    if (k < 0) return 0.0;
+    if (dist::negative(k)) return dist::kRejected;
     if (!InLiteralRegionPoisson(lambda)) return LargePoisBelow(k, lambda);
     PoissonCdf cdf(lambda);
     return cdf(k);
@@ -136,7 +137,7 @@ double PoisCDF(int32_t k, double lambda) {
 
 int32_t PoisINV(double q, double lambda) {
     // by design: a NaN q is rejected like q outside [0, 1].
-    if (!(q >= 0 && q <= 1)) return 0;
+    if (!dist::in_unit(q)) return dist::kRejectedInt;
     if (!InLiteralRegionPoisson(lambda) || (lambda > 0 && !LiteralSearchPlaces(q))) return LargePoisINV(q, lambda);
     PoissonCdf cdf(lambda);
     auto g = [&](int32_t k) { return k < 0 ? 0.0 : cdf(k); };

@@ -15,6 +15,7 @@
 #include "frame/numenv.hpp"
 #include "special/logexp.hpp"
 #include "special/special.hpp"
+#include "special/steps.hpp"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST(GammaInc, ValuesOfBothEvaluations) {
 // tells whether the evaluation reached its tolerance within those steps.
 double LiteralGammaInc(double a, double x, bool *met) {
     namespace env = calvora::env;
-    using calvora::special::ln;
+    using calvora::special::ln_stored;
     *met = false;
     if (x <= 1 || x < a) {
         double sum = 1, term = 1;
@@ -135,7 +136,7 @@ double LiteralGammaInc(double a, double x, bool *met) {
             sum = store(static_cast<ext>(sum) + term);
             if (static_cast<ext>(term) / sum < 1e-14) { *met = true; break; }
         }
-        return store(env::exp(static_cast<ext>(a) * ln(x) - x - GammaLn(store(static_cast<ext>(a) + 1)) + ln(sum)));
+        return store(env::exp(static_cast<ext>(a) * ln_stored(x) - x - GammaLn(store(static_cast<ext>(a) + 1)) + ln_stored(sum)));
     }
     double f = store(static_cast<ext>(x) + 1 - a), c = f, d = 0;
     for (int i = 1; i <= 99; ++i) {
@@ -150,7 +151,7 @@ double LiteralGammaInc(double a, double x, bool *met) {
         f = store(static_cast<ext>(f) * delta);
         if (std::fabs(static_cast<ext>(delta) - 1) < 1e-14) { *met = true; break; }
     }
-    const double q = store(env::exp(static_cast<ext>(a) * ln(x) - x - GammaLn(a) - ln(f)));
+    const double q = store(env::exp(static_cast<ext>(a) * ln_stored(x) - x - GammaLn(a) - ln_stored(f)));
     return store(1 - static_cast<ext>(q));
 }
 
@@ -484,7 +485,7 @@ double LiteralErfInv(double y) {
                   ((((0.012229801 * z + -0.329097515) * z + 1.442710462) * z + -2.118377725) * z + 1));
     } else {
         const ext t = (1 - static_cast<ext>(std::fabs(y))) / 2;
-        const ext w = store(env::sqrt(-static_cast<ext>(calvora::special::ln(t))));
+        const ext w = store(env::sqrt(-static_cast<ext>(calvora::special::ln_stored(t))));
         x = store((((1.641345311 * w + 3.429567803) * w + -1.624906493) * w + -1.970840454) /
                   ((1.6370678 * w + 3.5438892) * w + 1));
         if (y < 0) x = -x;
@@ -616,3 +617,41 @@ TEST(BetaInc, LiteralUpToShapeSum1e7ThenStirlingAndTemme) {
         EXPECT_TRUE(RelNear(BetaInc(x, 1e5, 1e9), BetaInc(x, std::nextafter(1e5, 0.0), 1e9), 3e-7)) << k;
     }
 }
+
+// The one step budget of the gamma series and fraction (99 literal steps) and the beta
+// fraction (100): the two rules each function had of its own, compared over a grid,
+// and the cases by value.  Below max(u, v) = 1e12 the old rules agreed with the shared
+// one; from 1e12 on the gamma rule fell back to its 99 steps, the beta rule (kept)
+// to the cap.
+TEST(StepBudget, MatchesBothFunctionsRulesAndItsCases) {
+    const auto old_rule = [](long literal, double u, double v, bool cap_from_1e12) -> long {
+        if (!(u > 0 && v > 0 && std::isfinite(u) && std::isfinite(v))) return literal;
+        const double big = std::fmax(u, v);
+        if (!(big < 1e12)) return cap_from_1e12 ? (1L << 24) : literal;
+        const double n = literal + 64 * std::sqrt(big);
+        return n < static_cast<double>(1L << 24) ? static_cast<long>(n) : (1L << 24);
+    };
+    const double args[] = {-1e13, -1, 0, 5e-324, 1e-300, 0.3, 1, 2.5, 450, 1e4, 9990, 1e5, 3.3e7,
+                           6.8e10, 6.9e10, 1e11, 9.99e11, kInf, kNaN};
+    for (double u : args) {
+        for (double v : args) {
+            EXPECT_EQ(calvora::special::StepBudget(100, u, v), old_rule(100, u, v, true)) << u << " " << v;
+            EXPECT_EQ(calvora::special::StepBudget(99, u, v), old_rule(99, u, v, false)) << u << " " << v;
+        }
+    }
+    struct Row {
+        int literal;
+        double u, v;
+        long want;
+    };
+    const Row rows[] = {
+        {99, 10000, 9990, 6499},  {100, 1, 1, 164},          {99, -1e13, 2, 99},
+        {100, kNaN, 1, 100},      {100, 2, kInf, 100},       {99, 0, 5, 99},
+        {99, 1e10, 1, 6400099},   {100, 6.9e10, 1, 1L << 24}, {99, 5, 1e12, 1L << 24},
+        {100, 1e300, 1, 1L << 24},
+    };
+    for (const Row &r : rows) {
+        EXPECT_EQ(calvora::special::StepBudget(r.literal, r.u, r.v), r.want) << r.u << " " << r.v;
+    }
+}
+

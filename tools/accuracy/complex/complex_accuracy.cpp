@@ -151,31 +151,30 @@ bool Same(const Complex &a, const Complex &b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-}  // namespace
+constexpr double pi = 3.141592653589793;
 
-int main(int argc, char **argv) {
-    const char *csv = sweep::TakeCsv(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s path/to/libcalvora.so [samples] [--csv FILE]\n", argv[0]);
-        return 2;
-    }
-    sweep::Open(argv[1]);
-    const int samples = argc > 2 ? std::atoi(argv[2]) : 5000;
-    const Lib lib;
-    std::mt19937_64 rng(3);
-    std::uniform_real_distribution<double> u(0, 1);
-    const double pi = 3.141592653589793;
+// The samples' source: one generator for every sweep, in order.
+// Arguments: |z| log-uniform 1e-8 .. 1e8 at any angle; near the axes; small.
+struct Draw {
+    int samples;
+    const Lib &lib;
+    std::mt19937_64 rng{3};
+    std::uniform_real_distribution<double> u{0, 1};
 
-    // Arguments: |z| log-uniform 1e-8 .. 1e8 at any angle; near the axes; small.
-    auto plane = [&](double lo, double hi) {
+    Complex Plane(double lo, double hi) {
         const double r = std::exp(std::log(lo) + u(rng) * (std::log(hi) - std::log(lo)));
         const int kind = static_cast<int>(rng() % 4);
         double t = (u(rng) * 2 - 1) * pi;
         if (kind == 1) t = (rng() % 4) * pi / 2 + (u(rng) - 0.5) * 1e-6;   // near an axis
         if (kind == 2) t = (rng() % 4) * pi / 2 + (u(rng) - 0.5) * 1e-12;
         return Complex{r * std::cos(t), r * std::sin(t)};
-    };
+    }
+};
 
+// The direct functions over the plane.
+void SweepDirect(Draw &g) {
+    const int samples = g.samples;
+    auto plane = [&g](double lo, double hi) { return g.Plane(lo, hi); };
     const char *direct[] = {"CSin", "CCos", "CTan", "CCot", "CSinh", "CCosh", "CTanh", "CCoth"};
     for (const char *name : direct) {
         g_domains[name] = "|z| 1e-8 .. 700, any angle, near the axes";
@@ -199,8 +198,15 @@ int main(int argc, char **argv) {
             Note(name, true, std::hypot(z.re, z.im), w, want);
         }
     }
+}
 
-    // Inverse functions: the plane, the axes, and the cuts (both signs of zero).
+// Inverse functions: the plane, the axes, and the cuts (both signs of zero).
+void SweepInverse(Draw &g) {
+    const int samples = g.samples;
+    std::mt19937_64 &rng = g.rng;
+    std::uniform_real_distribution<double> &u = g.u;
+    const Lib &lib = g.lib;
+    auto plane = [&g](double lo, double hi) { return g.Plane(lo, hi); };
     const char *inverse[] = {"CASin", "CACos", "CATan", "CACot", "CASinh", "CACosh", "CATanh", "CACoth"};
     for (const char *name : inverse) {
         g_domains[name] = "|z| 1e-8 .. 1e8, near the axes, on the cuts";
@@ -265,8 +271,12 @@ int main(int argc, char **argv) {
             }
         }
     }
+}
 
-    // Arithmetic, modulus, argument, polar construction.
+// Arithmetic.
+void SweepArithmetic(Draw &g) {
+    const int samples = g.samples;
+    auto plane = [&g](double lo, double hi) { return g.Plane(lo, hi); };
     using F2 = void (*)(const Complex *, const Complex *, Complex *);
     const char *arith[] = {"CAdd", "CSub", "CMul", "CDiv"};
     for (const char *name : arith) {
@@ -282,65 +292,93 @@ int main(int argc, char **argv) {
             Note(name, true, std::hypot(a.re, a.im), w, want);
         }
     }
-    {
-        const auto cabs = Sym<double (*)(const Complex *)>("CAbs"), carg = Sym<double (*)(const Complex *)>("CArg");
-        const auto pol = Sym<void (*)(double, double, Complex *)>("GetCmplxPol");
-        g_domains["CAbs"] = g_domains["CArg"] = "|z| 1e-8 .. 1e8";
-        g_domains["GetCmplxPol"] = "r 1e-8 .. 1e8, |phi| to 1e22";
-        for (int i = 0; i < samples; ++i) {
-            const Complex z = plane(1e-8, 1e8);
-            const M x(z.re), y(z.im);
-            const double mag = std::hypot(z.re, z.im);
-            Note("CAbs", true, mag, {cabs(&z), 0}, {Sqrt(x * x + y * y), M(0)});
-            // the angle against pi as the library takes it: the quarter-turn literal decides on the axis
-            Note("CArg", true, mag, {carg(&z), 0}, {Atan2(y, x), M(0)});
-            const double r = std::exp(std::log(1e-8) + u(rng) * std::log(1e16));
-            const double phi = (u(rng) - 0.5) * std::exp(u(rng) * std::log(1e22));
-            Complex w;
-            pol(r, phi, &w);
-            Note("GetCmplxPol", true, std::fabs(phi), w, {Cos(M(phi)) * M(r), Sin(M(phi)) * M(r)});
-        }
-    }
+}
 
-    // Powers, roots, logarithms from the modulus and argument CAbs and CArg give.
-    {
-        const auto cabs = Sym<double (*)(const Complex *)>("CAbs"), carg = Sym<double (*)(const Complex *)>("CArg");
-        const auto cpow = Sym<void (*)(const Complex *, int32_t, Complex *)>("CPow");
-        const auto cnrt = Sym<void (*)(const Complex *, int32_t, Complex *)>("CNRt");
-        const auto cnrts = Sym<void (*)(const Complex *, int32_t, int32_t, Complex *)>("CNRts");
-        const auto cln = Sym<F1>("CLn");
-        const auto clns = Sym<void (*)(const Complex *, int32_t, Complex *)>("CLns");
-        g_domains["CPow"] = "|z| 1e-3 .. 1e3, k -40 .. 40";
-        g_domains["CNRt"] = g_domains["CNRts"] = "|z| 1e-8 .. 1e8, k 1 .. 40, j 0 .. k - 1";
-        g_domains["CLn"] = g_domains["CLns"] = "|z| 1e-8 .. 1e8, j -5 .. 5";
-        for (int i = 0; i < samples; ++i) {
-            const Complex z = plane(1e-3, 1e3), zw = plane(1e-8, 1e8);
-            const int k = static_cast<int>(rng() % 81) - 40, kr = 1 + static_cast<int>(rng() % 40);
-            const int j = static_cast<int>(rng() % kr), jl = static_cast<int>(rng() % 11) - 5;
-            Complex w;
-            {
-                const M rho(cabs(&z)), th(carg(&z));
-                M m;
-                mpfr_pow_si(m.v, rho.v, k, MPFR_RNDN);
-                const M phi = th * M(k);
-                cpow(&z, k, &w);
-                if (std::isfinite(m.d()) && m.d() != 0) Note("CPow", true, std::hypot(z.re, z.im), w, {Cos(phi) * m, Sin(phi) * m});
-            }
-            const M rho(cabs(&zw)), th(carg(&zw));
-            M m;
-            mpfr_rootn_ui(m.v, rho.v, kr, MPFR_RNDN);
-            const double mag = std::hypot(zw.re, zw.im);
-            cnrt(&zw, kr, &w);
-            Note("CNRt", true, mag, w, {Cos(th / M(kr)) * m, Sin(th / M(kr)) * m});
-            cnrts(&zw, kr, j, &w);
-            const M phj = (th + M(2 * j) * M(pi)) / M(kr);
-            Note("CNRts", true, mag, w, {Cos(phj) * m, Sin(phj) * m});
-            cln(&zw, &w);
-            Note("CLn", true, mag, w, {Log(rho), th});
-            clns(&zw, jl, &w);
-            Note("CLns", true, mag, w, {Log(rho), th + M(2 * jl) * M(pi)});
-        }
+// Modulus, argument, polar construction.
+void SweepPolar(Draw &g) {
+    const int samples = g.samples;
+    std::mt19937_64 &rng = g.rng;
+    std::uniform_real_distribution<double> &u = g.u;
+    auto plane = [&g](double lo, double hi) { return g.Plane(lo, hi); };
+    const auto cabs = Sym<double (*)(const Complex *)>("CAbs"), carg = Sym<double (*)(const Complex *)>("CArg");
+    const auto pol = Sym<void (*)(double, double, Complex *)>("GetCmplxPol");
+    g_domains["CAbs"] = g_domains["CArg"] = "|z| 1e-8 .. 1e8";
+    g_domains["GetCmplxPol"] = "r 1e-8 .. 1e8, |phi| to 1e22";
+    for (int i = 0; i < samples; ++i) {
+        const Complex z = plane(1e-8, 1e8);
+        const M x(z.re), y(z.im);
+        const double mag = std::hypot(z.re, z.im);
+        Note("CAbs", true, mag, {cabs(&z), 0}, {Sqrt(x * x + y * y), M(0)});
+        // the angle against pi as the library takes it: the quarter-turn literal decides on the axis
+        Note("CArg", true, mag, {carg(&z), 0}, {Atan2(y, x), M(0)});
+        const double r = std::exp(std::log(1e-8) + u(rng) * std::log(1e16));
+        const double phi = (u(rng) - 0.5) * std::exp(u(rng) * std::log(1e22));
+        Complex w;
+        pol(r, phi, &w);
+        Note("GetCmplxPol", true, std::fabs(phi), w, {Cos(M(phi)) * M(r), Sin(M(phi)) * M(r)});
     }
+}
+
+// Powers, roots, logarithms from the modulus and argument CAbs and CArg give.
+void SweepPowers(Draw &g) {
+    const int samples = g.samples;
+    std::mt19937_64 &rng = g.rng;
+    auto plane = [&g](double lo, double hi) { return g.Plane(lo, hi); };
+    const auto cabs = Sym<double (*)(const Complex *)>("CAbs"), carg = Sym<double (*)(const Complex *)>("CArg");
+    const auto cpow = Sym<void (*)(const Complex *, int32_t, Complex *)>("CPow");
+    const auto cnrt = Sym<void (*)(const Complex *, int32_t, Complex *)>("CNRt");
+    const auto cnrts = Sym<void (*)(const Complex *, int32_t, int32_t, Complex *)>("CNRts");
+    const auto cln = Sym<F1>("CLn");
+    const auto clns = Sym<void (*)(const Complex *, int32_t, Complex *)>("CLns");
+    g_domains["CPow"] = "|z| 1e-3 .. 1e3, k -40 .. 40";
+    g_domains["CNRt"] = g_domains["CNRts"] = "|z| 1e-8 .. 1e8, k 1 .. 40, j 0 .. k - 1";
+    g_domains["CLn"] = g_domains["CLns"] = "|z| 1e-8 .. 1e8, j -5 .. 5";
+    for (int i = 0; i < samples; ++i) {
+        const Complex z = plane(1e-3, 1e3), zw = plane(1e-8, 1e8);
+        const int k = static_cast<int>(rng() % 81) - 40, kr = 1 + static_cast<int>(rng() % 40);
+        const int j = static_cast<int>(rng() % kr), jl = static_cast<int>(rng() % 11) - 5;
+        Complex w;
+        {
+            const M rho(cabs(&z)), th(carg(&z));
+            M m;
+            mpfr_pow_si(m.v, rho.v, k, MPFR_RNDN);
+            const M phi = th * M(k);
+            cpow(&z, k, &w);
+            if (std::isfinite(m.d()) && m.d() != 0) Note("CPow", true, std::hypot(z.re, z.im), w, {Cos(phi) * m, Sin(phi) * m});
+        }
+        const M rho(cabs(&zw)), th(carg(&zw));
+        M m;
+        mpfr_rootn_ui(m.v, rho.v, kr, MPFR_RNDN);
+        const double mag = std::hypot(zw.re, zw.im);
+        cnrt(&zw, kr, &w);
+        Note("CNRt", true, mag, w, {Cos(th / M(kr)) * m, Sin(th / M(kr)) * m});
+        cnrts(&zw, kr, j, &w);
+        const M phj = (th + M(2 * j) * M(pi)) / M(kr);
+        Note("CNRts", true, mag, w, {Cos(phj) * m, Sin(phj) * m});
+        cln(&zw, &w);
+        Note("CLn", true, mag, w, {Log(rho), th});
+        clns(&zw, jl, &w);
+        Note("CLns", true, mag, w, {Log(rho), th + M(2 * jl) * M(pi)});
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    const char *csv = sweep::TakeCsv(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s path/to/libcalvora.so [samples] [--csv FILE]\n", argv[0]);
+        return 2;
+    }
+    sweep::Open(argv[1]);
+    const int samples = argc > 2 ? std::atoi(argv[2]) : 5000;
+    const Lib lib;
+    Draw g{samples, lib};
+    SweepDirect(g);
+    SweepInverse(g);
+    SweepArithmetic(g);
+    SweepPolar(g);
+    SweepPowers(g);
     g_table.Print(g_domains);
     g_table.WriteCsv(csv);
     return 0;

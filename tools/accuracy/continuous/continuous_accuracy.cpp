@@ -376,7 +376,7 @@ void exponential() {
     }
 }
 
-void uniform_triangular() {
+void uniform() {
     Big ref, t, u;
     const double ends[][2] = {{1, 5}, {-3, 1e-3}, {-1e300, 1e300}};
     for (const auto &e : ends) {
@@ -408,6 +408,10 @@ void uniform_triangular() {
             }
         }
     }
+}
+
+void triangular() {
+    Big ref, t, u;
     const double tri[][3] = {{0, 4, 1}, {-1, 1, 0}, {0, 1, 1e-9}, {2, 3, 3}};
     for (const auto &e : tri) {
         const double a = e[0], b = e[1], c = e[2];
@@ -768,7 +772,8 @@ int main(int argc, char **argv) {
     }
     normal();
     exponential();
-    uniform_triangular();
+    uniform();
+    triangular();
     weibull();
     weibull_moments();
     beta_family();

@@ -119,23 +119,14 @@ std::vector<double> NearHalfPi(int n, double kmax, unsigned seed) {
 
 #define REF(expr) [](mpfr_t r, const mpfr_t x) { expr; }
 
-}  // namespace
+constexpr double big = 1.7976931348623157e308, tiny = 1e-300;
 
-int main(int argc, char **argv) {
-    const char *csv = sweep::TakeCsv(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s path/to/libcalvora.so [samples per range] [--csv FILE]\n", argv[0]);
-        return 2;
-    }
-    sweep::Open(argv[1]);
-    using sweep::Sym;
-    const int samples = argc > 2 ? std::atoi(argv[2]) : 20000;
-    auto note = [](const char *name, const char *region, double x, double got, double want) {
-        g_table.Note(name, region, "x", x, sweep::UlpDistance(got, want), "ulp");
-    };
-    std::map<std::string, std::string> domains;
+void note(const char *name, const char *region, double x, double got, double want) {
+    g_table.Note(name, region, "x", x, sweep::UlpDistance(got, want), "ulp");
+}
 
-    const double big = 1.7976931348623157e308, tiny = 1e-300;
+// The one-argument exports, each with its reference and ranges.
+std::vector<Case> UnaryCases() {
     // every finite double, by size, near the zeros, across the unit's boundary
     const std::vector<Range> circular = {{-10, 10, false}, {tiny, big, true}, {-big, -tiny, true},
                                          {1e3, 1e5, true}, {-1e5, -1e3, true}, {1e-12, 1e-3, true, 3.141592653589793},
@@ -144,7 +135,7 @@ int main(int argc, char **argv) {
                                          {-1, -1e-17, true, 1}, {1e-17, 1, true, -1}};
     const std::vector<Range> log_ranges = {{5e-324, big, true}, {0.5, 2, false}, {1e-16, 0.5, true, 1},
                                            {-0.5, -1e-16, true, 1}};
-    const std::vector<Case> cases = {
+    return {
         {"Exp", REF(mpfr_exp(r, x, MPFR_RNDN)), {{-745, 709.7, false}, {-1, 1, false}, {1e-300, 1, true}},
          "[-745, 709.7], small"},
         {"Ln", REF(mpfr_log(r, x, MPFR_RNDN)), log_ranges, "(0, max], 1 +- 1e-16.."},
@@ -184,7 +175,11 @@ int main(int argc, char **argv) {
          {{1, 10, false}, {-10, -1, false}, {1, big, true}, {-big, -1, true}, {1e-16, 1e-2, true, 1}},
          "|x| > 1, 1 + 1e-16..", ACothLiteral},
     };
+}
 
+void SweepUnary(int samples, std::map<std::string, std::string> &domains) {
+    using sweep::Sym;
+    const std::vector<Case> cases = UnaryCases();
     for (const Case &c : cases) {
         const Unary f = Sym<Unary>(c.name);
         domains[c.name] = c.domain;
@@ -200,83 +195,113 @@ int main(int argc, char **argv) {
             note(c.name, RegionOf(c.literal, x), x, f(x), RefOf(c.ref, x, c.prec));
         }
     }
+}
 
-    {   // Log(x, base): x over the positive range, a handful of bases.
-        using Binary = double (*)(double, double);
-        const Binary f = Sym<Binary>("Log");
-        const double bases[] = {2, 3, 10, 0.5, 1.5, 1e10, 1e-10, 1 + 0x1p-40, 1 - 0x1p-30, 1e300};
-        for (double base : bases) {
-            for (double x : Grid({{tiny, big, true}}, samples / 4)) {
-                mpfr_t mx, mb, mr;
-                mpfr_inits2(kPrec, mx, mb, mr, static_cast<mpfr_ptr>(nullptr));
-                mpfr_set_d(mx, x, MPFR_RNDN);
-                mpfr_set_d(mb, base, MPFR_RNDN);
-                mpfr_log(mr, mx, MPFR_RNDN);
-                mpfr_log(mb, mb, MPFR_RNDN);
-                mpfr_div(mr, mr, mb, MPFR_RNDN);
-                note("Log", "literal", x, f(x, base), mpfr_get_d(mr, MPFR_RNDN));
-                mpfr_clears(mx, mb, mr, static_cast<mpfr_ptr>(nullptr));
-            }
+// Log(x, base): x over the positive range, a handful of bases.
+void SweepLog(int samples, std::map<std::string, std::string> &domains) {
+    using sweep::Sym;
+    using Binary = double (*)(double, double);
+    const Binary f = Sym<Binary>("Log");
+    const double bases[] = {2, 3, 10, 0.5, 1.5, 1e10, 1e-10, 1 + 0x1p-40, 1 - 0x1p-30, 1e300};
+    for (double base : bases) {
+        for (double x : Grid({{tiny, big, true}}, samples / 4)) {
+            mpfr_t mx, mb, mr;
+            mpfr_inits2(kPrec, mx, mb, mr, static_cast<mpfr_ptr>(nullptr));
+            mpfr_set_d(mx, x, MPFR_RNDN);
+            mpfr_set_d(mb, base, MPFR_RNDN);
+            mpfr_log(mr, mx, MPFR_RNDN);
+            mpfr_log(mb, mb, MPFR_RNDN);
+            mpfr_div(mr, mr, mb, MPFR_RNDN);
+            note("Log", "literal", x, f(x, base), mpfr_get_d(mr, MPFR_RNDN));
+            mpfr_clears(mx, mb, mr, static_cast<mpfr_ptr>(nullptr));
         }
-        domains["Log"] = "x in (0, max], 10 bases (1 +- 2^-40.., 1e300)";
     }
-    {   // _FrExp: the mantissa against the exact split (|m| in [0.5, 1)).
-        using FrExp = double (*)(double, int32_t *);
-        const FrExp f = Sym<FrExp>("_FrExp");
-        for (double x : Grid({{5e-324, big, true}, {-big, -5e-324, true}}, samples)) {
-            int32_t e;
-            const double m = f(x, &e);
-            int ee;
-            const double want = std::frexp(x, &ee);
-            // a mantissa a hair below 0.5 with e one larger is the same split: compare the values
-            note("_FrExp", "literal", x, std::ldexp(m, e - ee), want);
-        }
-        domains["_FrExp"] = "all finite, m * 2^(e - exact e)";
+    domains["Log"] = "x in (0, max], 10 bases (1 +- 2^-40.., 1e300)";
+}
+
+// _FrExp: the mantissa against the exact split (|m| in [0.5, 1)).
+void SweepFrExp(int samples, std::map<std::string, std::string> &domains) {
+    using sweep::Sym;
+    using FrExp = double (*)(double, int32_t *);
+    const FrExp f = Sym<FrExp>("_FrExp");
+    for (double x : Grid({{5e-324, big, true}, {-big, -5e-324, true}}, samples)) {
+        int32_t e;
+        const double m = f(x, &e);
+        int ee;
+        const double want = std::frexp(x, &ee);
+        // a mantissa a hair below 0.5 with e one larger is the same split: compare the values
+        note("_FrExp", "literal", x, std::ldexp(m, e - ee), want);
     }
-    {   // _LdExp: the value m * 2^e, normalising the pair as a side effect.
-        using LdExp = double (*)(double *, int32_t *);
-        const LdExp f = Sym<LdExp>("_LdExp");
-        std::mt19937 rng(7);
-        for (double x : Grid({{1e-10, 1e10, true}, {-1e10, -1e-10, true}}, samples)) {
-            int32_t e = static_cast<int32_t>(rng() % 2001) - 1000;
-            double m = x;
-            const int want_e = e;
-            const double got = f(&m, &e);
-            note("_LdExp", "literal", x, got, std::ldexp(x, want_e));
-        }
-        domains["_LdExp"] = "m in 1e-10..1e10, e in -1000..1000";
+    domains["_FrExp"] = "all finite, m * 2^(e - exact e)";
+}
+
+// _LdExp: the value m * 2^e, normalising the pair as a side effect.
+void SweepLdExp(int samples, std::map<std::string, std::string> &domains) {
+    using sweep::Sym;
+    using LdExp = double (*)(double *, int32_t *);
+    const LdExp f = Sym<LdExp>("_LdExp");
+    std::mt19937 rng(7);
+    for (double x : Grid({{1e-10, 1e10, true}, {-1e10, -1e-10, true}}, samples)) {
+        int32_t e = static_cast<int32_t>(rng() % 2001) - 1000;
+        double m = x;
+        const int want_e = e;
+        const double got = f(&m, &e);
+        note("_LdExp", "literal", x, got, std::ldexp(x, want_e));
     }
-    {   // DMS then DMS2: the round trip against the angle.
-        struct DmsAngle { int32_t d, m, s, gap; double ms; };
-        using Dms = int8_t (*)(double, DmsAngle *);
-        using Dms2 = double (*)(const DmsAngle *);
-        const Dms to = Sym<Dms>("DMS");
-        const Dms2 back = Sym<Dms2>("DMS2");
-        // DMS2 against the exact angle its record holds; DMS against the
-        // angle it split (the 15-decimal rounding of its remainders shows here).
-        // note: DMS2 rounds to 16 decimals, so angles below 1 keep fewer than 16 digits.
-        for (double x : Grid({{1, 360, false}, {-360, -1, false}, {1, 1e6, true}}, samples)) {
-            DmsAngle r;
-            to(x, &r);
-            note("DMS", "literal", x, back(&r), x);
-            mpfr_t s, t;
-            mpfr_inits2(kPrec, s, t, static_cast<mpfr_ptr>(nullptr));
-            mpfr_set_si(s, r.d, MPFR_RNDN);
-            mpfr_set_si(t, r.m, MPFR_RNDN);
-            mpfr_div_ui(t, t, 60, MPFR_RNDN);
-            mpfr_add(s, s, t, MPFR_RNDN);
-            mpfr_set_si(t, r.s, MPFR_RNDN);
-            mpfr_div_ui(t, t, 3600, MPFR_RNDN);
-            mpfr_add(s, s, t, MPFR_RNDN);
-            mpfr_set_d(t, r.ms, MPFR_RNDN);
-            mpfr_div_ui(t, t, 3600000, MPFR_RNDN);
-            mpfr_add(s, s, t, MPFR_RNDN);
-            note("DMS2", "literal", x, back(&r), mpfr_get_d(s, MPFR_RNDN));
-            mpfr_clears(s, t, static_cast<mpfr_ptr>(nullptr));
-        }
-        domains["DMS"] = "DMS2(DMS(x)) vs x, 1 <= |x| <= 1e6";
-        domains["DMS2"] = "vs the record's exact angle";
+    domains["_LdExp"] = "m in 1e-10..1e10, e in -1000..1000";
+}
+
+// DMS then DMS2: the round trip against the angle.
+void SweepDms(int samples, std::map<std::string, std::string> &domains) {
+    using sweep::Sym;
+    struct DmsAngle { int32_t d, m, s, gap; double ms; };
+    using Dms = int8_t (*)(double, DmsAngle *);
+    using Dms2 = double (*)(const DmsAngle *);
+    const Dms to = Sym<Dms>("DMS");
+    const Dms2 back = Sym<Dms2>("DMS2");
+    // DMS2 against the exact angle its record holds; DMS against the
+    // angle it split (the 15-decimal rounding of its remainders shows here).
+    // note: DMS2 rounds to 16 decimals, so angles below 1 keep fewer than 16 digits.
+    for (double x : Grid({{1, 360, false}, {-360, -1, false}, {1, 1e6, true}}, samples)) {
+        DmsAngle r;
+        to(x, &r);
+        note("DMS", "literal", x, back(&r), x);
+        mpfr_t s, t;
+        mpfr_inits2(kPrec, s, t, static_cast<mpfr_ptr>(nullptr));
+        mpfr_set_si(s, r.d, MPFR_RNDN);
+        mpfr_set_si(t, r.m, MPFR_RNDN);
+        mpfr_div_ui(t, t, 60, MPFR_RNDN);
+        mpfr_add(s, s, t, MPFR_RNDN);
+        mpfr_set_si(t, r.s, MPFR_RNDN);
+        mpfr_div_ui(t, t, 3600, MPFR_RNDN);
+        mpfr_add(s, s, t, MPFR_RNDN);
+        mpfr_set_d(t, r.ms, MPFR_RNDN);
+        mpfr_div_ui(t, t, 3600000, MPFR_RNDN);
+        mpfr_add(s, s, t, MPFR_RNDN);
+        note("DMS2", "literal", x, back(&r), mpfr_get_d(s, MPFR_RNDN));
+        mpfr_clears(s, t, static_cast<mpfr_ptr>(nullptr));
     }
+    domains["DMS"] = "DMS2(DMS(x)) vs x, 1 <= |x| <= 1e6";
+    domains["DMS2"] = "vs the record's exact angle";
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    const char *csv = sweep::TakeCsv(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s path/to/libcalvora.so [samples per range] [--csv FILE]\n", argv[0]);
+        return 2;
+    }
+    sweep::Open(argv[1]);
+    const int samples = argc > 2 ? std::atoi(argv[2]) : 20000;
+    std::map<std::string, std::string> domains;
+
+    SweepUnary(samples, domains);
+    SweepLog(samples, domains);
+    SweepFrExp(samples, domains);
+    SweepLdExp(samples, domains);
+    SweepDms(samples, domains);
     g_table.Print(domains);
     g_table.WriteCsv(csv);
     return 0;

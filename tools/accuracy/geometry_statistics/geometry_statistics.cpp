@@ -231,163 +231,202 @@ Exact ExactOf(const double *v, std::uint64_t n) {
     return e;
 }
 
-void Statistics(int samples) {
+// The samples' source, shared by every step in order.
+struct Gen {
+    std::mt19937_64 rng{2};
+    std::uniform_real_distribution<double> u{0, 1};
+    std::normal_distribution<double> g{0, 1};
+};
+
+// One sample of each kind in turn: v for the single-sample exports, b = x then y
+// for the paired ones.
+struct Sample {
+    int kind;
+    std::uint64_t n;
+    std::vector<double> v, b;
+};
+
+Sample DrawSample(int t, Gen &gen) {
+    std::mt19937_64 &rng = gen.rng;
+    std::uniform_real_distribution<double> &u = gen.u;
+    std::normal_distribution<double> &g = gen.g;
+    const int kind = t % 5;
+    const std::uint64_t n = 2 + rng() % (t % 3 == 0 ? 1000 : 30);
+    std::vector<double> v(n), b(2 * n);
+    const double offset = std::exp(std::log(1e8) + u(rng) * std::log(1e7));
+    for (std::uint64_t i = 0; i < n; ++i) {
+        double x = 0, y = 0;
+        switch (kind) {
+            case 0: x = u(rng) + 0.5; break;
+            case 1: x = g(rng) + 3; break;
+            case 2: x = offset + std::floor(u(rng) * 64) / 8; break;
+            case 3: x = (rng() & 1 ? -1 : 1) * std::exp(u(rng) * 40); break;
+            default: x = std::exp((u(rng) - 0.5) * 2 * std::log(1e300)); break;
+        }
+        v[i] = x;
+        b[i] = x;
+        // a line with noise of unit or tiny size (kinds 0 to 2), unrelated samples (3, 4)
+        y = (kind == 2 ? 2 * offset : 0) + 3 * (b[i] - (kind == 2 ? offset : 0)) + g(rng) * (u(rng) < 0.5 ? 1 : 1e-6);
+        // note: for unrelated samples over many decades the intercept and the
+        // residuals can be far smaller than the terms they come from; the
+        // mended forms carry 64 bits, so their error there is that ratio
+        // times 2^-64 (reported apart as "wide, ill-conditioned" below).
+        if (kind >= 3) y = (kind == 4 ? std::exp((u(rng) - 0.5) * 2 * std::log(1e100)) : g(rng) * 1e3);
+        if (kind == 4) b[i] = std::exp((u(rng) - 0.5) * 2 * std::log(1e100));
+        b[n + i] = y;
+    }
+    return {kind, n, v, b};
+}
+
+// The confidence half-width: s z / sqrt(n), z = sqrt 2 erf^-1(1 - alpha).
+void NoteConfidence(const std::vector<double> &v, std::uint64_t n, const Exact &e, double alpha) {
     using sweep::Sym;
-    std::mt19937_64 rng(2);
-    std::uniform_real_distribution<double> u(0, 1);
-    std::normal_distribution<double> g(0, 1);
-    const char *kinds[] = {"uniform", "normal", "offset", "mixed", "wide"};
+    const double param = static_cast<double>(n);
+    const double got = Sym<double (*)(const double *, double, std::uint64_t)>("_ArrayConfidence")(v.data(), alpha, n);
+    mpfr_t lo, hi, mid, ef, t;
+    mpfr_inits2(160, lo, hi, mid, ef, t, static_cast<mpfr_ptr>(nullptr));
+    mpfr_set_d(t, alpha, MPFR_RNDN);
+    mpfr_ui_sub(t, 1, t, MPFR_RNDN);
+    mpfr_set_ui(lo, 0, MPFR_RNDN);
+    mpfr_set_ui(hi, 10, MPFR_RNDN);
+    for (int k = 0; k < 150; ++k) {
+        mpfr_add(mid, lo, hi, MPFR_RNDN);
+        mpfr_div_2ui(mid, mid, 1, MPFR_RNDN);
+        mpfr_erf(ef, mid, MPFR_RNDN);
+        if (mpfr_cmp(ef, t) < 0) mpfr_set(lo, mid, MPFR_RNDN); else mpfr_set(hi, mid, MPFR_RNDN);
+    }
+    M z;
+    mpfr_set(z.v, lo, MPFR_RNDN);
+    z = z * Sqrt(M(2));
+    mpfr_clears(lo, hi, mid, ef, t, static_cast<mpfr_ptr>(nullptr));
+    // the formula: t = (1 - alpha/2) 2 - 1 stored, z = ErfINV(t) sqrt 2 stored
+    const double tt = static_cast<double>((1 - static_cast<ext>(alpha) / 2) * 2 - 1);
+    const double zl = static_cast<double>(static_cast<ext>(Sym<double (*)(double)>("ErfINV")(tt)) * 1.414213562373095);
+    const double hl = static_cast<double>(static_cast<ext>(Sym<S1>("ArrStd")(v.data(), n)) * zl / std::sqrt(static_cast<ext>(n)));
+    const bool literal = Same(got, hl);
+    NoteRel("_ArrayConfidence", literal, "n", param, got, Sqrt(e.d2 / N(n - 1)) * z / Sqrt(N(n)));
+}
+
+void NoteSingle(const std::vector<double> &v, std::uint64_t n, const Exact &e) {
+    using sweep::Sym;
+    const double param = static_cast<double>(n);
+    const bool positive = std::all_of(v.begin(), v.end(), [](double x) { return x > 0; });
+    auto one = [&](const char *name, double (*lit)(const double *, std::uint64_t), const M &want) {
+        const double got = Sym<S1>(name)(v.data(), n);
+        NoteRel(name, Same(got, lit(v.data(), n)), "n", param, got, want);
+    };
+    one("ArrSum", literal::Sum, e.sum);
+    one("ArrMean", literal::Mean, e.mean);
+    one("ArrVar", literal::Var, e.d2 / N(n - 1));
+    one("ArrStd", literal::Std, Sqrt(e.d2 / N(n - 1)));
+    {
+        const M m2 = e.d2 / N(n);
+        one("_ArrayKurt", literal::Kurt, e.d4 / N(n) / (m2 * m2) - M(3));
+    }
+    if (positive) {
+        M gm;
+        mpfr_set_prec(gm.v, 256);
+        mpfr_div_ui(gm.v, e.logsum.v, n, MPFR_RNDN);
+        mpfr_exp(gm.v, gm.v, MPFR_RNDN);
+        one("_ArrayGeoMean", literal::GeoMean, gm);
+        one("_ArrayHarMean", literal::HarMean, N(n) / e.harm);
+    }
+}
+
+void NotePaired(const std::vector<double> &b, std::uint64_t n) {
+    using sweep::Sym;
+    const double param = static_cast<double>(n);
+    // paired: x = b[0..n), y = b[n..2n)
+    M mx, my;
+    for (std::uint64_t i = 0; i < n; ++i) mx = mx + M(b[i]), my = my + M(b[n + i]);
+    mx = mx / N(n);
+    my = my / N(n);
+    M qx, qy, cxy;
+    for (std::uint64_t i = 0; i < n; ++i) {
+        const M dx = M(b[i]) - mx, dy = M(b[n + i]) - my;
+        qx = qx + dx * dx;
+        qy = qy + dy * dy;
+        cxy = cxy + dx * dy;
+    }
+    if (mpfr_zero_p(qx.v) || mpfr_zero_p(qy.v)) return;   // a constant sample: no line
+    const M slope = cxy / qx, r = cxy / Sqrt(qx * qy);
+    // condition of the intercept and the residual: the terms against the result
+    const double cond_a = std::fabs((mx * slope).d()) / std::fabs((my - mx * slope).d());
+    const double cond_e = qy.d() / std::fabs((qy - cxy * cxy / qx).d());
+    auto two = [&](const char *name, double (*lit)(const double *, std::uint64_t), const M &want) {
+        const double got = Sym<S1>(name)(b.data(), n);
+        std::string shown = name;
+        const bool intercept = shown == "_ArrayIntSec", residual = shown == "_ArrayStdErr";
+        if ((intercept && cond_a > 1e4) || (residual && cond_e > 1e8)) shown += " (cond > 1e4)";
+        const bool literal = Same(got, lit(b.data(), n));
+        g_table.Note(shown, literal ? "literal" : "mended", "n", param, sweep::RelDistance(got, want.d()), "rel");
+    };
+    two("_ArraySumSqrDev", literal::SumSqrDev, qx);
+    two("_ArrayCovarn", literal::Covarn, cxy);
+    two("_ArrayCovar", literal::Covar, cxy / N(n));
+    two("_ArrayKorrel", literal::Korrel, r);
+    two("_ArrayKorrel2", literal::Korrel2, r * r);
+    if (n > 2) two("_ArrayStdErr", literal::StdErr, Sqrt((qy - cxy * cxy / qx) / N(n - 2)));
+    two("_ArraySlope", literal::Slope, slope);
+    two("_ArrayIntSec", literal::IntSec, my - mx * slope);
+}
+
+// Selections: exact elements or the mean of two; no rounding beyond one.
+void NoteSelections(int t, Gen &gen) {
+    using sweep::Sym;
+    std::mt19937_64 &rng = gen.rng;
+    std::uniform_real_distribution<double> &u = gen.u;
+    std::normal_distribution<double> &g = gen.g;
+    const std::uint64_t n = 1 + rng() % 200;
+    std::vector<double> v(n);
+    for (double &x : v) x = std::floor(g(rng) * 8) / 4;
+    std::vector<double> sorted = v;
+    std::sort(sorted.begin(), sorted.end());
+    auto sel = [&](const char *name, double got, const M &want) { NoteRel(name, true, "n", static_cast<double>(n), got, want); };
+    sel("ArrMax", Sym<S1>("ArrMax")(v.data(), n), M(sorted.back()));
+    sel("ArrMin", Sym<S1>("ArrMin")(v.data(), n), M(sorted.front()));
+    std::vector<double> w = v;
+    const M med = n % 2 ? M(sorted[n / 2]) : (M(sorted[n / 2]) + M(sorted[n / 2 - 1])) / M(2);
+    sel("ArrMed", Sym<double (*)(double *, std::uint64_t)>("ArrMed")(w.data(), n), med);
+    w = v;
+    const double p = u(rng);
+    const double r = static_cast<double>(static_cast<ext>(p) * n);
+    if (p > 0 && r >= 1) {
+        const std::uint64_t k = static_cast<std::uint64_t>(std::floor(r));
+        const M want = std::floor(r) == r ? (M(sorted[k]) + M(sorted[k - 1])) / M(2) : M(sorted[std::min<std::uint64_t>(k, n - 1)]);
+        sel("_ArrayQuantile", Sym<double (*)(double *, double, std::uint64_t)>("_ArrayQuantile")(w.data(), p, n), want);
+    }
+    w = v;
+    std::size_t best = 0, len = 1, best_len = 1;
+    for (std::size_t i = 1; i < n; ++i) {
+        len = sorted[i] == sorted[i - 1] ? len + 1 : 1;
+        if (len > best_len) best_len = len, best = i;
+    }
+    sel("_ArrayModus", Sym<double (*)(double *, std::uint64_t)>("_ArrayModus")(w.data(), n), M(sorted[best]));
+    // products: small quarters, and factors from 1e-300 to 1e300 that leave the range on the way
+    std::vector<double> f = v;
+    if (t % 2) for (double &x : f) x = std::exp((u(rng) - 0.5) * 2 * std::log(1e300));
+    const std::uint64_t k = n > 40 ? 40 : n;
+    M prod(1);
+    for (std::uint64_t i = 0; i < k; ++i) prod = prod * M(f[i]);
+    double lit = 1;
+    for (std::uint64_t i = 0; i < k; ++i) lit = static_cast<double>(static_cast<ext>(f[i]) * lit);
+    const double got = Sym<S1>("ArrProd")(f.data(), k);
+    NoteRel("ArrProd", Same(got, lit), "n", static_cast<double>(k), got, prod);
+}
+
+void Statistics(int samples) {
     g_domains["ArrSum"] = "n 2..1000: uniform, normal, 1e8..1e15 + small, mixed signs, 1e-300..1e300";
     g_domains["_ArrayConfidence"] = "as ArrSum, alpha 1e-6 .. 0.5 (its z from the inverse error function)";
+    Gen gen;
     for (int t = 0; t < samples; ++t) {
-        const int kind = t % 5;
-        const std::uint64_t n = 2 + rng() % (t % 3 == 0 ? 1000 : 30);
-        std::vector<double> v(n), b(2 * n);
-        const double offset = std::exp(std::log(1e8) + u(rng) * std::log(1e7));
-        for (std::uint64_t i = 0; i < n; ++i) {
-            double x = 0, y = 0;
-            switch (kind) {
-                case 0: x = u(rng) + 0.5; break;
-                case 1: x = g(rng) + 3; break;
-                case 2: x = offset + std::floor(u(rng) * 64) / 8; break;
-                case 3: x = (rng() & 1 ? -1 : 1) * std::exp(u(rng) * 40); break;
-                default: x = std::exp((u(rng) - 0.5) * 2 * std::log(1e300)); break;
-            }
-            v[i] = x;
-            b[i] = x;
-            // a line with noise of unit or tiny size (kinds 0 to 2), unrelated samples (3, 4)
-            y = (kind == 2 ? 2 * offset : 0) + 3 * (b[i] - (kind == 2 ? offset : 0)) + g(rng) * (u(rng) < 0.5 ? 1 : 1e-6);
-            // note: for unrelated samples over many decades the intercept and the
-            // residuals can be far smaller than the terms they come from; the
-            // mended forms carry 64 bits, so their error there is that ratio
-            // times 2^-64 (reported apart as "wide, ill-conditioned" below).
-            if (kind >= 3) y = (kind == 4 ? std::exp((u(rng) - 0.5) * 2 * std::log(1e100)) : g(rng) * 1e3);
-            if (kind == 4) b[i] = std::exp((u(rng) - 0.5) * 2 * std::log(1e100));
-            b[n + i] = y;
-        }
-        const double param = static_cast<double>(n);
-        const Exact e = ExactOf(v.data(), n);
-        const bool positive = std::all_of(v.begin(), v.end(), [](double x) { return x > 0; });
-        auto one = [&](const char *name, double (*lit)(const double *, std::uint64_t), const M &want) {
-            const double got = Sym<S1>(name)(v.data(), n);
-            NoteRel(name, Same(got, lit(v.data(), n)), "n", param, got, want);
-            (void)kinds;
-        };
-        one("ArrSum", literal::Sum, e.sum);
-        one("ArrMean", literal::Mean, e.mean);
-        one("ArrVar", literal::Var, e.d2 / N(n - 1));
-        one("ArrStd", literal::Std, Sqrt(e.d2 / N(n - 1)));
-        {
-            const M m2 = e.d2 / N(n);
-            one("_ArrayKurt", literal::Kurt, e.d4 / N(n) / (m2 * m2) - M(3));
-        }
-        if (positive) {
-            M gm;
-            mpfr_set_prec(gm.v, 256);
-            mpfr_div_ui(gm.v, e.logsum.v, n, MPFR_RNDN);
-            mpfr_exp(gm.v, gm.v, MPFR_RNDN);
-            one("_ArrayGeoMean", literal::GeoMean, gm);
-            one("_ArrayHarMean", literal::HarMean, N(n) / e.harm);
-        }
-        {   // the confidence half-width: s z / sqrt(n), z = sqrt 2 erf^-1(1 - alpha)
-            const double alpha = std::exp(std::log(1e-6) + u(rng) * std::log(0.5e6));
-            const double got = Sym<double (*)(const double *, double, std::uint64_t)>("_ArrayConfidence")(v.data(), alpha, n);
-            mpfr_t lo, hi, mid, ef, t;
-            mpfr_inits2(160, lo, hi, mid, ef, t, static_cast<mpfr_ptr>(nullptr));
-            mpfr_set_d(t, alpha, MPFR_RNDN);
-            mpfr_ui_sub(t, 1, t, MPFR_RNDN);
-            mpfr_set_ui(lo, 0, MPFR_RNDN);
-            mpfr_set_ui(hi, 10, MPFR_RNDN);
-            for (int k = 0; k < 150; ++k) {
-                mpfr_add(mid, lo, hi, MPFR_RNDN);
-                mpfr_div_2ui(mid, mid, 1, MPFR_RNDN);
-                mpfr_erf(ef, mid, MPFR_RNDN);
-                if (mpfr_cmp(ef, t) < 0) mpfr_set(lo, mid, MPFR_RNDN); else mpfr_set(hi, mid, MPFR_RNDN);
-            }
-            M z;
-            mpfr_set(z.v, lo, MPFR_RNDN);
-            z = z * Sqrt(M(2));
-            mpfr_clears(lo, hi, mid, ef, t, static_cast<mpfr_ptr>(nullptr));
-            // the formula: t = (1 - alpha/2) 2 - 1 stored, z = ErfINV(t) sqrt 2 stored
-            const double tt = static_cast<double>((1 - static_cast<ext>(alpha) / 2) * 2 - 1);
-            const double zl = static_cast<double>(static_cast<ext>(Sym<double (*)(double)>("ErfINV")(tt)) * 1.414213562373095);
-            const double hl = static_cast<double>(static_cast<ext>(Sym<S1>("ArrStd")(v.data(), n)) * zl / std::sqrt(static_cast<ext>(n)));
-            const bool literal = Same(got, hl);
-            NoteRel("_ArrayConfidence", literal, "n", param, got, Sqrt(e.d2 / N(n - 1)) * z / Sqrt(N(n)));
-        }
-        // paired: x = b[0..n), y = b[n..2n)
-        M mx, my;
-        for (std::uint64_t i = 0; i < n; ++i) mx = mx + M(b[i]), my = my + M(b[n + i]);
-        mx = mx / N(n);
-        my = my / N(n);
-        M qx, qy, cxy;
-        for (std::uint64_t i = 0; i < n; ++i) {
-            const M dx = M(b[i]) - mx, dy = M(b[n + i]) - my;
-            qx = qx + dx * dx;
-            qy = qy + dy * dy;
-            cxy = cxy + dx * dy;
-        }
-        if (mpfr_zero_p(qx.v) || mpfr_zero_p(qy.v)) continue;   // a constant sample: no line
-        const M slope = cxy / qx, r = cxy / Sqrt(qx * qy);
-        // condition of the intercept and the residual: the terms against the result
-        const double cond_a = std::fabs((mx * slope).d()) / std::fabs((my - mx * slope).d());
-        const double cond_e = qy.d() / std::fabs((qy - cxy * cxy / qx).d());
-        auto two = [&](const char *name, double (*lit)(const double *, std::uint64_t), const M &want) {
-            const double got = Sym<S1>(name)(b.data(), n);
-            std::string shown = name;
-            const bool intercept = shown == "_ArrayIntSec", residual = shown == "_ArrayStdErr";
-            if ((intercept && cond_a > 1e4) || (residual && cond_e > 1e8)) shown += " (cond > 1e4)";
-            const bool literal = Same(got, lit(b.data(), n));
-            g_table.Note(shown, literal ? "literal" : "mended", "n", param, sweep::RelDistance(got, want.d()), "rel");
-        };
-        two("_ArraySumSqrDev", literal::SumSqrDev, qx);
-        two("_ArrayCovarn", literal::Covarn, cxy);
-        two("_ArrayCovar", literal::Covar, cxy / N(n));
-        two("_ArrayKorrel", literal::Korrel, r);
-        two("_ArrayKorrel2", literal::Korrel2, r * r);
-        if (n > 2) two("_ArrayStdErr", literal::StdErr, Sqrt((qy - cxy * cxy / qx) / N(n - 2)));
-        two("_ArraySlope", literal::Slope, slope);
-        two("_ArrayIntSec", literal::IntSec, my - mx * slope);
+        const Sample s = DrawSample(t, gen);
+        const Exact e = ExactOf(s.v.data(), s.n);
+        NoteSingle(s.v, s.n, e);
+        NoteConfidence(s.v, s.n, e, std::exp(std::log(1e-6) + gen.u(gen.rng) * std::log(0.5e6)));
+        NotePaired(s.b, s.n);
     }
-    // Selections: exact elements or the mean of two; no rounding beyond one.
-    for (int t = 0; t < samples / 10; ++t) {
-        const std::uint64_t n = 1 + rng() % 200;
-        std::vector<double> v(n);
-        for (double &x : v) x = std::floor(g(rng) * 8) / 4;
-        std::vector<double> sorted = v;
-        std::sort(sorted.begin(), sorted.end());
-        auto sel = [&](const char *name, double got, const M &want) { NoteRel(name, true, "n", static_cast<double>(n), got, want); };
-        sel("ArrMax", Sym<S1>("ArrMax")(v.data(), n), M(sorted.back()));
-        sel("ArrMin", Sym<S1>("ArrMin")(v.data(), n), M(sorted.front()));
-        std::vector<double> w = v;
-        const M med = n % 2 ? M(sorted[n / 2]) : (M(sorted[n / 2]) + M(sorted[n / 2 - 1])) / M(2);
-        sel("ArrMed", Sym<double (*)(double *, std::uint64_t)>("ArrMed")(w.data(), n), med);
-        w = v;
-        const double p = u(rng);
-        const double r = static_cast<double>(static_cast<ext>(p) * n);
-        if (p > 0 && r >= 1) {
-            const std::uint64_t k = static_cast<std::uint64_t>(std::floor(r));
-            const M want = std::floor(r) == r ? (M(sorted[k]) + M(sorted[k - 1])) / M(2) : M(sorted[std::min<std::uint64_t>(k, n - 1)]);
-            sel("_ArrayQuantile", Sym<double (*)(double *, double, std::uint64_t)>("_ArrayQuantile")(w.data(), p, n), want);
-        }
-        w = v;
-        std::size_t best = 0, len = 1, best_len = 1;
-        for (std::size_t i = 1; i < n; ++i) {
-            len = sorted[i] == sorted[i - 1] ? len + 1 : 1;
-            if (len > best_len) best_len = len, best = i;
-        }
-        sel("_ArrayModus", Sym<double (*)(double *, std::uint64_t)>("_ArrayModus")(w.data(), n), M(sorted[best]));
-        // products: small quarters, and factors from 1e-300 to 1e300 that leave the range on the way
-        std::vector<double> f = v;
-        if (t % 2) for (double &x : f) x = std::exp((u(rng) - 0.5) * 2 * std::log(1e300));
-        const std::uint64_t k = n > 40 ? 40 : n;
-        M prod(1);
-        for (std::uint64_t i = 0; i < k; ++i) prod = prod * M(f[i]);
-        double lit = 1;
-        for (std::uint64_t i = 0; i < k; ++i) lit = static_cast<double>(static_cast<ext>(f[i]) * lit);
-        const double got = Sym<S1>("ArrProd")(f.data(), k);
-        NoteRel("ArrProd", Same(got, lit), "n", static_cast<double>(k), got, prod);
-    }
+    for (int t = 0; t < samples / 10; ++t) NoteSelections(t, gen);
     for (const char *name : {"ArrMax", "ArrMin", "ArrMed", "_ArrayQuantile", "_ArrayModus"})
         g_domains[name] = "n 1..200, quarters of N(0, 8^2)";
     g_domains["ArrProd"] = "n 1..40, quarters of N(0, 8^2) and factors 1e-300..1e300";

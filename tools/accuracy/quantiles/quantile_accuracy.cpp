@@ -353,19 +353,9 @@ std::string Args(const char *name, std::initializer_list<double> xs) {
     return s + ")";
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
+void SweepT(const std::vector<double> &ps) {
     namespace dist = calvora::dist;
-    bool quick = false;
-    const char *csv = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--quick")) quick = true;
-        else if (!std::strcmp(argv[i], "--csv") && i + 1 < argc) csv = argv[++i];
-    }
-    const std::vector<double> ps = Probabilities(quick);
     double us = 0;
-    std::fflush(stdout);
     for (std::int32_t n : {3, 5, 7, 10, 30, 100, 1000, 10000, 20000, 30000, 1000000, 100000000, 2147483647}) {
         for (double p : ps) {
             const double x = Timed([&] { return TINV(p, n); }, us);
@@ -373,6 +363,11 @@ int main(int argc, char **argv) {
                    Args("TINV", {p, double(n)}), -INFINITY);
         }
     }
+}
+
+void SweepF(const std::vector<double> &ps, bool quick) {
+    namespace dist = calvora::dist;
+    double us = 0;
     const std::vector<double> dfs = quick ? std::vector<double>{0.5, 3, 100, 1e5}
                                           : std::vector<double>{0.5, 1, 2, 5, 30, 1e3, 2e4, 1e5, 1e6};
     for (double d1 : dfs)
@@ -382,6 +377,11 @@ int main(int argc, char **argv) {
                 Record("FINV", dist::InLiteralRegionF(p, d1, d2), p, x, us, [&](Tails &t, double v) { FTails(t, v, d1, d2); },
                        false, Args("FINV", {p, d1, d2}));
             }
+}
+
+void SweepGamma(const std::vector<double> &ps) {
+    namespace dist = calvora::dist;
+    double us = 0;
     for (double a : {0.01, 0.1, 0.5, 1.0, 2.5, 10.0, 100.0, 1e3, 1e4, 1e5, 1e6, 1e7})
         for (double b : {0.1, 1.0, 30.0})
             for (double p : ps) {
@@ -396,6 +396,11 @@ int main(int argc, char **argv) {
                        },
                        false, Args("GamINV", {p, a, b}));
             }
+}
+
+void SweepChi(const std::vector<double> &ps) {
+    namespace dist = calvora::dist;
+    double us = 0;
     for (std::int32_t n : {1, 2, 3, 6, 10, 100, 1000, 10000, 100000, 1000000, 10000000})
         for (double p : ps) {
             const double x = Timed([&] { return ChiINV(p, n); }, us);
@@ -408,6 +413,11 @@ int main(int argc, char **argv) {
                    },
                    true, Args("ChiINV", {p, double(n)}));
         }
+}
+
+void SweepBeta(const std::vector<double> &ps, bool quick) {
+    namespace dist = calvora::dist;
+    double us = 0;
     const std::vector<double> shapes = quick ? std::vector<double>{0.5, 2, 100, 1e5}
                                              : std::vector<double>{0.1, 0.5, 1, 2, 5, 30, 1e3, 1e5, 1e6, 1e7};
     for (double a : shapes)
@@ -422,7 +432,9 @@ int main(int argc, char **argv) {
                        },
                        false, Args("BetaINV", {p, a, b}), 0, 1);
             }
+}
 
+void PrintTable() {
     std::printf("| export | region | points | max tail error (relative) | at | not finite | slowest call | at |\n");
     std::printf("|---|---|---:|---:|---|---:|---:|---|\n");
     for (const auto &[key, r] : rows) {
@@ -431,16 +443,39 @@ int main(int argc, char **argv) {
                     key.substr(slash + 1).c_str(), r.points, r.worst, r.at.c_str(), r.nonfinite, r.slowest_us,
                     r.slow_at.c_str());
     }
-    if (csv) {
-        FILE *f = std::fopen(csv, "w");
-        if (!f) return 1;
-        std::fprintf(f, "export,region,param,x,error,unit\n");
-        for (const auto &[key, err] : csv_bins) {
-            const auto c1 = key.find(','), c2 = key.find(',', c1 + 1);
-            std::fprintf(f, "%s,%s,p,%.17g,%.6g,rel\n", key.substr(0, c1).c_str(), key.substr(c1 + 1, c2 - c1 - 1).c_str(),
-                         csv_x[key], err);
-        }
-        std::fclose(f);
+}
+
+// The worst error of each bin for the plots; false when the file cannot be written.
+bool WriteCsv(const char *csv) {
+    FILE *f = std::fopen(csv, "w");
+    if (!f) return false;
+    std::fprintf(f, "export,region,param,x,error,unit\n");
+    for (const auto &[key, err] : csv_bins) {
+        const auto c1 = key.find(','), c2 = key.find(',', c1 + 1);
+        std::fprintf(f, "%s,%s,p,%.17g,%.6g,rel\n", key.substr(0, c1).c_str(), key.substr(c1 + 1, c2 - c1 - 1).c_str(),
+                     csv_x[key], err);
     }
+    std::fclose(f);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    bool quick = false;
+    const char *csv = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--quick")) quick = true;
+        else if (!std::strcmp(argv[i], "--csv") && i + 1 < argc) csv = argv[++i];
+    }
+    const std::vector<double> ps = Probabilities(quick);
+    std::fflush(stdout);
+    SweepT(ps);
+    SweepF(ps, quick);
+    SweepGamma(ps);
+    SweepChi(ps);
+    SweepBeta(ps, quick);
+    PrintTable();
+    if (csv && !WriteCsv(csv)) return 1;
     return 0;
 }

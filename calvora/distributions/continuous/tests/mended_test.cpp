@@ -70,7 +70,7 @@ TEST(Mended, DensitiesFromStirlingsSeriesWhereTheLiteralPartsLeaveTheRange) {
                 EXPECT_TRUE(SameDouble(BetaPDF(x, a, b), dist::BetaDensity(x, a, b))) << x << " " << a << " " << b;
             }
             const double x = a / 100;
-            const ext t = (static_cast<ext>(a) - 1) * dist::ln(x) - x / static_cast<ext>(b) - a * static_cast<ext>(dist::ln(b)) - GammaLn(a);
+            const ext t = (static_cast<ext>(a) - 1) * dist::ln_stored(x) - x / static_cast<ext>(b) - a * static_cast<ext>(dist::ln_stored(b)) - GammaLn(a);
             EXPECT_TRUE(SameDouble(GamPDF(x, a, b), store(env::exp(t)))) << a << " " << b;
         }
     }
@@ -78,8 +78,8 @@ TEST(Mended, DensitiesFromStirlingsSeriesWhereTheLiteralPartsLeaveTheRange) {
         ASSERT_TRUE(dist::InLiteralRegionTPdf(n));
         const double x = 1.5;
         const ext h = store(static_cast<ext>(n) / 2), h1 = store((static_cast<ext>(n) + 1) / 2);
-        const ext t = static_cast<ext>(GammaLn(store(h1))) - GammaLn(store(h)) - 0.5L * dist::ln(static_cast<ext>(n) * 3.141592653589793) -
-                      h1 * dist::ln(1 + static_cast<ext>(x) * x / n);
+        const ext t = static_cast<ext>(GammaLn(store(h1))) - GammaLn(store(h)) - 0.5L * dist::ln_stored(static_cast<ext>(n) * 3.141592653589793) -
+                      h1 * dist::ln_stored(1 + static_cast<ext>(x) * x / n);
         EXPECT_TRUE(SameDouble(TPDF(x, n), store(env::exp(t)))) << n;
     }
     EXPECT_FALSE(dist::InLiteralRegionTPdf(100001));
@@ -131,8 +131,8 @@ TEST(Mended, ClosedFormsWithoutCancellationNearZero) {
     for (double t : {1e-5, 3e-5, 0.01, 1.0, 30.0}) {
         EXPECT_TRUE(SameDouble(ExpCDF(t, 1), store(1 - env::exp(-static_cast<ext>(t))))) << t;
         if (t < 1) {
-            EXPECT_TRUE(SameDouble(ExpINV(t, 2), store(dist::ln(1 - static_cast<ext>(t)) / -2.0L))) << t;
-            EXPECT_TRUE(SameDouble(FTrans(t), store(0.5L * dist::ln((static_cast<ext>(t) + 1) / (1 - static_cast<ext>(t)))))) << t;
+            EXPECT_TRUE(SameDouble(ExpINV(t, 2), store(dist::ln_stored(1 - static_cast<ext>(t)) / -2.0L))) << t;
+            EXPECT_TRUE(SameDouble(FTrans(t), store(0.5L * dist::ln_stored((static_cast<ext>(t) + 1) / (1 - static_cast<ext>(t)))))) << t;
             EXPECT_TRUE(SameDouble(WeiCDF(t, 1, 2), store(1 - env::exp(-static_cast<ext>(std::pow(t, 2)))) ) || t * t < 1e-5) << t;
         }
         const ext e = env::exp(2 * static_cast<ext>(t));

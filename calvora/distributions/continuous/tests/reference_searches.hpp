@@ -81,8 +81,8 @@ inline double BetaInv(double p, double a, double b) {
     double x0 = mean;
     if (0 < p && p < 0.5 && a > 0 && b > 0) {
         if (p < 0.1)
-            x0 = store(env::exp((static_cast<ext>(dist::ln(a)) + GammaLn(a) + GammaLn(b) -
-                                 GammaLn(store(static_cast<ext>(a) + b)) + dist::ln(p)) / a));
+            x0 = store(env::exp((static_cast<ext>(dist::ln_stored(a)) + GammaLn(a) + GammaLn(b) -
+                                 GammaLn(store(static_cast<ext>(a) + b)) + dist::ln_stored(p)) / a));
         if (x0 > mean) x0 = mean;
     }
     double x = dist::BetaStart(x0, p, a, b, 0.01, 0.01);

@@ -84,7 +84,7 @@ inline std::vector<double> PoisSums(std::int32_t k, double lambda, bool scaled) 
     for (std::int32_t i = 0; i <= k; ++i) {
         ext t;
         if (scaled) t = terms.term(i);
-        else t = env::exp(static_cast<ext>(i) * calvora::special::ln(lambda) - GammaLn(i + 1.0));
+        else t = env::exp(static_cast<ext>(i) * calvora::special::ln_stored(lambda) - GammaLn(i + 1.0));
         s = store(s + t);
         out.push_back(s);
     }
