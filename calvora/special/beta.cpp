@@ -25,7 +25,6 @@
 #include <boost/math/special_functions/log1p.hpp>
 
 #include "calvora/special.h"
-#include "distributions/guards.hpp"
 #include "special/boost_policy.hpp"
 #include "frame/numenv.hpp"
 #include "special/logexp.hpp"
@@ -220,11 +219,11 @@ BetaIncLogs PrepareBetaInc(double a, double b) noexcept {
 
 double BetaIncWith(double x, const BetaIncLogs &logs) noexcept {
     const double a = logs.a, b = logs.b;
-    if (!dist::in_unit(x)) {
+    if (!(x >= 0.0 && x <= 1.0)) {   // NaN too
         static const char kExit[] = "Exit\r\n";
         std::fwrite(kExit, 1, sizeof kExit - 1, stdout);
         std::fflush(stdout);
-        return dist::kRejected;
+        return 0.0;
     }
     if (!InLiteralRegionBetaInc(x, a, b)) return BetaIncMended(x, a, b);
     double bt = 0;

@@ -20,7 +20,6 @@
 #include <boost/math/special_functions/log1p.hpp>
 
 #include "calvora/special.h"
-#include "distributions/guards.hpp"
 #include "special/boost_policy.hpp"
 #include "frame/numenv.hpp"
 #include "special/logexp.hpp"
@@ -95,7 +94,7 @@ double Gamma(double x) {
 }
 
 double Fac(int32_t n) {
-    if (calvora::dist::negative(n)) return calvora::dist::kRejected;
+    if (n < 0) return 0.0;
     if (n == 0) return 1.0;
     if (n <= kFacProductMax) {
         double f = 1;
