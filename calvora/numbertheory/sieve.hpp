@@ -205,6 +205,37 @@ struct KeptList {
 u64 read_out(const std::uint8_t *seg, u64 v0, u64 words, u64 *out) noexcept;
 }  // namespace wheel
 
+namespace wheel {
+// The first segment sieves itself: 1 is not prime, the presieved primes are, and
+// every prime of the segment above them whose square is at most top_value crosses
+// off its multiples as soon as it is found.
+inline void SieveFirstSegment(std::uint8_t *seg, u64 len, u64 top_value) noexcept {
+    seg[0] &= static_cast<std::uint8_t>(~1u);
+    for (u64 p : kPresieved) seg[p / 30] |= static_cast<std::uint8_t>(1u << bit_of(p % 30));
+    for (u64 b = 5; b < len; ++b) {
+        for (int k = 0; k < 8; ++k) {
+            const u64 p = 30 * b + kR[k];
+            if (p * p > top_value) return;
+            if (p > kPresieved[34] && (seg[b] >> k & 1)) {
+                Sieving s = first_multiple(p, 0);
+                cross_off(seg, len, s);
+            }
+        }
+    }
+}
+
+// Nothing past n in the last segment: the candidates above it in the top byte
+// (which holds 30 top + R[k] for the k with R[k] <= n - 30 top), and the bytes after it.
+inline void ClearPastBound(std::uint8_t *seg, u64 n, u64 top, u64 used, u64 len) noexcept {
+    const u64 room = n - 30 * top;
+    std::uint8_t keep = 0;
+    for (int k = 0; k < 8; ++k)
+        if (kR[k] <= room) keep |= static_cast<std::uint8_t>(1u << k);
+    seg[used - 1] &= keep;
+    std::memset(seg + used, 0, len - used);
+}
+}  // namespace wheel
+
 // The sieve with a segment of Bytes bytes at `seg` (aligned to 16; Bytes a multiple of 64).
 template <std::uint64_t Bytes, class Sink>
 void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_t *seg) noexcept {
@@ -232,19 +263,7 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
         const u64 len = (used + 63) / 64 * 64;        // ... rounded up to whole words and blocks
         presieve(seg, base, len);
         if (base == 0) {
-            seg[0] &= static_cast<std::uint8_t>(~1u);   // 1 is not prime; the presieved primes are
-            for (u64 p : kPresieved) seg[p / 30] |= static_cast<std::uint8_t>(1u << bit_of(p % 30));
-            for (u64 b = 5; b < len; ++b) {
-                for (int k = 0; k < 8; ++k) {
-                    const u64 p = 30 * b + kR[k];
-                    if (p * p > top_value) goto first_done;
-                    if (p > kPresieved[34] && (seg[b] >> k & 1)) {
-                        Sieving s = first_multiple(p, 0);
-                        cross_off(seg, len, s);
-                    }
-                }
-            }
-        first_done:;
+            SieveFirstSegment(seg, len, top_value);
         } else {
             while (used_end < sink.count()) {
                 const u64 q = sink.prime(used_end);
@@ -278,15 +297,7 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
                 cross_off(seg, len, c);
             }
         }
-        // nothing past n: the candidates above it in the top byte, and the bytes after it
-        if (top == last) {
-            const u64 room = n - 30 * top;   // the top byte holds 30 top + R[k] <= n
-            std::uint8_t keep = 0;
-            for (int k = 0; k < 8; ++k)
-                if (kR[k] <= room) keep |= static_cast<std::uint8_t>(1u << k);
-            seg[used - 1] &= keep;
-            std::memset(seg + used, 0, len - used);
-        }
+        if (top == last) ClearPastBound(seg, n, top, used, len);
         for (u64 w = 0; w < len / 8; w += kBlockWords) {
             const u64 k = read_out(seg + 8 * w, 30 * (base + w * 8), kBlockWords, buf);
             if (k) sink.put_run(buf, k);

@@ -120,6 +120,31 @@ bool stream_check(std::uint64_t n) {
     return sink.bad == 0 && sink.it.next_prime() > n;
 }
 
+// Per-call wall and processor times of `ours` and `theirs` over `runs` runs of `reps`
+// calls each; the calls alternate inside each run, so that both sides meet the same
+// load from the rest of the machine.
+template <class F, class G>
+void TimeAlternately(F &ours, G &theirs, int runs, int reps, std::vector<double> &a, std::vector<double> &b,
+                     std::vector<double> &ca, std::vector<double> &cb) {
+    for (int r = 0; r < runs; ++r) {
+        double ta = 0, tb = 0, ua = 0, ub = 0;
+        for (int k = 0; k < reps; ++k) {
+            const double t0 = now(), u0 = cpu_now();
+            ours();
+            const double t1 = now(), u1 = cpu_now();
+            theirs();
+            ta += t1 - t0;
+            tb += now() - t1;
+            ua += u1 - u0;
+            ub += cpu_now() - u1;
+        }
+        a.push_back(ta / reps);
+        b.push_back(tb / reps);
+        ca.push_back(ua / reps);
+        cb.push_back(ub / reps);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -161,27 +186,8 @@ int main(int argc, char **argv) {
         run_theirs();
         const double once = now() - t0;
         const int reps = once > 0.04 ? 1 : static_cast<int>(std::min(100000.0, 0.04 / std::max(once, 1e-7)));
-        // the calls alternate inside each run, so that both sides meet the same load from the
-        // rest of the machine
         std::vector<double> a, b, ca, cb;
-        for (int r = 0; r < runs; ++r) {
-            double ta = 0, tb = 0, ua = 0, ub = 0;
-            for (int k = 0; k < reps; ++k) {
-                t0 = now();
-                double u0 = cpu_now();
-                run_ours();
-                const double t1 = now(), u1 = cpu_now();
-                run_theirs();
-                ta += t1 - t0;
-                tb += now() - t1;
-                ua += u1 - u0;
-                ub += cpu_now() - u1;
-            }
-            a.push_back(ta / reps);
-            b.push_back(tb / reps);
-            ca.push_back(ua / reps);
-            cb.push_back(ub / reps);
-        }
+        TimeAlternately(run_ours, run_theirs, runs, reps, a, b, ca, cb);
         bool same = static_cast<size_t>(count) == v.size();
         std::string how = "identical";
         if (same && !ours.aliased) {
