@@ -16,6 +16,8 @@
 //   continuous-accuracy --csv FILE      also the worst error per small bin, for the plots
 #include <mpfr.h>
 
+#include "../mpfr_big.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -33,17 +35,10 @@
 
 namespace {
 
-constexpr mpfr_prec_t kPrec = 256;
+using accuracy::kPrec;
 constexpr double kSmallest = 2.2250738585072014e-308;
 
-struct Big {
-    mpfr_t v;
-    Big() { mpfr_init2(v, kPrec); }
-    explicit Big(double d) { mpfr_init2(v, kPrec); mpfr_set_d(v, d, MPFR_RNDN); }
-    ~Big() { mpfr_clear(v); }
-    Big(const Big &) = delete;
-    Big &operator=(const Big &) = delete;
-};
+using accuracy::Big;
 
 // ---- results ------------------------------------------------------------------
 struct Row {

@@ -16,6 +16,8 @@
 //   quantile-accuracy --csv FILE      also the worst point of each bin of p, for the plots
 #include <mpfr.h>
 
+#include "../mpfr_big.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -31,16 +33,9 @@
 
 namespace {
 
-constexpr mpfr_prec_t kPrec = 256;
+using accuracy::kPrec;
 
-struct Big {
-    mpfr_t v;
-    Big() { mpfr_init2(v, kPrec); }
-    explicit Big(double d) { mpfr_init2(v, kPrec); mpfr_set_d(v, d, MPFR_RNDN); }
-    ~Big() { mpfr_clear(v); }
-    Big(const Big &) = delete;
-    Big &operator=(const Big &) = delete;
-};
+using accuracy::Big;
 
 // Both tails of a distribution at one point, and its density there.
 struct Tails {

@@ -15,6 +15,8 @@
 //   special-accuracy --csv FILE   also the worst error per small bin, for the plots
 #include <mpfr.h>
 
+#include "../mpfr_big.hpp"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -29,17 +31,9 @@
 
 namespace {
 
-constexpr mpfr_prec_t kPrec = 256;
+using accuracy::kPrec;
 
-// One high-precision number with automatic clean-up.
-struct Big {
-    mpfr_t v;
-    Big() { mpfr_init2(v, kPrec); }
-    explicit Big(double d) { mpfr_init2(v, kPrec); mpfr_set_d(v, d, MPFR_RNDN); }
-    ~Big() { mpfr_clear(v); }
-    Big(const Big &) = delete;
-    Big &operator=(const Big &) = delete;
-};
+using accuracy::Big;
 
 double ulp_of(double r) {
     if (r == 0 || !std::isfinite(r)) return std::ldexp(1.0, -1074);
