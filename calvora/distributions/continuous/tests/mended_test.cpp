@@ -121,6 +121,9 @@ TEST(Mended, CumulativeFunctionsKeepTheirTails) {
         {"FCDF(1e15,20,0.135)", FCDF(1e15, 20, 0.135), 0.91635568968139458, 1e-6},
         {"FCDF(1,1e20,1e20)", FCDF(1, 1e20, 1e20), 0.5, 0},
         {"FCDF(1e-300,1e300,1e-300) = Q(5e-301, 0.5)", FCDF(1e-300, 1e300, 1e-300), 2.7988679738808039e-301, 1e-9},
+        // d2 tiny, d1 not large: the gamma limit gave NaN; b (ln(1/y) - psi(a) - gamma) to leading order
+        {"FCDF(0.35,0.5,1e-20)", FCDF(0.35, 0.5, 1e-20), 2.397948521164851e-19, 1e-9},
+        {"FCDF(0.25,0.375,1.087e-75)", FCDF(0.25, 0.37499046311131456, 1.0872732493092907e-75), 9.5301847759136162e-74, 1e-9},
         {"TCDF(-1e5,3)", TCDF(-1e5, 3), 1.1026577908435841e-15, 1e-6},
     };
     CHECK_ROWS(rows);
