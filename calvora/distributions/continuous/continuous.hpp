@@ -51,6 +51,12 @@ bool InLiteralRegionSmallArgument(ext t) noexcept;
 // (lambda x)^k of the stored lambda x carries k 2^-53, times the power in the
 // exponential), a finite power and, for the cumulative function, one of 1e-5 or more.
 bool InLiteralRegionWeibull(double k, double power) noexcept;
+// Triangular: the cumulative function's double squares where they do not underflow and
+// the falling side's 1 - t where its literal value is at least 1/64 (1 for the rising side);
+// TriINV's b - s where that difference keeps |result| >= |b| / 64 or c is not small
+// beside b.
+bool InLiteralRegionTriCdf(double difference, double square, double literal) noexcept;
+bool InLiteralRegionTriInv(double literal, double b, double c) noexcept;
 
 // --- the bisection of TINV and FINV -------------------------------------------
 inline constexpr double kBracketEnd = 1.44115188075856e+17;   // 2^57 + 128
