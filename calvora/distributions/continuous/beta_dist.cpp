@@ -79,18 +79,33 @@ dist::search::Band FallbackBand(double p, double a, double b) {
 // |p - BetaInc| <= 1.49e-8 p is absolute and leaves the tail 1 - p unsettled: from
 // 1 - p = 1e-8 on it accepts points far off at large shapes (BetaINV(1 - 1e-8, 1e5, 1e5)
 // was 0.748 for 0.506, BetaINV(1 - 1e-8, 30, 1e5) 0.498 for 0.00071).
+// Below shapes of about 1e-10 (one shape tiny, the other not) nearly all the mass
+// sits at quantiles below the smallest double, and the search settles on a midpoint
+// of its bracket instead: BetaINV(0.612, 6.04e-23, 0.00458) was 0.25 for a quantile
+// that rounds to 0, half the calls failed from 1e-12 down (random shapes and p
+// against 30-digit references; none from 1e-10 up); the literal region starts at 1e-9.
 // Measured with the quantile sweep (tools/accuracy/quantiles) against MPFR.
 constexpr double kLiteralShape = 1e5;
+constexpr double kLiteralShapeMin = 1e-9;
 constexpr double kLiteralTail = 1e-7;
 
 bool LiteralRegionBeta(double p, double a, double b) {
     if (!(0 < p && p < 1)) return true;   // conventions: 0, 1 and -1.0
     if (!(a > 0 && b > 0 && calvora::is_finite(a) && calvora::is_finite(b))) return true;
-    return a <= kLiteralShape && b <= kLiteralShape && 1 - static_cast<ext>(p) >= kLiteralTail;
+    return a <= kLiteralShape && b <= kLiteralShape && a >= kLiteralShapeMin && b >= kLiteralShapeMin &&
+           1 - static_cast<ext>(p) >= kLiteralTail;
 }
 
 // The mended quantile, rounded as the literal search rounds.
+// note: with b tiny nearly all the mass sits at 1, and Boost.Math's inverse takes 2 ms
+//   to find a quantile of 1.0 (BetaINV(1e-20, 0.5, 1e-100)).  The distribution's value
+//   at y = 1 - 2^-54 is bounded without evaluating it: B_y(a, b) <= the integral of
+//   t^(a-1) / (1 - t) up to y <= 2 / a + 2 * 54 ln 2, and 1 / B(a, b) <= 1.14 b (with
+//   Gamma(b + 1) >= 0.885 and Gamma(a + b) / Gamma(a) <= (a + b)^b <= 1 + 1e-6 for
+//   b < 1e-9); where p lies above 1.2 b (2 / a + 75), the quantile is above y and
+//   rounds to 1.
 double MendedBeta(double p, double a, double b) {
+    if (b < 1e-9 && a > 0 && p > 1.2L * b * (2 / static_cast<ext>(a) + 75)) return 1.0;
     return Round(dist::MendedBetaQuantiles(p, store(1 - static_cast<ext>(p)), a, b).x, calvora::WorkingDigits());
 }
 

@@ -341,6 +341,17 @@ TEST(SearchBands, BothSidesOfTheLiteralRegions) {
         {"BetaINV(0.3,1e6,1e6)", BetaINV(0.3, 1e6, 1e6), bm::ibeta_inv(1e6L, 1e6L, 0.3L), 1e-12},
         {"BetaINV(1-1e-8,1e5,1e5)", BetaINV(1 - 1e-8, 1e5, 1e5), 0.50627416897287333, 1e-12},
         {"BetaINV(1-1e-12,2,3)", BetaINV(1 - 1e-12, 2, 3), bm::ibetac_inv(2.0L, 3.0L, static_cast<long double>(1 - (1 - 1e-12))), 1e-12},
+        // a shape below 1e-9: the mass below the smallest double (was 0.25 and 0.125),
+        // or a quantile the 16-decimal rounding keeps
+        {"BetaINV(0.612,6.04e-23,0.00458)", BetaINV(0.61188677805752656, 6.0401474064839549e-23, 0.0045777065690089267), 0, 0},
+        {"BetaINV(0.381,2.55e-22,7.46e-4)", BetaINV(0.381441829212836, 2.553487733335945e-22, 0.0007459543573462728), 0, 0},
+        {"BetaINV(0.5,3,1e-12)", BetaINV(0.5, 3, 1e-12), 1, 0},
+        {"BetaINV(1e-300,1e-300,1e-10)", BetaINV(1e-300, 1e-300, 1e-10), 0, 0},
+        {"BetaINV(0.9,1e-10,1e-10)", BetaINV(0.9, 1e-10, 1e-10), 1, 0},
+        // b tiny: above the bound on the value at 1 - 2^-54 the quantile is 1 without a
+        // search (that one took 2 ms); below it Boost.Math's inverse answers
+        {"BetaINV(1e-20,0.5,1e-100)", BetaINV(1e-20, 0.5, 1e-100), 1, 0},
+        {"BetaINV(1e-101,0.5,1e-100)", BetaINV(1e-101, 0.5, 1e-100), 0.0024958392284321, 1e-12},
     };
     for (const Row &r : rows) EXPECT_TRUE(testutil::Near(r.got, r.want, r.tol)) << r.what;
     // Just inside: the literal search (its bits against the reference models above).
@@ -349,6 +360,11 @@ TEST(SearchBands, BothSidesOfTheLiteralRegions) {
     EXPECT_TRUE(SameDouble(GamINV(1e-6, 2, 1), reference::GamInv(1e-6, 2, 1)));
     EXPECT_TRUE(SameDouble(BetaINV(0.3, 1e5, 1e5), reference::BetaInvFallback(0.3, 1e5, 1e5)) ||
                 SameDouble(BetaINV(0.3, 1e5, 1e5), reference::BetaInv(0.3, 1e5, 1e5)));
+    for (const double p : {0.05, 0.4, 0.9}) {   // shapes at 1e-9: still the literal search
+        double want = reference::BetaInv(p, 1e-9, 0.5);
+        if (want == -1.0) want = reference::BetaInvFallback(p, 1e-9, 0.5);
+        EXPECT_TRUE(SameDouble(BetaINV(p, 1e-9, 0.5), want)) << p;
+    }
 }
 
 }  // namespace
