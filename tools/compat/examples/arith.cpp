@@ -1,0 +1,4 @@
+#include "../compat.hpp"
+namespace compat {
+ExampleList ArithExamples() { return {}; }
+}  // namespace compat

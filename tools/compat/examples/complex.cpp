@@ -1,0 +1,4 @@
+#include "../compat.hpp"
+namespace compat {
+ExampleList ComplexExamples() { return {}; }
+}  // namespace compat

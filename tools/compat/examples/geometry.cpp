@@ -1,0 +1,4 @@
+#include "../compat.hpp"
+namespace compat {
+ExampleList GeometryExamples() { return {}; }
+}  // namespace compat

@@ -1,0 +1,4 @@
+#include "../compat.hpp"
+namespace compat {
+ExampleList NorvaleExamples() { return {}; }
+}  // namespace compat

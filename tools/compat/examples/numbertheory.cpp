@@ -1,0 +1,4 @@
+#include "../compat.hpp"
+namespace compat {
+ExampleList NumberTheoryExamples() { return {}; }
+}  // namespace compat

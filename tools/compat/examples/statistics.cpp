@@ -1,0 +1,4 @@
+#include "../compat.hpp"
+namespace compat {
+ExampleList StatisticsExamples() { return {}; }
+}  // namespace compat
