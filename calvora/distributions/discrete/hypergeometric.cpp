@@ -258,7 +258,7 @@ int32_t HygeINV(double q, int32_t n, int32_t M, int32_t N) {
     // by design: the result stays in the support max(0, n - (N - M)) .. min(n, M).  The
     //   rounded sum can stay below q up to n, but P(X <= min(n, M)) = 1; and the
     //   smallest count with P(X <= k) >= 0 is the lowest possible one, not 0.
-    // compat HygeINV.support: HygeINV | q at which the search ends outside max(0, n - N + M) ... min(n, M) | the rounded sum stays below q up to n, or the search answers 0 below the support
+    // compat HygeINV.support: HygeINV | q near 1 (q = 1 among them) with M < n | the rounded sums stay below q up to n, so the search climbs past min(n, M), the largest possible count
     if (M < 0 || M > N || n < 0) return k;
     const int32_t lowest = std::max(0, n - (N - M)), highest = std::min(n, M);
     return k > highest ? highest : k < lowest ? lowest : k;
