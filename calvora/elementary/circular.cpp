@@ -37,7 +37,7 @@ namespace calvora::elementary {
 // d = 2^-33) and 4e-11 (ACos at d = 2^-33) beyond them.
 // The arcsine, and the arccosine near -1 (an angle near pi): d >= 2^-23, or
 // d <= 2^-38 where the square's rounding error is below 2^-64 d.
-// compat ASin.near-one: ASin, ACos | 2^-38 < 1 - |x| < 2^-23 (ACos: x < 0 only) | 1 - x^2 formed after the square keeps fewer digits than the angle needs
+// compat ASin.near-one: ASin, ACos | 2^-38 < 1 - abs(x) < 2^-23 (ACos: x < 0 only) | 1 - x^2 formed after the square keeps fewer digits than the angle needs
 bool InLiteralRegionArcSine(double x) noexcept {
     const double d = 1 - (x < 0 ? -x : x);   // exact for |x| >= 1/2
     return d >= 0x1p-23 || d <= 0x1p-38;

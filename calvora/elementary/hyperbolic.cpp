@@ -47,9 +47,9 @@ namespace calvora::elementary {
 // Below the switch-over points the one-expression formulas cancel: e^x - e^-x for
 // small x (Sinh(1e-20) would be 0), and likewise Tanh's and Coth's quotients,
 // x + sqrt(x^2 + 1) and ln((1 + x) / (1 - x)); the series stand there.
-// compat Sinh.small: Sinh | 0 < |x| < 2^-12 | e^x - e^-x cancels (Sinh(1e-20) is 0)
+// compat Sinh.small: Sinh | 0 < abs(x) < 2^-12 | e^x - e^-x cancels (Sinh(1e-20) is 0)
 bool InLiteralRegionSinh(double x) noexcept { return !(magnitude(x) < kSinhSeries && x != 0); }
-// compat Tanh.small: Tanh, Coth, ASinh, ATanh | 0 < |x| < 2^-11 | the formulas' differences of nearly equal values cancel (Tanh(1e-20) is 0)
+// compat Tanh.small: Tanh, Coth, ASinh, ATanh | 0 < abs(x) < 2^-11 | the formulas' differences of nearly equal values cancel (Tanh(1e-20) is 0)
 bool InLiteralRegionSmall(double x) noexcept { return !(magnitude(x) < kSmallSeries && x != 0); }
 // note: x + sqrt(x^2 + 1) cancels for negative x (-inf from about -1e9); ASinh is odd.
 // compat ASinh.negative: ASinh | x < -64 | x + sqrt(x^2 + 1) cancels (ASinh(-1e10) is -inf)
@@ -65,7 +65,7 @@ bool InLiteralRegionArcCosh(double x) noexcept {
 bool InLiteralRegionArcCoth(double x) noexcept { return !(x > kACothSeriesPos || x < kACothSeriesNeg); }
 // r is (p - q) / (p + q) or its inverse for p = e^x, q = e^-x in the extended format.
 // note: beyond |x| ~ 11356 both exponentials leave the extended range (inf / inf).
-// compat Tanh.overflow: Tanh, Coth | |x| > 11356 (finite) | both exponentials leave the extended range and their quotient is inf / inf = NaN
+// compat Tanh.overflow: Tanh, Coth | abs(x) > 11356 (finite) | both exponentials leave the extended range and their quotient is inf / inf = NaN
 bool InLiteralRegionExpRatio(double x, ext r) noexcept { return !(calvora::is_nan(r) && calvora::is_finite(x)); }
 
 }  // namespace calvora::elementary

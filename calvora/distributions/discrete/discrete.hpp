@@ -107,7 +107,7 @@ std::int32_t IntegerSearch(double q, std::int32_t lo, std::int32_t hi, G &&g) {
         if ((gap <= 1 && gap >= -1) || it > 1000) break;
     }
     const std::int32_t result = c < q ? wrap_add32(mid, 1) : mid;
-    // compat DiscreteINV.lower-end: BinoINV, _NBinoINV, HygeINV, PoisINV | q <= P(X <= lower end of the search), e.g. q = 0 | the search never evaluates its lower end and answers one above it
+    // compat DiscreteINV.lower-end: BinoINV, _NBinoINV, HygeINV, PoisINV | q <= P(X <= 0) (q = 0 among them) | the search never evaluates its lower end and answers one above it
     if (result > first && g(first) >= q) return first;
     return result;
 }
