@@ -50,7 +50,7 @@ ExampleList ComplexExamples() {
          [] { return DenominatorStands(1e-8, 1e-8, -1); },
          [] { return Call(CCot, 1e-8, 1e-8); },
          [] { return Text(cplx_test::TangentLiteral(1e-8, 1e-8, -1, true)); }, "",
-         "(49999999.99999999, -5e+07)"},
+         "(49999999.99999999, -50000000)"},
         {"CTan.overflow", "CTan(1 + 400i)",
          [] { return !(std::isfinite(400.0) && !std::isfinite(Cosh(800))); },   // the guard's test
          [] { return Call(CTan, 1, 400); },

@@ -2,6 +2,7 @@
 //
 // References: mpmath at 400 bits (sin, tan, asin, acos, acot, sinh, tanh, asinh,
 // acosh, acoth of the double argument), rounded to the nearest double.
+#include <cstdint>
 #include <string>
 
 #include "../compat.hpp"
@@ -78,6 +79,19 @@ ExampleList ElementaryExamples() {
          [] { return Num(ACoth(1e10)); },
          [] { return Num(lit::ACoth(1e10)); }, "",
          "1e-10"},
+        {"_FrExp.special", "_FrExp(0, &e)",
+         [] { return !(0.0 == 0); },   // the guard's test: x = 0, or not finite
+         [] {
+             std::int32_t e = 7;
+             const double m = _FrExp(0, &e);
+             return Num(m) + ", e = " + std::to_string(e);
+         },
+         [] {
+             std::int32_t e = 7;
+             const double m = lit::FrExp(0, &e);
+             return Num(m) + ", e = " + std::to_string(e);
+         }, "",
+         "0, e = 0"},   // 0 = 0 * 2^0
         {"Tanh.overflow", "Tanh(20000)",
          [] { return el::InLiteralRegionExpRatio(20000, TanhRatio(20000)); },
          [] { return Num(Tanh(20000)); },

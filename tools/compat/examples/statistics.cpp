@@ -4,6 +4,7 @@
 // once; mpmath at 300 bits for s sqrt(2) erfinv(1 - alpha) / sqrt(n).
 #include <boost/math/special_functions/erf.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ ExampleList StatisticsExamples() {
          [] { return Num(_ArrayConfidence(kSample.data(), 1e-6, 4)); },
          [] { return Num(ConfidenceLiteral(kSample, 1e-6)); }, "",
          "3.157539058674679"},
+        {"ArrMax.empty", "ArrMax(values, 0)",
+         [] { const std::uint64_t n = 0; return n != 0; },   // the guard's test
+         [] { return Num(ArrMax(kSample.data(), 0)); }, nullptr,
+         "reads the element at index 0 of an empty array: outside the caller's memory",
+         ""},   // an empty sample has no maximum
     };
 }
 
