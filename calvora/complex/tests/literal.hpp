@@ -12,6 +12,8 @@
 
 namespace cplx_test {
 
+using calvora::ext;
+
 inline Complex TangentLiteral(double h, double t, int sign, bool tangent_of_x) {
     namespace env = calvora::env;
     using calvora::ext;
@@ -22,6 +24,20 @@ inline Complex TangentLiteral(double h, double t, int sign, bool tangent_of_x) {
     const double hs = sign > 0 ? hq : r16(static_cast<double>(-(Sinh(2 * h) / d)));
     const double ts = sign > 0 ? tq : r16(static_cast<double>(-(s / d)));
     return tangent_of_x ? Complex{tq, hs} : Complex{hq, ts};
+}
+
+// atan z as its closed form reads for x != 0, A = x^2 + y^2 - 1 unrounded:
+// (arctan(A / 2x) + sgn(x) h) / 2 + i artanh(2y / (x^2 + y^2 + 1)) / 2, each part
+// rounded to 16 decimals; unrounded parts in *re_ext and *im_ext where asked for.
+inline Complex ATanClosed(double x, double y, ext *re_ext = nullptr, ext *im_ext = nullptr) {
+    namespace env = calvora::env;
+    const ext u = x, v = y;
+    const ext term = env::atan2((u * u + v * v - 1) / (2 * u), 1);
+    const ext re = (term + Sgn(x) * static_cast<ext>(1.570796326794897)) / 2;
+    const ext im = static_cast<ext>(ATanh(calvora::store(2 * v / (u * u + v * v + 1)))) / 2;
+    if (re_ext) *re_ext = re;
+    if (im_ext) *im_ext = im;
+    return {Round(calvora::store(re), 16), Round(calvora::store(im), 16)};
 }
 
 }  // namespace cplx_test

@@ -171,6 +171,7 @@ double BinoCDF(int32_t k, int32_t n, double p) {
 
 int32_t BinoINV(double q, int32_t n, double p) {
     // by design: a NaN q or p is rejected like q or p outside [0, 1].
+    // compat DiscreteINV.nan: BinoINV, _NBinoINV, HygeINV, PoisINV, GeoINV | q NaN (BinoINV, _NBinoINV, GeoINV: or p NaN) | the range tests fail for NaN and the search runs on comparisons that all fail, climbing to its top
     if (!dist::in_unit(q) || !dist::in_unit(p)) return dist::kRejectedInt;
     if (!InLiteralRegionBinomial(n) || (n >= 1 && !LiteralSearchPlaces(q))) return LargeBinoINV(q, n, p);
     const BinomialTerms terms(n, p);

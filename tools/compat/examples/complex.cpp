@@ -1,8 +1,9 @@
 // tools/compat/examples/complex.cpp: the complex functions' entries.
 //
-// References: mpmath at 300 bits (cot, tan, sinh of the complex argument), each
+// References: mpmath at 300 bits (cot, tan, sinh, atan of the complex argument), each
 // part rounded to the nearest double; written as (real part, imaginary part).
 #include <cmath>
+#include <complex>
 #include <string>
 
 #include "../compat.hpp"
@@ -61,6 +62,18 @@ ExampleList ComplexExamples() {
          [] { return Call(CSinh, 800, 0); },
          [] { return Text(SinhLiteral(800, 0)); }, "",
          "(inf, 0)"},   // the real part, 1.4e347, is beyond the double range
+        {"CASin.closed-forms", "CATan(2.5e-7 + 0.99987i)",
+         [] {
+             ext re = 0, im = 0;
+             cplx_test::ATanClosed(2.5e-7, 0.99987, &re, &im);
+             const std::complex<long double> careful = std::atan(std::complex<long double>(2.5e-7, 0.99987));
+             const long double size = std::abs(careful);
+             return calvora::cplx::InLiteralRegionInversePart(re, careful.real(), size) &&
+                    calvora::cplx::InLiteralRegionInversePart(im, careful.imag(), size);
+         },
+         [] { return Call(CATan, 2.5e-7, 0.99987); },
+         [] { return Text(cplx_test::ATanClosed(2.5e-7, 0.99987)); }, "",
+         "(0.0009615997802756476, 4.8205282184236635)"},
     };
 }
 

@@ -4,11 +4,14 @@
 // mass functions, mpmath at 300 bits for the Poisson sums and quantiles
 // (gammainc(k + 1, lambda, inf, regularized=True) for P(X <= k); the smallest k
 // whose summed mass reaches q), each rounded to the nearest double.
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "../compat.hpp"
 #include "calvora/distributions/discrete.h"
 #include "distributions/discrete/discrete.hpp"
+#include "distributions/guards.hpp"
 #include "distributions/discrete/tests/reference.hpp"
 
 namespace compat {
@@ -16,6 +19,8 @@ namespace compat {
 namespace {
 
 namespace d = calvora::discrete;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::string Int(long long v) { return std::to_string(v); }
 
@@ -112,6 +117,19 @@ ExampleList DiscreteExamples() {
          [] { return Int(GeoINV(1e-20, 1e-20)); },
          [] { return Int(ref::LiteralGeoINV(1e-20, 1e-20)); }, "",
          "1"},  // ln(1 - q) / ln(1 - p) = 1
+        {"DiscreteINV.nan", "BinoINV(nan, 10, 0.3)",
+         [] { return calvora::dist::in_unit(kNaN); },   // the guard's test
+         [] { return Int(BinoINV(kNaN, 10, 0.3)); },
+         [] { return Int(ref::Search(kNaN, 0, 10, [](std::int32_t k) { return BinoCDF(k, 10, 0.3); })); }, "",
+         ""},   // a NaN probability has no quantile
+        {"DUni.nan", "DUniPDF(nan, 6)",
+         [] { const double f = std::floor(kNaN); return f >= 0 && f < 6; },   // the guard's test
+         [] { return Num(DUniPDF(kNaN, 6)); },
+         [] {
+             const double f = std::floor(kNaN);
+             return Num(f >= 6 || f < 0 ? 0.0 : calvora::store(1 / static_cast<calvora::ext>(6)));
+         }, "",
+         ""},   // a NaN is no variate
     };
 }
 
