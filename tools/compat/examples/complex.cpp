@@ -62,6 +62,14 @@ ExampleList ComplexExamples() {
          [] { return Call(CSinh, 800, 0); },
          [] { return Text(SinhLiteral(800, 0)); }, "",
          "(inf, 0)"},   // the real part, 1.4e347, is beyond the double range
+        {"CArg.nan", "CArg(0 + nan i)",
+         [] { const double x = 0, y = std::nan(""); return x > 0 || x < 0 || (x == 0 && (y > 0 || y < 0 || y == 0)); },
+         [] {
+             const Complex z{0, std::nan("")};
+             return Num(CArg(&z));
+         },
+         nullptr, "no case of the quadrant table applies: the angle is left undefined",
+         ""},   // no angle
         {"CASin.closed-forms", "CATan(2.5e-7 + 0.99987i)",
          [] {
              ext re = 0, im = 0;

@@ -1,7 +1,11 @@
 // tools/compat/examples/numbertheory.cpp: the number-theory exports' entries.
 //
 // References: exact integers (F(80) from the recurrence; gcd and lcm by hand).
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -26,6 +30,20 @@ bool EuclidDefined(std::int32_t a, std::int32_t b) {
         a = b;
         b = r;
     }
+}
+
+// Fctr of n into out, its console lines (which the export writes to standard
+// output) sent to /dev/null so that they do not mix with the page.
+std::int64_t QuietFctr(std::uint64_t n, std::int64_t *out) {
+    std::fflush(stdout);
+    const int saved = dup(1), null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, 1);
+    const std::int64_t pairs = Fctr(n, out);
+    std::fflush(stdout);
+    if (saved >= 0) dup2(saved, 1);
+    if (null >= 0) close(null);
+    if (saved >= 0) close(saved);
+    return pairs;
 }
 
 std::string Int(long long v) { return std::to_string(v); }
@@ -69,6 +87,19 @@ ExampleList NumberTheoryExamples() {
          [] { return Int(nCr2(0, 0)); },
          [] { return Int(Low32(nt_literal::literal_ncr2(0, 0))); }, "",
          "1"},
+        {"Fctr.large-factor", "Fctr(4294967311, out)",   // 2^32 + 15, a prime
+         [] {
+             std::int64_t out[28] = {};
+             const std::int64_t pairs = QuietFctr(4294967311ULL, out);
+             return out[2 * (pairs - 1)] <= 2147483647;   // the largest prime factor within 32 bits
+         },
+         [] {
+             std::int64_t out[28] = {};
+             const std::int64_t pairs = QuietFctr(4294967311ULL, out);
+             return Int(pairs) + " pair: " + Int(out[0]) + "^" + Int(out[1]);
+         },
+         nullptr, "the 32-bit trial divisor overflows after 2147483647 (undefined behaviour) before it reaches the factor",
+         "1 pair: 4294967311^1"},
     };
 }
 
