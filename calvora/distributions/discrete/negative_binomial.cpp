@@ -45,6 +45,7 @@ double NBinoWide(int32_t k, int32_t r, double p, double q, double pk, double qr)
 // 1 - I_p(k + 1, r), k + 1 formed exactly.
 double NBinoCdf(int32_t k, int32_t r, double p) {
     // by design: a NaN p gives NaN (BetaInc would print its console line and count it as 0).
+    // compat _NBinoCDF.nan: _NBinoCDF | p NaN | BetaInc takes the NaN for an x outside [0, 1], prints its line "Exit" and gives 0, so the result is 1
     if (std::isnan(p)) return kNaN;
     return store(1 - static_cast<ext>(BetaInc(p, static_cast<double>(k) + 1, r)));
 }

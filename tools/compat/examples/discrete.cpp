@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../compat.hpp"
+#include "quiet.hpp"
 #include "calvora/distributions/discrete.h"
 #include "distributions/discrete/discrete.hpp"
 #include "distributions/guards.hpp"
@@ -94,6 +95,11 @@ ExampleList DiscreteExamples() {
          [] { return Num(_NBinoCDF(0, 34, 0.9)); },
          [] { return Num(ref::LiteralNBinoCDF(0, 34, 0.9)); }, "",
          "9.999999999999924e-35"},  // (1 - 0.9)^34 with the double 0.9
+        {"_NBinoCDF.nan", "_NBinoCDF(2, 3, nan)",
+         [] { return !std::isnan(kNaN); },   // the guard's test
+         [] { return Num(_NBinoCDF(2, 3, kNaN)); },
+         [] { return Quiet([] { return Num(ref::LiteralNBinoCDF(2, 3, kNaN)); }); }, "",
+         ""},   // a NaN probability gives no value
         {"Hyge.large", "HygePDF(50, 100, 100, 200)",
          [] { return d::InLiteralRegionHyge(100, 100, 200); },
          [] { return Num(HygePDF(50, 100, 100, 200)); },

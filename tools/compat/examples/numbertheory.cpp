@@ -1,15 +1,12 @@
 // tools/compat/examples/numbertheory.cpp: the number-theory exports' entries.
 //
 // References: exact integers (F(80) from the recurrence; gcd and lcm by hand).
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <utility>
 
 #include "../compat.hpp"
+#include "quiet.hpp"
 #include "calvora/numbertheory.h"
 #include "numbertheory/tests/literal_counts.hpp"
 
@@ -32,18 +29,9 @@ bool EuclidDefined(std::int32_t a, std::int32_t b) {
     }
 }
 
-// Fctr of n into out, its console lines (which the export writes to standard
-// output) sent to /dev/null so that they do not mix with the page.
+// Fctr of n into out, without its console lines.
 std::int64_t QuietFctr(std::uint64_t n, std::int64_t *out) {
-    std::fflush(stdout);
-    const int saved = dup(1), null = open("/dev/null", O_WRONLY);
-    if (null >= 0) dup2(null, 1);
-    const std::int64_t pairs = Fctr(n, out);
-    std::fflush(stdout);
-    if (saved >= 0) dup2(saved, 1);
-    if (null >= 0) close(null);
-    if (saved >= 0) close(saved);
-    return pairs;
+    return Quiet([&] { return Fctr(n, out); });
 }
 
 std::string Int(long long v) { return std::to_string(v); }
