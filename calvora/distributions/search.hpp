@@ -70,6 +70,20 @@ double Bisect(Policy &pol, double lo, double hi) noexcept {
     return pol.Result(lo, hi, m);
 }
 
+// Whether every point of [lo, hi] rounds to the same `digits` decimals, so that a search
+// whose result lies in the bracket has its rounded result already.  Round is monotone
+// (a scaling, a floor and a division, each monotone) up to where the scaled value
+// overflows and Round gives x itself, far above the ends allowed here: the bits of the
+// two ends decide it.  Only a bracket narrower than `unit`, a unit of the last decimal,
+// can qualify, which saves the two roundings at the wider steps.
+inline constexpr double kRoundedEndsMax = 1e280;
+inline bool RoundsAlike(double lo, double hi, double unit, std::int32_t digits) noexcept {
+    if (!(static_cast<ext>(hi) - lo < unit) || !(std::fabs(lo) < kRoundedEndsMax && std::fabs(hi) < kRoundedEndsMax))
+        return false;
+    return bits(Round(lo, digits)) == bits(Round(hi, digits));
+}
+inline double DecimalUnit(std::int32_t digits) noexcept { return std::pow(10.0, -digits); }
+
 // The step of a search on an increasing cumulative function: the upper end moves where
 // cdf(m) > p, the lower end otherwise (a NaN among them); outside the band no call.
 template <class Cdf>
@@ -98,8 +112,10 @@ struct SharedPolicy {
     std::int32_t digits;
     double limit;     // 2^D - 1
     bool matched = false;
+    double unit = DecimalUnit(digits);
     double First(double lo, double hi) const noexcept { return Midpoint(lo, hi); }
-    bool Ended(double, double, double) const noexcept { return false; }
+    // The result is hi, or a midpoint that matched, both inside [lo, hi] from here on.
+    bool Ended(double lo, double hi, double) const noexcept { return RoundsAlike(lo, hi, unit, digits); }
     Outcome Step(double m) noexcept { return RisingStep(m, p, band, cdf); }
     bool Stops(const Outcome &o, long it) noexcept {
         matched = o.evaluated && 100 * std::fabs(static_cast<ext>(p) - o.c) < kSharedTolerance;
@@ -122,8 +138,11 @@ struct GamPolicy {
     Band band;
     GamTolerance tolerance;
     long steps;
+    std::int32_t digits = WorkingDigits();
+    double unit = DecimalUnit(digits);
     double First(double lo, double hi) const noexcept { return Midpoint(lo, hi); }
-    bool Ended(double, double, double) const noexcept { return false; }
+    // The result is the last point, inside [lo, hi] from here on.
+    bool Ended(double lo, double hi, double) const noexcept { return RoundsAlike(lo, hi, unit, digits); }
     Outcome Step(double m) noexcept { return RisingStep(m, p, band, cdf); }
     bool Stops(const Outcome &o, long it) const noexcept {
         if (it > steps) return true;
@@ -131,7 +150,7 @@ struct GamPolicy {
         const ext bound = tolerance.relative ? tolerance.tol * static_cast<ext>(p) : tolerance.tol;
         return !(std::fabs(static_cast<ext>(o.c) - p) >= bound);
     }
-    double Result(double, double, double m) const noexcept { return Round(m, WorkingDigits()); }
+    double Result(double, double, double m) const noexcept { return Round(m, digits); }
 };
 
 // BetaINV's coarse start: from the given point x, halving [0, 1] until the bracket is
