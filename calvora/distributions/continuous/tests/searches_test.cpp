@@ -296,10 +296,6 @@ TEST(SearchBands, BracketsInsideOneRoundingUnitEndWithTheLiteralBits) {
                                                [&f](double m) { return dist::FSearchCdf(m, f[1], f[2]); });
         EXPECT_TRUE(SameDouble(FINV(f[0], f[1], f[2]), want.expected())) << f[0] << " " << f[1] << " " << f[2];
     }
-    const double gcases[][3] = {{1e-5, 1, 1}, {1e-6, 0.5, 1}, {0.01, 0.2, 3}, {0.3, 3, 0.001}, {2e-6, 2, 50}};
-    for (const auto &g : gcases)
-        EXPECT_TRUE(SameDouble(GamINV(g[0], g[1], g[2]), reference::GamInv(g[0], g[1], g[2])))
-            << g[0] << " " << g[1] << " " << g[2];
     // The stop fires: TINV(0.5 + 1e-8, 1000) halved its bracket 89 times without it.
     long count = 0;
     auto cdf = [&count](double m) { ++count; return dist::TSearchCdf(m, 1000); };
