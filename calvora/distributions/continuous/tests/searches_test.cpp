@@ -277,6 +277,35 @@ struct Counted {
     double operator()(double m) const { ++*count; return dist::TSearchCdf(m, 5); }
 };
 
+TEST(SearchBands, BracketsInsideOneRoundingUnitEndWithTheLiteralBits) {
+    // Quantiles far below 1 in size: the bracket fits inside one unit of the 16th
+    // decimal long before its ends are neighbouring doubles, and the search stops
+    // there.  Quantiles near 1 and above never fit (their doubles are coarser than a
+    // unit), and around 0 the ends round to -0 and +0: both must keep the literal bits.
+    for (int32_t n : {3, 5, 30, 1000})
+        for (double d : {1e-4, 1e-8, 1e-12, 3e-15, 0.0}) {
+            for (double p : {0.5 + d, 0.5 - d}) {
+                const auto want = reference::Bisection(p, -dist::kBracketEnd, dist::kBracketEnd,
+                                                       [n](double m) { return dist::TSearchCdf(m, n); });
+                EXPECT_TRUE(SameDouble(TINV(p, n), want.expected())) << "p " << p << " n " << n;
+            }
+        }
+    const double fcases[][3] = {{1e-9, 4, 6}, {1e-6, 20, 3}, {1e-4, 0.5, 3}, {0.02, 2, 2}};
+    for (const auto &f : fcases) {
+        const auto want = reference::Bisection(f[0], 0.0, dist::kBracketEnd,
+                                               [&f](double m) { return dist::FSearchCdf(m, f[1], f[2]); });
+        EXPECT_TRUE(SameDouble(FINV(f[0], f[1], f[2]), want.expected())) << f[0] << " " << f[1] << " " << f[2];
+    }
+    // The stop fires: TINV(0.5 + 1e-8, 1000) halved its bracket 89 times without it.
+    long count = 0;
+    auto cdf = [&count](double m) { ++count; return dist::TSearchCdf(m, 1000); };
+    const auto quantile = [](double q) {
+        return boost::math::quantile(boost::math::students_t_distribution<double>(1000), q);
+    };
+    dist::SharedBisection(0.5 + 1e-8, -dist::kBracketEnd, dist::kBracketEnd, cdf, dist::BetaIncBand(0.5 + 1e-8, quantile));
+    EXPECT_LE(count, 50);
+}
+
 TEST(SearchBands, EvaluationsPerCallAreBounded) {
     // Without a band the bisection of the whole bracket ends once lo and hi are
     // neighbouring doubles (about 110 steps; the step budget is 65535); with the band
