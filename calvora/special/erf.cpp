@@ -140,6 +140,7 @@ double ErfCore(double x, bool complement) noexcept {
     return r;
 }
 
+// compat ErfINV.near-one: ErfINV, NormINV | 0.9999 < |y| < 1 (NormINV: p > 0.99995) | the Newton steps from the rational start lose digits next to +-1: 6.4e-3 relative just below 1
 bool InLiteralRegionErfInv(double y) noexcept { return !(std::fabs(y) > kLiteralInvMax && std::fabs(y) < 1); }
 
 double ErfInvMended(double y) noexcept { return boost::math::erf_inv(y, BoostPolicy()); }

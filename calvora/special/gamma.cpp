@@ -172,6 +172,7 @@ constexpr double kLiteralShapeMax = 1e5;
 constexpr double kTemmeReach = 0.4;
 }  // namespace
 
+// compat GammaInc.large-shape: GamCDF, ChiCDF | shape a > 1e5 (ChiCDF: n > 2e5), 0 < x < inf | the series and fraction carry GammaLn's error times a ln a: 2.6e-5 relative at a = 1e10, 0 or NaN from 1e16 on
 bool InLiteralRegionGammaInc(double a, double x) noexcept {
     return !(a > kLiteralShapeMax && is_finite(a) && x > 0 && is_finite(x));
 }

@@ -98,6 +98,7 @@ double MendedBeta(double p, double a, double b) {
 
 namespace calvora::dist {
 
+// compat BetaINV.region: BetaINV | a or b > 1e5, or p > 1 - 1e-7 | the acceptance |p - BetaInc| <= 1.49e-8 p leaves the upper tail unsettled (BetaINV(1 - 1e-8, 1e5, 1e5) was 0.748 for 0.506), and large shapes take milliseconds to seconds
 bool InLiteralRegionBeta(double p, double a, double b) noexcept { return LiteralRegionBeta(p, a, b); }
 
 // Three methods by the shapes:
@@ -172,6 +173,7 @@ double BetaDensity(double x, double a, double b) noexcept { return BetaDensity(x
 //   a + b = 1e5 the mended form is used.  Where a power or B(a, b) leaves the normal
 //   range (a = b = 2000 at x = 1/2: 0 / 0) it is NaN, 0 or +inf for a representable
 //   density.
+// compat BetaPDF.range: BetaPDF | x^(a-1), its product with (1 - x)^(b-1) or B(a, b) leaves the normal range, or a + b > 1e5 | the parts underflow or overflow for a representable density (BetaPDF(0.5, 2000, 2000) was NaN), and GammaLn's error grows with the shapes
 bool InLiteralRegionBetaPdf(double first, double product, double beta, double a, double b) noexcept {
     return std::isnormal(first) && std::isnormal(product) && std::isnormal(beta) &&
            !(static_cast<ext>(a) + b > kLiteralDensityShapeSum);

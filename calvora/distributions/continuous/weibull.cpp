@@ -48,6 +48,7 @@ ext VarianceSeries(ext t) {
 }  // namespace
 
 namespace calvora::dist {
+// compat WeiCDF.small-power: WeiPDF, WeiCDF | k > 10, or 0 < (lambda x)^k < 1e-5 | 1 - e^(-(lambda x)^k) cancels for small powers, and beyond k = 10 the power of the stored lambda x carries k 2^-53
 bool InLiteralRegionWeibull(double k, double power) noexcept {
     return !(k > kLiteralShapeMax) && is_finite(power) && !(power > 0 && power < kLiteralSmallArgument);
 }

@@ -1,0 +1,99 @@
+// calvora/distributions/continuous/tests/literal_forms.hpp: the continuous distributions'
+// closed forms as they read, as reference models
+//
+// Each is the formula of its export without the switch to the mended form, on the
+// special functions as they read (special/tests/literal_models.hpp).  The tests
+// compare the exports with them inside the literal regions; the compatibility page's
+// generator runs them beyond.
+#ifndef CALVORA_DISTRIBUTIONS_CONTINUOUS_TESTS_LITERAL_FORMS_HPP
+#define CALVORA_DISTRIBUTIONS_CONTINUOUS_TESTS_LITERAL_FORMS_HPP
+
+#include <cmath>
+#include <cstdint>
+
+#include "calvora/special.h"
+#include "distributions/continuous/continuous.hpp"
+#include "frame/numenv.hpp"
+#include "special/special.hpp"
+#include "special/tests/literal_models.hpp"
+
+namespace calvora_literal {
+
+inline constexpr double kSqrtTwo = 1.414213562373095;   // sqrt 2 as the formulas store it
+inline constexpr double kPi = 3.141592653589793;
+
+// ErfINV's steps for every y: the ends and |y| > 1 as ErfInvCore takes them.
+inline double ErfInvSteps(double y) {
+    if (!(std::fabs(y) < 1) || calvora::InLiteralRegionErfInv(y)) return calvora::ErfInvCore(y);
+    return LiteralErfInv(y);
+}
+
+inline double NormInv(double p, double mu, double sigma) {
+    const double y = store(2 * static_cast<ext>(p) - 1);
+    return store(mu + (static_cast<ext>(sigma) * kSqrtTwo) * ErfInvSteps(y));
+}
+
+inline double NormCdf(double x, double mu, double sigma) {
+    const ext t = (static_cast<ext>(x) - mu) / sigma;
+    return store(0.5L * calvora::ErfCore(store(t / kSqrtTwo), false) + 0.5);
+}
+
+inline double TPdf(double x, std::int32_t n) {
+    const ext h = store(static_cast<ext>(n) / 2), h1 = store((static_cast<ext>(n) + 1) / 2);
+    const ext t = static_cast<ext>(GammaLn(store(h1))) - GammaLn(store(h)) -
+                  0.5L * calvora::special::ln_stored(static_cast<ext>(n) * kPi) -
+                  h1 * calvora::special::ln_stored(1 + static_cast<ext>(x) * x / n);
+    return store(calvora::env::exp_lim(t));
+}
+
+inline double TCdf(double x, std::int32_t n) {
+    const ext r = calvora::env::sqrt(static_cast<ext>(x) * x + n);
+    double t = store((x + r) / (2 * r));
+    if (t < 0) t = 0;
+    const double h = store(static_cast<ext>(n) / 2);
+    return PlainBetaInc(t, h, h);
+}
+
+inline double FPdf(double x, double d1, double d2) {
+    const double c = store(calvora::env::exp(static_cast<ext>(GammaLn(store((static_cast<ext>(d1) + d2) / 2))) -
+                                             GammaLn(store(d1 / 2.0L)) - GammaLn(store(d2 / 2.0L))));
+    const double ratio = store(d1 / static_cast<ext>(d2));
+    const double r1 = store(c * static_cast<ext>(std::pow(ratio, store(d1 / 2.0L))));
+    const double r2 = store(r1 * static_cast<ext>(std::pow(x, store((static_cast<ext>(d1) - 2) / 2))));
+    const double den = std::pow(store(1 + static_cast<ext>(d1) / d2 * x), store((static_cast<ext>(d1) + d2) / 2));
+    return store(r2 / static_cast<ext>(den));
+}
+
+inline double FCdf(double x, double d1, double d2) {
+    const ext u = static_cast<ext>(d1) * x;
+    return PlainBetaInc(store(u / (u + d2)), store(d1 / 2.0L), store(d2 / 2.0L));
+}
+
+inline double GamPdf(double x, double a, double b) {
+    const ext t = (static_cast<ext>(a) - 1) * calvora::special::ln_stored(x) - x / static_cast<ext>(b) -
+                  a * static_cast<ext>(calvora::special::ln_stored(b)) - GammaLn(a);
+    return store(calvora::env::exp_lim(t));
+}
+
+// 1 - P(n / 2, x / 2), the upper tail as the complement of GammaInc's 99 steps.
+inline double ChiCdf(double x, std::int32_t n) {
+    bool met;
+    return store(1 - static_cast<ext>(LiteralGammaInc(store(static_cast<ext>(n) / 2), store(x / 2.0L), &met)));
+}
+
+inline double ExpCdf(double x, double lambda) {
+    return store(1 - calvora::env::exp_lim(-(static_cast<ext>(lambda) * x)));
+}
+
+inline double FTrans(double r) {
+    return store(0.5L * calvora::special::ln_stored((static_cast<ext>(r) + 1) / (1 - static_cast<ext>(r))));
+}
+
+inline double WeiCdf(double x, double lambda, double k) {
+    const double power = std::pow(store(static_cast<ext>(lambda) * x), k);
+    return store(1 - calvora::env::exp_lim(-static_cast<ext>(power)));
+}
+
+}  // namespace calvora_literal
+
+#endif

@@ -1,0 +1,122 @@
+// tools/compat/examples/continuous.cpp: the continuous distributions' entries
+//
+// Reference values: mpmath at 50 digits (/usr/bin/python3), at the doubles of the
+// calls, rounded to 17 significant digits: the regularized incomplete gamma and beta
+// functions (the beta ones at shapes of 1e5 by quadrature of the density), erfinv,
+// erfc, log-gamma, and the quantiles by root finding on those.
+#include <cmath>
+#include <cstdint>
+
+#include "../compat.hpp"
+#include "calvora/distributions/continuous.h"
+#include "calvora/special.h"
+#include "distributions/continuous/continuous.hpp"
+#include "distributions/continuous/tests/literal_forms.hpp"
+#include "distributions/continuous/tests/reference_searches.hpp"
+
+namespace compat {
+
+namespace lit = calvora_literal;
+namespace dist = calvora::dist;
+using calvora::ext;
+using calvora::store;
+
+namespace {
+
+// The partial results of the F density that decide its region.
+bool FPdfLiteral(double x, double d1, double d2) {
+    const double c = store(calvora::env::exp(static_cast<ext>(GammaLn(store((static_cast<ext>(d1) + d2) / 2))) -
+                                             GammaLn(store(d1 / 2.0L)) - GammaLn(store(d2 / 2.0L))));
+    const double r1 = store(c * static_cast<ext>(std::pow(store(d1 / static_cast<ext>(d2)), store(d1 / 2.0L))));
+    const double r2 = store(r1 * static_cast<ext>(std::pow(x, store((static_cast<ext>(d1) - 2) / 2))));
+    const double den = std::pow(store(1 + static_cast<ext>(d1) / d2 * x), store((static_cast<ext>(d1) + d2) / 2));
+    return dist::InLiteralRegionFPdf(c, r1, r2, den, d1, d2);
+}
+
+bool FCdfLiteral(double x, double d1, double d2) {
+    const ext den = static_cast<ext>(d1) * x + d2;
+    return dist::InLiteralRegionFCdf(store(d1 * static_cast<ext>(x) / den), store(d2 / den), d2);
+}
+
+bool BetaPdfLiteral(double x, double a, double b) {
+    const double first = std::pow(x, store(static_cast<ext>(a) - 1));
+    const double product =
+        store(first * static_cast<ext>(std::pow(store(1 - static_cast<ext>(x)), store(static_cast<ext>(b) - 1))));
+    return dist::InLiteralRegionBetaPdf(first, product, Beta(a, b), a, b);
+}
+
+}  // namespace
+
+ExampleList ContinuousExamples() {
+    ExampleList list;
+    list.push_back({"NormINV.lower-tail", "NormINV(1e-20, 0, 1)", [] { return dist::InLiteralRegionNormInv(1e-20); },
+                    [] { return Num(NormINV(1e-20, 0, 1)); }, [] { return Num(lit::NormInv(1e-20, 0, 1)); }, "",
+                    "-9.262340089798407"});
+    list.push_back({"NormCDF.lower-tail", "NormCDF(-10, 0, 1)",
+                    [] { return dist::InLiteralRegionNormCdf(store(-10 / static_cast<ext>(lit::kSqrtTwo))); },
+                    [] { return Num(NormCDF(-10, 0, 1)); }, [] { return Num(lit::NormCdf(-10, 0, 1)); }, "",
+                    "7.6198530241605255e-24"});
+    list.push_back({"TPDF.large-degrees", "TPDF(1.5, 1000000)", [] { return dist::InLiteralRegionTPdf(1000000); },
+                    [] { return Num(TPDF(1.5, 1000000)); }, [] { return Num(lit::TPdf(1.5, 1000000)); }, "",
+                    "0.12951758149982351"});
+    list.push_back({"TCDF.far-left", "TCDF(-1e8, 3)", [] { return dist::InLiteralRegionTCdf(-1e8); },
+                    [] { return Num(TCDF(-1e8, 3)); }, [] { return Num(lit::TCdf(-1e8, 3)); }, "",
+                    "1.1026577908435836e-24"});
+    list.push_back({"TINV.region", "TINV(1e-20, 5)", [] { return dist::InLiteralRegionT(1e-20, 5); },
+                    [] { return Num(TINV(1e-20, 5)); },
+                    [] {
+                        return Num(reference::Bisection(1e-20, -dist::kBracketEnd, dist::kBracketEnd,
+                                                        [](double m) { return dist::TSearchCdf(m, 5); })
+                                       .expected());
+                    },
+                    "", "-15683.925454365775"});
+    list.push_back({"FPDF.range", "FPDF(1, 342, 3)", [] { return FPdfLiteral(1, 342, 3); },
+                    [] { return Num(FPDF(1, 342, 3)); }, [] { return Num(lit::FPdf(1, 342, 3)); }, "",
+                    "0.46052359914222196"});
+    list.push_back({"FCDF.upper-tail", "FCDF(1e15, 20, 0.135)", [] { return FCdfLiteral(1e15, 20, 0.135); },
+                    [] { return Num(FCDF(1e15, 20, 0.135)); }, [] { return Num(lit::FCdf(1e15, 20, 0.135)); }, "",
+                    "0.91635568968139458"});
+    list.push_back({"FINV.region", "FINV(1e-12, 4, 6)", [] { return dist::InLiteralRegionF(1e-12, 4, 6); },
+                    [] { return Num(FINV(1e-12, 4, 6)); },
+                    [] {
+                        return Num(reference::Bisection(1e-12, 0.0, dist::kBracketEnd,
+                                                        [](double m) { return dist::FSearchCdf(m, 4, 6); })
+                                       .expected());
+                    },
+                    "", "6.1237285236278722e-07"});
+    list.push_back({"GamPDF.large-shape", "GamPDF(1001000, 1e6, 1)",
+                    [] { return dist::InLiteralRegionGamPdf(1001000, 1e6, 1); },
+                    [] { return Num(GamPDF(1001000, 1e6, 1)); }, [] { return Num(lit::GamPdf(1001000, 1e6, 1)); }, "",
+                    "0.00024180950473148182"});
+    list.push_back({"ChiCDF.upper-tail", "ChiCDF(300, 89)",
+                    [] { return dist::InLiteralRegionChiCdf(lit::ChiCdf(300, 89)); },
+                    [] { return Num(ChiCDF(300, 89)); }, [] { return Num(lit::ChiCdf(300, 89)); }, "",
+                    "1.151540994427017e-24"});
+    list.push_back({"GamINV.region", "GamINV(1e-20, 3, 1)", [] { return dist::InLiteralRegionGamma(1e-20, 3, 1); },
+                    [] { return Num(GamINV(1e-20, 3, 1)); }, [] { return Num(reference::GamInv(1e-20, 3, 1)); }, "",
+                    "3.9148680243236322e-07"});
+    list.push_back({"ChiINV.region", "ChiINV(1e-9, 10)", [] { return dist::InLiteralRegionChi(1e-9, 10); },
+                    [] { return Num(ChiINV(1e-9, 10)); },
+                    [] { return Num(reference::GamInv(store(1 - static_cast<ext>(1e-9)), 5, 2)); }, "",
+                    "62.945457420558569"});
+    list.push_back({"BetaINV.region", "BetaINV(0.99999999, 1e5, 1e5)",
+                    [] { return dist::InLiteralRegionBeta(0.99999999, 1e5, 1e5); },
+                    [] { return Num(BetaINV(0.99999999, 1e5, 1e5)); },
+                    [] { return Num(reference::BetaInv(0.99999999, 1e5, 1e5)); }, "", "0.50627416897287336"});
+    list.push_back({"BetaPDF.range", "BetaPDF(0.5, 2000, 2000)", [] { return BetaPdfLiteral(0.5, 2000, 2000); },
+                    [] { return Num(BetaPDF(0.5, 2000, 2000)); },
+                    [] { return Num(dist::BetaDensity(0.5, 2000, 2000)); }, "", "50.459496623341337"});
+    list.push_back({"ExpCDF.small-argument", "ExpCDF(1e-20, 1)",
+                    [] { return dist::InLiteralRegionSmallArgument(1e-20); },
+                    [] { return Num(ExpCDF(1e-20, 1)); }, [] { return Num(lit::ExpCdf(1e-20, 1)); }, "",
+                    "9.9999999999999995e-21"});
+    list.push_back({"FTrans.small-argument", "FTrans(1e-10)", [] { return dist::InLiteralRegionSmallArgument(1e-10); },
+                    [] { return Num(FTrans(1e-10)); }, [] { return Num(lit::FTrans(1e-10)); }, "", "1e-10"});
+    list.push_back({"WeiCDF.small-power", "WeiCDF(1e-12, 1, 0.5)",
+                    [] { return dist::InLiteralRegionWeibull(0.5, std::pow(1e-12, 0.5)); },
+                    [] { return Num(WeiCDF(1e-12, 1, 0.5)); }, [] { return Num(lit::WeiCdf(1e-12, 1, 0.5)); }, "",
+                    "9.999995000001667e-07"});
+    return list;
+}
+
+}  // namespace compat
