@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <string>
 
+#include "compat_table.hpp"
 #include "host.hpp"
 
 namespace {
@@ -15,7 +17,7 @@ constexpr const char *kProgram = "calvora";
 
 constexpr const char *kUsage =
     "usage: calvora [--lib PATH] [--digits N] NAME ARG...\n"
-    "       calvora list | help NAME | --version | --help\n";
+    "       calvora list | help NAME | --compat NAME | --version | --help\n";
 
 void PrintHelp() {
     std::fputs(kUsage, stdout);
@@ -32,6 +34,8 @@ void PrintHelp() {
         "                 or two columns on standard input with -\n"
         "  list           every export with its argument kinds and what it returns\n"
         "  help NAME      the signature, description and command-line form of NAME\n"
+        "  --compat NAME  where NAME's results differ from its literal algorithm: each region\n"
+        "                 with one call, both results and the true value (docs/compatibility.md)\n"
         "  --lib PATH     load this library instead of the one next to the program or installed\n"
         "  --digits N     print doubles with at most N significant digits (default: the shortest\n"
         "                 form that reads back to the same double)\n"
@@ -41,14 +45,35 @@ void PrintHelp() {
         "1 the library could not be loaded, 2 wrong usage.\n");
 }
 
+// --compat NAME: the export's entries of the compatibility page, built in.
+void PrintCompat(const std::string &name) {
+    const exports_table::Export *e = cli::FindExport("calvora", name);
+    if (!e) cli::UnknownName("calvora", name);
+    const std::string key = "|" + name + "|";
+    int count = 0;
+    for (const compat_table::Entry *c = compat_table::kEntries; c->exports; ++c)
+        if (std::string(c->exports).find(key) != std::string::npos) {
+            std::fputs(count ? "\n" : "", stdout);
+            std::fputs(c->text, stdout);
+            ++count;
+        }
+    if (count == 0) std::printf("%s gives its literal algorithm's results for every argument\n", name.c_str());
+}
+
 int Run(int argc, char **argv) {
-    const cli::CommandLine cl = cli::ParseCommandLine(argc, argv, {"--lib", "--digits"}, {"--help", "--version"}, true);
+    const cli::CommandLine cl =
+        cli::ParseCommandLine(argc, argv, {"--lib", "--digits", "--compat"}, {"--help", "--version"}, true);
     if (cl.Has("--help")) {
         PrintHelp();
         return 0;
     }
     if (cl.Has("--version")) {
         std::printf("calvora %s\n", CLI_VERSION);
+        return 0;
+    }
+    if (cl.Has("--compat")) {
+        if (!cl.words.empty()) throw cli::UsageError("--compat takes one export name and nothing else");
+        PrintCompat(cl.Get("--compat"));
         return 0;
     }
     if (cl.words.empty()) {
