@@ -272,6 +272,7 @@ double BetaINV(double p, double a, double b) {
         }
     }
     if (std::fabs(err) <= p * static_cast<ext>(kAccept)) return Round(x, calvora::WorkingDigits());
+    // compat BetaINV.fallback: BetaINV | 0 < p < 1, positive finite shapes, where the Newton steps end unaccepted (x near 1/2 for a = b = 1/2, shapes of 1e6 and more) | the literal search gives up with -1.0 on a valid problem
     // by design: a valid problem the Newton steps could not settle (BetaInc's 4e-8 jump
     //   where its evaluation changes sides, at x = 1/2 for a = b = 1/2; shapes of 1e6
     //   and more) is solved by bisection; -1.0 stays for p outside (0, 1) and for
@@ -294,7 +295,7 @@ double BetaVAR(double x, double a, double b) {
     const double square = std::pow(sum, 2);
     // by design: where the double square overflows (a + b beyond 1.3e154) it is taken at
     //   full internal precision; the variance itself is representable there.
-    if (!calvora::is_finite(square) && calvora::is_finite(sum))
+    if (!dist::InLiteralRegionSquare(sum, square))
         return store(static_cast<ext>(a) * b / (static_cast<ext>(sum) * sum * (static_cast<ext>(a) + b + 1)));
     return store(static_cast<ext>(a) * b / (square * (static_cast<ext>(a) + b + 1)));
 }

@@ -219,8 +219,7 @@ double FVAR(double x, double d1, double d2) {
     const double shifted = store(static_cast<ext>(d2) - 2), square = std::pow(shifted, 2);
     // by design: where the double square overflows (d2 beyond 1.3e154) it is taken at
     //   full internal precision; the variance itself is representable there.
-    const ext sq = calvora::is_finite(square) || !calvora::is_finite(shifted) ? static_cast<ext>(square)
-                                                                              : static_cast<ext>(shifted) * shifted;
+    const ext sq = dist::InLiteralRegionSquare(shifted, square) ? static_cast<ext>(square) : static_cast<ext>(shifted) * shifted;
     const ext den = d1 * sq * (static_cast<ext>(d2) - 4);
     return store(num / den);
 }

@@ -73,16 +73,13 @@ double TriMEAN(double, double a, double b, double c) {
 
 double TriVAR(double, double a, double b, double c) {
     if (!mode_ok(a, b, c)) return dist::kRejected;
-    const double ac = std::pow(store(static_cast<ext>(a) - c), 2);
-    const double bc = std::pow(store(static_cast<ext>(b) - c), 2);
-    const double ab = std::pow(store(static_cast<ext>(a) - b), 2);
+    const double u = store(static_cast<ext>(a) - c), v = store(static_cast<ext>(b) - c), w = store(static_cast<ext>(a) - b);
+    const double ac = std::pow(u, 2), bc = std::pow(v, 2), ab = std::pow(w, 2);
     // by design: where a double square overflows but the variance does not, the squares
     //   are taken at full internal precision.
-    if (!(calvora::is_finite(ac) && calvora::is_finite(bc) && calvora::is_finite(ab))) {
-        const ext u = store(static_cast<ext>(a) - c), v = store(static_cast<ext>(b) - c), w = store(static_cast<ext>(a) - b);
-        if (calvora::is_finite(u) && calvora::is_finite(v) && calvora::is_finite(w))
-            return store((u * u + (v * v + w * w)) / 36);
-    }
+    if (!(dist::InLiteralRegionSquare(u, ac) && dist::InLiteralRegionSquare(v, bc) && dist::InLiteralRegionSquare(w, ab)) &&
+        calvora::is_finite(u) && calvora::is_finite(v) && calvora::is_finite(w))
+        return store((static_cast<ext>(u) * u + (static_cast<ext>(v) * v + static_cast<ext>(w) * w)) / 36);
     return store((ac + (static_cast<ext>(bc) + ab)) / 36);
 }
 

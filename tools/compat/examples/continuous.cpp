@@ -116,6 +116,22 @@ ExampleList ContinuousExamples() {
                     [] { return dist::InLiteralRegionWeibull(0.5, std::pow(1e-12, 0.5)); },
                     [] { return Num(WeiCDF(1e-12, 1, 0.5)); }, [] { return Num(lit::WeiCdf(1e-12, 1, 0.5)); }, "",
                     "9.999995000001667e-07"});
+    list.push_back({"WeiINV.small-argument", "WeiINV(1e-20, 1, 2)",
+                    [] { return dist::InLiteralRegionWeibullInverse(1e-20, 2); },
+                    [] { return Num(WeiINV(1e-20, 1, 2)); }, [] { return Num(lit::WeiInv(1e-20, 1, 2)); }, "", "1e-10"});
+    list.push_back({"WeiVAR.large-shape", "WeiVAR(1, 1, 1e6)", [] { return dist::InLiteralRegionWeibullVariance(1e6); },
+                    [] { return Num(WeiVAR(1, 1, 1e6)); }, [] { return Num(lit::WeiVar(1, 1e6)); }, "",
+                    "1.6449297637827162e-12"});
+    list.push_back({"variances.square", "UniVAR(0, -2e154, 2e154)",
+                    [] { return dist::InLiteralRegionSquare(4e154, std::pow(4e154, 2)); },
+                    [] { return Num(UniVAR(0, -2e154, 2e154)); }, [] { return Num(lit::UniVar(-2e154, 2e154)); }, "",
+                    "1.3333333333333335e+308"});
+    // The predicate: the literal search's own acceptance of its Newton steps (its -1.0 says
+    // they ended unaccepted), as BetaINV tests it before the fallback.
+    list.push_back({"BetaINV.fallback", "BetaINV(0.5, 0.5, 0.5)",
+                    [] { return reference::BetaInv(0.5, 0.5, 0.5) != -1.0; },
+                    [] { return Num(BetaINV(0.5, 0.5, 0.5)); }, [] { return Num(reference::BetaInv(0.5, 0.5, 0.5)); },
+                    "", "0.5"});
     return list;
 }
 

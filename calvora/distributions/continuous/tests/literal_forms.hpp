@@ -94,6 +94,19 @@ inline double WeiCdf(double x, double lambda, double k) {
     return store(1 - calvora::env::exp_lim(-static_cast<ext>(power)));
 }
 
+inline double WeiInv(double p, double lambda, double k) {
+    const double t = store(-static_cast<ext>(calvora::special::ln_stored(1 - static_cast<ext>(p))));
+    return store((1 / static_cast<ext>(lambda)) * std::pow(t, store(1 / static_cast<ext>(k))));
+}
+
+inline double WeiVar(double lambda, double k) {
+    const double g1 = store(calvora::env::exp(GammaLn(store(1 + 1 / static_cast<ext>(k)))));
+    const ext g2 = calvora::env::exp(GammaLn(store(1 + 2 / static_cast<ext>(k))));
+    return store((1 / (static_cast<ext>(lambda) * lambda)) * (g2 - std::pow(g1, 2)));
+}
+
+inline double UniVar(double a, double b) { return store(std::pow(store(static_cast<ext>(b) - a), 2) / 12); }
+
 }  // namespace calvora_literal
 
 #endif
