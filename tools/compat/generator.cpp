@@ -282,13 +282,13 @@ std::string RenderMarkdown(const Result &r, const std::vector<ExportName> &expor
     const std::vector<ExportName> same = Unchanged(r, exports);
     std::ostringstream o;
     o << "# Where results differ from the literal algorithms\n\n"
-         "Every export computes its literal algorithm, the one its header line describes, and keeps "
-         "that algorithm's bits wherever it gives the right answer. Where it gives a plainly wrong "
-         "number for valid input (an infinity for a finite value, NaN, a probability outside [0, 1], "
-         "a search that gives up, digits lost in a tail), a named predicate next to the code switches "
-         "to a sound method in that region only. This page lists every such region, with one call "
-         "that shows it: what the literal algorithm gives there, what this library gives, and the true "
-         "value.\n\n"
+         "Every export keeps the bits of its literal algorithm wherever that algorithm gives the right "
+         "answer. Where it gives a plainly wrong number for valid input (an infinity for a finite value, "
+         "NaN, a probability outside [0, 1], a search that gives up, digits lost in a tail), a named "
+         "predicate next to the code switches to a sound method in that region only. This page lists "
+         "every such region, in the export's own arguments, with one call that shows it: what the "
+         "literal algorithm gives there, what this library gives, and the true value. Results stored "
+         "from the literal algorithm outside these regions are this library's results, bit for bit.\n\n"
          "The page is generated (`cmake --build build --target compat_update`, from the `// compat` "
          "tags in the sources and the examples in `tools/compat/examples/`); the test suite "
          "regenerates it and fails when it is out of date, when a predicate calls its example literal "
@@ -304,13 +304,34 @@ std::string RenderMarkdown(const Result &r, const std::vector<ExportName> &expor
         if (!names.empty()) o << "- " << HeaderTitle(h) << ": " << Joined(names, ", ") << "\n";
     }
     o << "\n## Exports with regions of their own\n\n";
+    std::map<std::string, std::string> header_of;
+    std::map<std::string, int> position;
+    for (size_t i = 0; i < exports.size(); ++i) {
+        header_of.emplace(exports[i].name, exports[i].header);
+        position.emplace(exports[i].name, static_cast<int>(i));
+    }
     for (const std::string &h : Headers(exports)) {
+        // entries listed under another header that name exports of this one
+        std::vector<std::pair<int, std::string>> elsewhere;   // export position, line
         bool any = false;
-        for (const Entry &e : r.entries) any = any || e.header == h;
-        if (!any) continue;
+        for (const Entry &e : r.entries) {
+            any = any || e.header == h;
+            if (e.header == h) continue;
+            for (const std::string &name : e.tag.exports)
+                if (header_of[name] == h)
+                    elsewhere.emplace_back(position[name], name + ": `" + e.tag.id + "` under " + HeaderTitle(e.header));
+        }
+        if (!any && elsewhere.empty()) continue;
         o << "### " << HeaderTitle(h) << "\n\n";
         for (const Entry &e : r.entries)
             if (e.header == h) WriteEntry(o, e);
+        if (!elsewhere.empty()) {
+            o << "Also here:\n\n";
+            std::stable_sort(elsewhere.begin(), elsewhere.end(),
+                             [](const auto &a, const auto &b) { return a.first < b.first; });
+            for (const auto &line : elsewhere) o << "- " << line.second << "\n";
+            o << "\n";
+        }
     }
     return o.str();
 }
@@ -322,7 +343,18 @@ std::string RenderJson(const Result &r, const std::vector<ExportName> &exports) 
       << ",\n  \"never_differ\": [";
     for (size_t i = 0; i < same.size(); ++i)
         o << (i ? ", " : "") << Quote(same[i].name);
-    o << "],\n  \"entries\": [";
+    o << "],\n  \"by_export\": {";
+    bool first = true;
+    for (const ExportName &x : exports) {
+        std::vector<std::string> ids;
+        for (const Entry &e : r.entries)
+            if (std::find(e.tag.exports.begin(), e.tag.exports.end(), x.name) != e.tag.exports.end())
+                ids.push_back(Quote(e.tag.id));
+        if (ids.empty()) continue;
+        o << (first ? "\n    " : ",\n    ") << Quote(x.name) << ": [" << Joined(ids, ", ") << "]";
+        first = false;
+    }
+    o << "\n  },\n  \"entries\": [";
     for (size_t i = 0; i < r.entries.size(); ++i) {
         const Entry &e = r.entries[i];
         std::vector<std::string> names;

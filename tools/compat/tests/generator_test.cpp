@@ -15,7 +15,8 @@ bool Mentions(const std::vector<std::string> &problems, const std::string &what)
     return false;
 }
 
-const std::vector<compat::ExportName> kExports = {{"calvora", "Add", "arith"}, {"calvora", "Sub", "arith"}};
+const std::vector<compat::ExportName> kExports = {
+    {"calvora", "Add", "arith"}, {"calvora", "Sub", "arith"}, {"calvora", "Sqrt", "elementary"}};
 
 compat::Tag MakeTag(const std::string &id) { return {id, {"Add"}, "x > 1", "the sum wraps", "calvora/arith/arith.cpp", 7}; }
 
@@ -42,12 +43,17 @@ TEST(CompatGenerator, ReportsEveryEntryThatDoesNotHold) {
         const compat::Result r = compat::Evaluate(c.tags, c.examples, kExports);
         EXPECT_TRUE(Mentions(r.problems, c.problem)) << c.what;
     }
-    // the sound entry: no problem, and the export is no longer among those that never differ
-    const compat::Result good = compat::Evaluate({MakeTag("a")}, {MakeExample("a", false, "5", "4")}, kExports);
+    // the sound entry: no problem, its exports no longer among those that never differ,
+    // and listed under its first export's header, named under the other's
+    compat::Tag two = MakeTag("a");
+    two.exports.push_back("Sqrt");
+    const compat::Result good = compat::Evaluate({two}, {MakeExample("a", false, "5", "4")}, kExports);
     EXPECT_TRUE(good.problems.empty());
     ASSERT_EQ(compat::Unchanged(good, kExports).size(), 1u);
     EXPECT_EQ(compat::Unchanged(good, kExports)[0].name, "Sub");
-    EXPECT_NE(compat::RenderMarkdown(good, kExports).find("`Add(2, 3)` = 4"), std::string::npos);
+    const std::string md = compat::RenderMarkdown(good, kExports);
+    EXPECT_NE(md.find("`Add(2, 3)` = 4"), std::string::npos);
+    EXPECT_NE(md.find("- Sqrt: `a` under calvora/arith.h"), std::string::npos);
 }
 
 TEST(CompatGenerator, ReadsTagLinesInTheirOneForm) {
