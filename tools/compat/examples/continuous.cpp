@@ -1,9 +1,9 @@
 // tools/compat/examples/continuous.cpp: the continuous distributions' entries
 //
-// Reference values: mpmath at 50 digits (/usr/bin/python3), at the doubles of the
-// calls, rounded to 17 significant digits: the regularized incomplete gamma and beta
-// functions (the beta ones at shapes of 1e5 by quadrature of the density), erfinv,
-// erfc, log-gamma, and the quantiles by root finding on those.
+// Reference values: mpmath at 50 digits at the doubles of the calls, rounded to 17
+// significant digits, by references.py beside this file: the regularized incomplete
+// gamma and beta functions (the beta ones at shapes of 1e5 by quadrature of the
+// density), erfinv, erfc, log-gamma, and the quantiles by root finding on those.
 #include <cmath>
 #include <cstdint>
 

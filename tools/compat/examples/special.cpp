@@ -1,9 +1,9 @@
 // tools/compat/examples/special.cpp: the special functions' entries
 //
-// Reference values: mpmath at 50 digits (/usr/bin/python3), at the doubles of the
-// calls, rounded to 17 significant digits (I_x(1e5, 1e5) by quadrature of the
-// density, mpmath's series being too slow there); P(1e12, 1e12) from its expansion
-// 1/2 + 1 / (3 sqrt(2 pi a)) + O(a^-3/2), whose remainder lies below 1e-18.
+// Reference values: mpmath at 50 digits at the doubles of the calls, rounded to 17
+// significant digits, by references.py beside this file (I_x(1e5, 1e5) by quadrature
+// of the density, mpmath's series being too slow there; P(1e12, 1e12) from its
+// expansion 1/2 + 1 / (3 sqrt(2 pi a)) + O(a^-3/2), whose remainder lies below 1e-18).
 #include <cmath>
 
 #include "../compat.hpp"
