@@ -78,6 +78,7 @@ double GammaLn(double x) {
     // values for some x in (-5.5, 0), where ser / x happens to be positive).
     if (x < 0) return std::numeric_limits<double>::quiet_NaN();
     if (x == 0) x = 0;   // by design: -0 is read as 0 (ln Gamma = +inf), not as a negative number
+    // compat GammaLn.infinity: GammaLn, Gamma | x = +inf (GammaLn also x = -0, read as 0) | the series meets inf - inf (and is NaN at -0), and e^(+inf) is NaN: +inf instead
     // by design: ln Gamma(+inf) = +inf; the series would meet inf - inf in its second step.
     if (x == std::numeric_limits<double>::infinity()) return x;
     if (x >= 1 && x <= kTabulated) {
@@ -200,6 +201,7 @@ namespace {
 // The choice between the two evaluations; lg() gives the GammaLn value each needs.
 template <class Logs>
 double Incomplete(double a, double x, Logs &&lg) noexcept {
+    // compat GammaInc.ends: GamCDF, ChiCDF, GamPDF, ChiPDF | x = 0 (GamCDF and ChiCDF also x = +inf) | the exponent is -inf at x = 0 (inf - inf at +inf), and the library's e^(-inf) is NaN: the limits 0 and 1 instead (the density's 0, 1/b or +inf)
     // by design: the limits are returned as such.  At x = 0 the series' exponent is
     // -inf, whose e^ is NaN in this library; at x = +inf the fraction meets inf - inf.
     if (x == 0 && a > 0) return 0.0;

@@ -32,6 +32,7 @@ double ExpPDF(double x, double lambda) {
     return store(lambda * env::exp_lim(-static_cast<ext>(lambda) * x));
 }
 
+// compat cdfs.infinite-argument: ExpCDF, WeiCDF | x = +inf | 1 - e^(-inf) is NaN in this library: 1 instead
 double ExpCDF(double x, double lambda) {
     if (!dist::nonnegative(x)) return dist::kRejected;
     const ext t = static_cast<ext>(lambda) * x;

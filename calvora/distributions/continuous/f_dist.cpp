@@ -36,6 +36,7 @@ namespace {
 
 // d1 x / (d1 x + d2); 1 at x = +inf.
 double FVariate(double x, double d1, double d2) {
+    // compat FCDF.infinity: FCDF | x = +inf | the variate d1 x / (d1 x + d2) is inf / inf = NaN, where BetaInc writes "Exit" and answers 0: 1 instead
     // by design: the limit at x = +inf, where the quotient is inf / inf.
     if (x == dist::kInf && d1 > 0) return 1;
     const ext u = static_cast<ext>(d1) * x;
@@ -232,6 +233,7 @@ double FTrans(double r) {
 }
 
 double FTransINV(double z) {
+    // compat FTransINV.large: FTransINV | z above about 5678, and z = +-inf | e^(2z) beyond the extended range makes inf / inf, and e^(+-inf) is NaN: +-1 instead
     // by design: the limits +-1 where e^(2z) is infinite (inf / inf) or z itself is
     //   (the exponential of an infinite argument is NaN).
     if (z == dist::kInf) return 1.0;

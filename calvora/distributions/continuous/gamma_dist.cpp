@@ -224,6 +224,7 @@ double GamINV(double p, double a, double b) {
     // by design: the quantile of probability 1 is +inf (the scan would end on 0.0).
     if (p == 1) return dist::kInf;
     if (!LiteralRegionGamma(p, a, b)) return MendedGamma(p, store(1 - static_cast<ext>(p)), a, b);
+    // compat GamINV.above-grid: GamINV | quantiles above 100 b, and p = 1 | the literal grid ends at 100 b and the search then ends on 0.0: the quantile searched for upwards instead (+inf for p = 1)
     // by design: a quantile above the grid is searched for upwards, doubling the upper
     //   end from 100 until its probability exceeds p, then bisected by the same rule
     //   and tolerance (the grid alone would end the search on 0.0).

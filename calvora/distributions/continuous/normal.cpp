@@ -59,6 +59,7 @@ bool InLiteralRegionNormCdf(double z) noexcept { return !(z < kLiteralCdfLow); }
 
 extern "C" {
 
+// compat densities.infinite-argument: NormPDF, ExpPDF, TPDF, WeiPDF, GamPDF, ChiPDF, FPDF | x = +inf (NormPDF and TPDF: x = +-inf) | the exponent is -inf (FPDF: a quotient inf / inf), and the library's e^(-inf) is NaN: the limit 0 instead
 double NormPDF(double x, double mu, double sigma) {
     const double z = store((static_cast<ext>(x) - mu) / sigma);
     // note: the limit e^(-inf) = 0 for an infinite z.

@@ -156,8 +156,10 @@ double TINV(double p, int32_t n) {
         const int s = d > 0 ? 1 : (d < 0 ? -1 : 0);
         return store(2 * s * env::sqrt(static_cast<ext>(q) - 1));
     }
+    // compat quantiles.nan: TINV, FINV, GamINV | p NaN (FINV also a NaN degree of freedom) | the literal searches end on the bracket end (TINV, FINV) or on 0.0 (GamINV): NaN instead
     // by design: a NaN probability has no quantile (the bisection would end on the bracket end).
     if (p != p) return dist::kNaN;
+    // compat TINV.zero: TINV | p = 0 (n other than 1, 2, 4) | the literal search ends on its upper end 0 (the second midpoint's probability, 0, equals p): the lower bracket end instead
     // by design: probability 0 gives the lower end of the bracket, as probability 1 gives
     //   the upper one (the first midpoint, 0, has probability 1/2 and the second, far
     //   below, probability 0 = p, which would end the search on the upper end 0).

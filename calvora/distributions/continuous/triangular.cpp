@@ -23,6 +23,7 @@ bool mode_ok(double a, double b, double c) { return a <= c && c <= b; }
 
 // The rising side [a, c] holds x; when a = c it is the single point a, where the
 // falling side's formula holds as well.
+// compat TriPDF.mode-at-minimum: TriPDF, TriCDF | x = a = c (the mode at the minimum) | the rising side's formula is 0/0 = NaN there: the falling side's 2 / (b - a) and 0 instead
 // by design: with the mode at the minimum the rising formula would be 0/0 at x = a,
 //   so that point takes the falling side (density 2 / (b - a), cumulative 0).
 bool rising(double x, double a, double c) { return a <= x && x <= c && a != c; }
@@ -42,6 +43,7 @@ double TriPDF(double x, double a, double b, double c) {
 
 double TriCDF(double x, double a, double b, double c) {
     if (!mode_ok(a, b, c)) return dist::kRejected;
+    // compat TriCDF.clamp: TriCDF | x within rounding of an end that meets the mode | the stored square against the extended product carries the result a few units past 0 or 1: kept inside [0, 1]
     // by design: the probability is kept inside [0, 1]; the stored square against the
     //   extended product can carry it a few units past either end where an end meets
     //   the mode (TriCDF(4e-20, 3e-20, 1, 3e-20) was -1.1e-19).

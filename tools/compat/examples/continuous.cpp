@@ -6,6 +6,7 @@
 // density), erfinv, erfc, log-gamma, and the quantiles by root finding on those.
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "../compat.hpp"
 #include "calvora/distributions/continuous.h"
@@ -132,6 +133,42 @@ ExampleList ContinuousExamples() {
                     [] { return reference::BetaInv(0.5, 0.5, 0.5) != -1.0; },
                     [] { return Num(BetaINV(0.5, 0.5, 0.5)); }, [] { return Num(reference::BetaInv(0.5, 0.5, 0.5)); },
                     "", "0.5"});
+    // At the ends of the argument range the regions are single points, tested in the
+    // code as such; each predicate here states that test at the example's arguments.
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    const auto f_search = [](double p) {
+        return reference::Bisection(p, 0.0, dist::kBracketEnd, [](double m) { return dist::FSearchCdf(m, 2, 3); });
+    };
+    const auto t_search = [](double p) {
+        return reference::Bisection(p, -dist::kBracketEnd, dist::kBracketEnd, [](double m) { return dist::TSearchCdf(m, 5); });
+    };
+    list.push_back({"TINV.match", "FINV(0.999, 2, 3)", [=] { return std::isnan(f_search(0.999).match); },
+                    [] { return Num(FINV(0.999, 2, 3)); }, [=] { return Num(f_search(0.999).literal); }, "",
+                    "148.49999999999991"});
+    list.push_back({"densities.infinite-argument", "NormPDF(inf, 0, 1)", [=] { return std::isfinite(inf - 0); },
+                    [=] { return Num(NormPDF(inf, 0, 1)); }, [=] { return Num(lit::NormPdf(inf, 0, 1)); }, "", "0"});
+    list.push_back({"cdfs.infinite-argument", "ExpCDF(inf, 1)", [=] { return std::isfinite(1 * inf); },
+                    [=] { return Num(ExpCDF(inf, 1)); }, [=] { return Num(lit::ExpCdf(inf, 1)); }, "", "1"});
+    list.push_back({"FCDF.infinity", "FCDF(inf, 2, 3)", [=] { return std::isfinite(inf); },
+                    [=] { return Num(FCDF(inf, 2, 3)); }, [=] { return Num(lit::FCdfAnywhere(inf, 2, 3)); },
+                    "and writes the console line \"Exit\"", "1"});
+    list.push_back({"FTransINV.large", "FTransINV(6000)",
+                    [] { return calvora::env::exp(2 * static_cast<ext>(6000)) < std::numeric_limits<ext>::infinity(); },
+                    [] { return Num(FTransINV(6000)); }, [] { return Num(lit::FTransInv(6000)); }, "", "1"});
+    list.push_back({"GamINV.above-grid", "GamINV(0.5, 200, 1)", [] { return calvora::GammaInc(200, 100) > 0.5; },
+                    [] { return Num(GamINV(0.5, 200, 1)); }, [] { return Num(reference::GamInv(0.5, 200, 1)); }, "",
+                    "199.66676561246567"});
+    // p = 0 and a NaN p have no single true quantile: the library's are conventions.
+    list.push_back({"TINV.zero", "TINV(0, 5)", [] { const double p = 0; return p != 0; }, [] { return Num(TINV(0, 5)); },
+                    [=] { return Num(t_search(0).literal); }, "", ""});
+    list.push_back({"quantiles.nan", "TINV(nan, 5)", [=] { return nan == nan; }, [=] { return Num(TINV(nan, 5)); },
+                    [=] { return Num(t_search(nan).literal); }, "", ""});
+    list.push_back({"TriPDF.mode-at-minimum", "TriPDF(1, 1, 2, 1)", [] { const double a = 1, c = 1; return a != c; },
+                    [] { return Num(TriPDF(1, 1, 2, 1)); }, [] { return Num(lit::TriPdf(1, 1, 2, 1)); }, "", "2"});
+    list.push_back({"TriCDF.clamp", "TriCDF(4e-20, 3e-20, 1, 3e-20)",
+                    [] { const double v = lit::TriCdf(4e-20, 3e-20, 1, 3e-20); return v >= 0 && v <= 1; },
+                    [] { return Num(TriCDF(4e-20, 3e-20, 1, 3e-20)); },
+                    [] { return Num(lit::TriCdf(4e-20, 3e-20, 1, 3e-20)); }, "", "1.999999999999999e-20"});
     return list;
 }
 

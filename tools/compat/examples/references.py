@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The true values written out in special.cpp and continuous.cpp, from mpmath at
-50 digits, at the doubles of each example's call, rounded to 17 significant digits.
+50 digits, at the doubles of each example's call, rounded to 17 significant digits
+(the limits at the ends of the argument ranges, 0, 1, +inf, are written out as such).
 
     /usr/bin/python3 tools/compat/examples/references.py
 
@@ -82,6 +83,12 @@ def main():
         ("WeiVAR(1, 1, 1e6)", gamma(1 + 2 / D(1e6)) - gamma(1 + 1 / D(1e6)) ** 2),
         ("UniVAR(0, -2e154, 2e154)", (D(2e154) - D(-2e154)) ** 2 / 12),
         ("BetaINV(0.5, 0.5, 0.5)", mpf(1) / 2),   # symmetry
+        # closed form of the F(2, d2) quantile: d2 / 2 ((1 - p)^(-2 / d2) - 1)
+        ("FINV(0.999, 2, 3)", mpf(3) / 2 * ((1 - D(0.999)) ** (-mpf(2) / 3) - 1)),
+        ("GamINV(0.5, 200, 1)", findroot(lambda x: gammainc(200, 0, x, regularized=True) - mpf(1) / 2,
+                                         (mpf(190), mpf(210)), solver="illinois")),
+        # the falling side at a = c: 1 - (b - x)^2 / ((b - a)(b - c))
+        ("TriCDF(4e-20, 3e-20, 1, 3e-20)", 1 - (1 - D(4e-20)) ** 2 / ((1 - D(3e-20)) * (1 - D(3e-20)))),
     ]
     for call, value in rows:
         print(f"{call:34} {float(value):.17g}")

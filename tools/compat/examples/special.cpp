@@ -5,6 +5,7 @@
 // of the density, mpmath's series being too slow there; P(1e12, 1e12) from its
 // expansion 1/2 + 1 / (3 sqrt(2 pi a)) + O(a^-3/2), whose remainder lies below 1e-18).
 #include <cmath>
+#include <limits>
 
 #include "../compat.hpp"
 #include "calvora/distributions/continuous.h"
@@ -43,6 +44,14 @@ ExampleList SpecialExamples() {
                     [] { return calvora::InLiteralRegionBetaIncUpperSide(lit::PlainBetaInc(0.7, 0.01, 1e-300), 0.01, 1e-300); },
                     [] { return Num(BetaInc(0.7, 0.01, 1e-300)); },
                     [] { return Num(lit::PlainBetaInc(0.7, 0.01, 1e-300)); }, "", "1.0083486146101921e-298"});
+    // At the ends of the argument range the regions are single points, tested in the
+    // code as such; each predicate here states that test at the example's argument.
+    const double inf = std::numeric_limits<double>::infinity();
+    list.push_back({"GammaInc.ends", "GamCDF(0, 2, 1)", [=] { const double x = 0; return x > 0 && x < inf; },
+                    [] { return Num(GamCDF(0, 2, 1)); },
+                    [] { bool met; return Num(lit::LiteralGammaInc(2, 0, &met)); }, "", "0"});
+    list.push_back({"GammaLn.infinity", "GammaLn(inf)", [=] { return std::isfinite(inf); },
+                    [=] { return Num(GammaLn(inf)); }, [=] { return Num(calvora::GammaLnSeries(inf)); }, "", "inf"});
     return list;
 }
 

@@ -1,7 +1,8 @@
 // calvora/distributions/continuous/tests/literal_forms.hpp: the continuous distributions'
 // closed forms as they read, as reference models
 //
-// Each is the formula of its export without the switch to the mended form, on the
+// Each is the formula of its export without the switch to the mended form and without
+// the limits taken at infinite exponents (the library's e^(+-inf) is NaN), on the
 // special functions as they read (special/tests/literal_models.hpp).  The tests
 // compare the exports with them inside the literal regions; the compatibility page's
 // generator runs them beyond.
@@ -43,7 +44,7 @@ inline double TPdf(double x, std::int32_t n) {
     const ext t = static_cast<ext>(GammaLn(store(h1))) - GammaLn(store(h)) -
                   0.5L * calvora::special::ln_stored(static_cast<ext>(n) * kPi) -
                   h1 * calvora::special::ln_stored(1 + static_cast<ext>(x) * x / n);
-    return store(calvora::env::exp_lim(t));
+    return store(calvora::env::exp(t));
 }
 
 inline double TCdf(double x, std::int32_t n) {
@@ -72,7 +73,7 @@ inline double FCdf(double x, double d1, double d2) {
 inline double GamPdf(double x, double a, double b) {
     const ext t = (static_cast<ext>(a) - 1) * calvora::special::ln_stored(x) - x / static_cast<ext>(b) -
                   a * static_cast<ext>(calvora::special::ln_stored(b)) - GammaLn(a);
-    return store(calvora::env::exp_lim(t));
+    return store(calvora::env::exp(t));
 }
 
 // 1 - P(n / 2, x / 2), the upper tail as the complement of GammaInc's 99 steps.
@@ -82,7 +83,7 @@ inline double ChiCdf(double x, std::int32_t n) {
 }
 
 inline double ExpCdf(double x, double lambda) {
-    return store(1 - calvora::env::exp_lim(-(static_cast<ext>(lambda) * x)));
+    return store(1 - calvora::env::exp(-(static_cast<ext>(lambda) * x)));
 }
 
 inline double FTrans(double r) {
@@ -91,7 +92,7 @@ inline double FTrans(double r) {
 
 inline double WeiCdf(double x, double lambda, double k) {
     const double power = std::pow(store(static_cast<ext>(lambda) * x), k);
-    return store(1 - calvora::env::exp_lim(-static_cast<ext>(power)));
+    return store(1 - calvora::env::exp(-static_cast<ext>(power)));
 }
 
 inline double WeiInv(double p, double lambda, double k) {
@@ -106,6 +107,42 @@ inline double WeiVar(double lambda, double k) {
 }
 
 inline double UniVar(double a, double b) { return store(std::pow(store(static_cast<ext>(b) - a), 2) / 12); }
+
+inline double NormPdf(double x, double mu, double sigma) {
+    const double z = store((static_cast<ext>(x) - mu) / sigma);
+    return store(0.3989422804014327 / static_cast<ext>(sigma) * calvora::env::exp(-0.5L * std::pow(z, 2)));
+}
+
+// BetaInc with its guard: 0.0 for x outside [0, 1] or NaN (the export also writes the
+// console line "Exit" there, which this model leaves out).
+inline double GuardedPlainBetaInc(double x, double a, double b) {
+    return x >= 0 && x <= 1 ? PlainBetaInc(x, a, b) : 0.0;
+}
+
+// FCDF on its variate as it reads: inf / inf at x = +inf.
+inline double FCdfAnywhere(double x, double d1, double d2) {
+    const ext u = static_cast<ext>(d1) * x;
+    return GuardedPlainBetaInc(store(u / (u + d2)), store(d1 / 2.0L), store(d2 / 2.0L));
+}
+
+inline double FTransInv(double z) {
+    const ext e1 = calvora::env::exp(2 * static_cast<ext>(z)), e2 = calvora::env::exp(2 * static_cast<ext>(z));
+    return store((e1 - 1) / (e2 + 1));
+}
+
+// The triangular density and cumulative function with the rising side [a, c] taken
+// whenever it holds x, a = c included.
+inline double TriPdf(double x, double a, double b, double c) {
+    if (a <= x && x <= c)
+        return store(2 * (static_cast<ext>(x) - a) / ((static_cast<ext>(b) - a) * (static_cast<ext>(c) - a)));
+    return store(2 * (static_cast<ext>(b) - x) / ((static_cast<ext>(b) - a) * (static_cast<ext>(b) - c)));
+}
+
+inline double TriCdf(double x, double a, double b, double c) {
+    if (a <= x && x <= c)
+        return store(std::pow(store(static_cast<ext>(x) - a), 2) / ((static_cast<ext>(b) - a) * (static_cast<ext>(c) - a)));
+    return store(1 - std::pow(store(static_cast<ext>(b) - x), 2) / ((static_cast<ext>(b) - a) * (static_cast<ext>(b) - c)));
+}
 
 }  // namespace calvora_literal
 
