@@ -39,6 +39,7 @@ double HalfNext(std::int32_t n) { return store(static_cast<ext>(calvora::wrap_ad
 
 // t = (x + r) / (2 r), r = sqrt(xx + n), the variate of BetaInc.
 double TVariate(double x, double xx, std::int32_t n) {
+// compat TCDF.infinity: TCDF | x = +inf | the variate (x + r) / (2 r) is inf / inf = NaN, where BetaInc writes "Exit" and answers 0: 1 instead (at -inf the same 0 without the line)
     if (x == dist::kInf) return 1;   // by design: the limits at +-inf (the quotient is inf / inf there)
     if (x == -dist::kInf) return 0;
     const ext r = env::sqrt(static_cast<ext>(xx) + n);

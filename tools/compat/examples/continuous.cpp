@@ -152,6 +152,9 @@ ExampleList ContinuousExamples() {
     list.push_back({"FCDF.infinity", "FCDF(inf, 2, 3)", [=] { return std::isfinite(inf); },
                     [=] { return Num(FCDF(inf, 2, 3)); }, [=] { return Num(lit::FCdfAnywhere(inf, 2, 3)); },
                     "and writes the console line \"Exit\"", "1"});
+    list.push_back({"TCDF.infinity", "TCDF(inf, 3)", [=] { return std::isfinite(inf); },
+                    [=] { return Num(TCDF(inf, 3)); }, [=] { return Num(lit::TCdf(inf, 3)); },
+                    "and writes the console line \"Exit\"", "1"});
     list.push_back({"FTransINV.large", "FTransINV(6000)",
                     [] { return calvora::env::exp(2 * static_cast<ext>(6000)) < std::numeric_limits<ext>::infinity(); },
                     [] { return Num(FTransINV(6000)); }, [] { return Num(lit::FTransInv(6000)); }, "", "1"});

@@ -10,6 +10,7 @@
 #include "../compat.hpp"
 #include "calvora/distributions/continuous.h"
 #include "calvora/special.h"
+#include "frame/numenv.hpp"
 #include "special/special.hpp"
 #include "special/tests/literal_models.hpp"
 
@@ -52,6 +53,10 @@ ExampleList SpecialExamples() {
                     [] { bool met; return Num(lit::LiteralGammaInc(2, 0, &met)); }, "", "0"});
     list.push_back({"GammaLn.infinity", "GammaLn(inf)", [=] { return std::isfinite(inf); },
                     [=] { return Num(GammaLn(inf)); }, [=] { return Num(calvora::GammaLnSeries(inf)); }, "", "inf"});
+    // Erfc's last step at y = +inf: the rational part, 0 there, times e^(-y^2) from
+    // the library's exponential, which is NaN for an infinite exponent.
+    list.push_back({"Erf.infinity", "Erfc(inf)", [=] { return std::isfinite(inf); }, [=] { return Num(Erfc(inf)); },
+                    [=] { return Num(calvora::store(0.0 * calvora::env::exp(-(static_cast<calvora::ext>(inf) * inf)))); }, "", "0"});
     return list;
 }
 

@@ -47,13 +47,6 @@ inline double TPdf(double x, std::int32_t n) {
     return store(calvora::env::exp(t));
 }
 
-inline double TCdf(double x, std::int32_t n) {
-    const ext r = calvora::env::sqrt(static_cast<ext>(x) * x + n);
-    double t = store((x + r) / (2 * r));
-    if (t < 0) t = 0;
-    const double h = store(static_cast<ext>(n) / 2);
-    return PlainBetaInc(t, h, h);
-}
 
 inline double FPdf(double x, double d1, double d2) {
     const double c = store(calvora::env::exp(static_cast<ext>(GammaLn(store((static_cast<ext>(d1) + d2) / 2))) -
@@ -117,6 +110,16 @@ inline double NormPdf(double x, double mu, double sigma) {
 // console line "Exit" there, which this model leaves out).
 inline double GuardedPlainBetaInc(double x, double a, double b) {
     return x >= 0 && x <= 1 ? PlainBetaInc(x, a, b) : 0.0;
+}
+
+// TCDF on its variate as it reads (a t a little below 0 from the rounded root taken
+// as 0, which is BetaInc's value there as well).
+inline double TCdf(double x, std::int32_t n) {
+    const ext r = calvora::env::sqrt(static_cast<ext>(x) * x + n);
+    double t = store((x + r) / (2 * r));
+    if (t < 0) t = 0;
+    const double h = store(static_cast<ext>(n) / 2);
+    return GuardedPlainBetaInc(t, h, h);
 }
 
 // FCDF on its variate as it reads: inf / inf at x = +inf.
