@@ -115,7 +115,7 @@ namespace calvora::dist {
 
 // compat TPDF.large-degrees: TPDF | n > 1e5 | the difference of two GammaLn values near n ln n / 2 and the power of the stored 1 + x^2 / n lose digits
 // compat TCDF.far-left: TCDF | x < -3e4 | the variate (x + r) / (2 r), r = sqrt(x^2 + n), cancels: 3e-4 relative at x = -1e8
-// compat TINV.region: TINV | n > 2e4 (n other than 1, 2, 4), p < 1e-9 or p > 1 - 1e-9 | the bisection's stop is absolute: it ends on a midpoint whose probability is merely tiny (TINV(1e-20, 5) was -7.2e16), and 1 - p keeps 1.1e-16 of the tail
+// compat TINV.region: TINV | n > 2e4 (n other than 1, 2, 4), p < 1e-9 or p > 1 - 1e-9 | the bisection's stop is absolute: for a tiny p it stops where the probability is merely tiny (TINV(1e-20, 5) gave 0 for -15684), and 1 - p keeps 1.1e-16 of the tail
 bool InLiteralRegionTPdf(std::int32_t n) noexcept { return !(n > kLiteralDensityDegreesMax); }
 bool InLiteralRegionTCdf(double x) noexcept { return !(x < kLiteralCdfLow); }
 bool InLiteralRegionT(double p, std::int32_t n) noexcept { return n == 1 || n == 2 || n == 4 || n < 1 || LiteralRegionT(p, n); }
