@@ -106,6 +106,7 @@ Outcome RisingStep(double m, double p, const Band &band, Cdf &cdf) noexcept {
 // 100 |p - c| < 2.22044604925031e-16; the upper end rounded to D decimals.
 // It ends early, with the same result, once both ends of the bracket round to the same
 // D decimals (RoundsAlike): every point it could still return lies between them.
+// compat TINV.match: TINV, FINV | 0 < p < 1 where a step's probability comes within 2.2e-18 of p without passing it (an exact match, or tails near 1e-9) | the literal search still returns its upper end, which may lie far off: FINV(0.999, 2, 3) gave 149 for 148.5
 // by design: for 0 < p < 1 a midpoint that matches p ends the search with that
 //   midpoint.  When its probability is not above p it became the lower end, and the
 //   upper end may still lie far off (FINV(0.999, 2, 3) would be 149 for 148.5);

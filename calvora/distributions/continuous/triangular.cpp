@@ -28,6 +28,7 @@ bool mode_ok(double a, double b, double c) { return a <= c && c <= b; }
 
 // The rising side [a, c] holds x; when a = c it is the single point a, where the
 // falling side's formula holds as well.
+// compat TriPDF.mode-at-minimum: TriPDF, TriCDF | x = a = c (the mode at the minimum) | the rising side's formula is 0/0 = NaN there: the falling side's 2 / (b - a) and 0 instead
 // by design: with the mode at the minimum the rising formula would be 0/0 at x = a,
 //   so that point takes the falling side (density 2 / (b - a), cumulative 0).
 bool rising(double x, double a, double c) { return a <= x && x <= c && a != c; }
@@ -59,6 +60,8 @@ namespace calvora::dist {
 //   2^-53 / F relative: from F = 1/64 on that is 2^-47 (7e-15), inside the closed forms'
 //   1e-13.  Below, the left tail went: TriCDF(a + 1e-300, a, 1, a) was 0 for 2e-300
 //   (mode at the minimum), TriCDF(6.93884e-15, 0, 1.4e17, 0) 0 for 9.9e-32.
+// compat TriCDF.falling-side: TriCDF | c <= x <= b where the literal value is below 1/64 (the mode at or near the minimum, x near both) | 1 - (b - x)^2 / ((b - a)(b - c)) cancels: TriCDF(1e-300, 0, 1, 0) was 0 for 2e-300
+// compat TriCDF.square: TriCDF | x - a (rising side) or b - x (falling side) below 2^-511, not 0 | the double square underflows: over a narrow support the value is not small (0 for 0.01)
 bool InLiteralRegionTriCdf(double difference, double square, double literal) noexcept {
     return !(difference != 0 && square < DBL_MIN) && !(literal < 1.0 / 64);
 }
@@ -67,6 +70,7 @@ bool InLiteralRegionTriCdf(double difference, double square, double literal) noe
 //   as a multiple of 2^-53.  The form without the difference adds c: it is the better
 //   one only where c, too, is small beside b (a support [-1, 1] with its quantile
 //   near 0 loses the same bits either way, and keeps the literal ones).
+// compat TriINV.falling-side: TriINV | p > (c - a) / (b - a) with the result and c both below |b| / 64 in size | b - sqrt((b - a)(b - c)) sqrt(1 - p) cancels: TriINV(1e-20, 0, 1, 0) was 0 for 5e-21
 bool InLiteralRegionTriInv(double literal, double b, double c) noexcept {
     return !(std::fabs(literal) < std::fabs(b) / 64 && std::fabs(c) < std::fabs(b) / 64);
 }
@@ -85,6 +89,7 @@ double TriPDF(double x, double a, double b, double c) {
 
 double TriCDF(double x, double a, double b, double c) {
     if (!mode_ok(a, b, c)) return dist::kRejected;
+    // compat TriCDF.clamp: TriCDF | x within rounding of an end that meets the mode | the stored square against the extended product carries the result a few units past 0 or 1: kept inside [0, 1]
     // by design: the probability is kept inside [0, 1]; the stored square against the
     //   extended product can carry it a few units past either end where an end meets
     //   the mode (TriCDF(4e-20, 3e-20, 1, 3e-20) was -1.1e-19).
@@ -127,16 +132,13 @@ double TriMEAN(double, double a, double b, double c) {
 
 double TriVAR(double, double a, double b, double c) {
     if (!mode_ok(a, b, c)) return dist::kRejected;
-    const double ac = std::pow(store(static_cast<ext>(a) - c), 2);
-    const double bc = std::pow(store(static_cast<ext>(b) - c), 2);
-    const double ab = std::pow(store(static_cast<ext>(a) - b), 2);
+    const double u = store(static_cast<ext>(a) - c), v = store(static_cast<ext>(b) - c), w = store(static_cast<ext>(a) - b);
+    const double ac = std::pow(u, 2), bc = std::pow(v, 2), ab = std::pow(w, 2);
     // by design: where a double square overflows but the variance does not, the squares
     //   are taken at full internal precision.
-    if (!(calvora::is_finite(ac) && calvora::is_finite(bc) && calvora::is_finite(ab))) {
-        const ext u = store(static_cast<ext>(a) - c), v = store(static_cast<ext>(b) - c), w = store(static_cast<ext>(a) - b);
-        if (calvora::is_finite(u) && calvora::is_finite(v) && calvora::is_finite(w))
-            return store((u * u + (v * v + w * w)) / 36);
-    }
+    if (!(dist::InLiteralRegionSquare(u, ac) && dist::InLiteralRegionSquare(v, bc) && dist::InLiteralRegionSquare(w, ab)) &&
+        calvora::is_finite(u) && calvora::is_finite(v) && calvora::is_finite(w))
+        return store((static_cast<ext>(u) * u + (static_cast<ext>(v) * v + static_cast<ext>(w) * w)) / 36);
     return store((ac + (static_cast<ext>(bc) + ab)) / 36);
 }
 
