@@ -69,8 +69,9 @@ _CLASSES = [
 ]
 
 _SSE_REG = re.compile(r"%[xyz]mm\d")
-_PREFIXES = {"notrack", "bnd", "rep", "repz", "repe", "repnz", "repne", "lock", "data16", "addr32",
-             "cs", "ds", "es", "fs", "gs", "ss", "rex", "rex.w", "{vex}", "{vex3}", "{evex}"}
+_PREFIXES = {"notrack", "bnd", "rep", "repz", "repe", "repnz", "repne", "lock", "data16", "data32", "addr32",
+             "cs", "ds", "es", "fs", "gs", "ss", "{vex}", "{vex3}", "{evex}", "xacquire", "xrelease"}
+_REX = re.compile(r"^rex(?:\.[wrxb]+)?$", re.I)
 _BRANCH = re.compile(r"^(?:call|jmp|j[a-z]{1,3}|loop\w*)[lqw]?$")
 
 _MEMBER = re.compile(r"^(?:In archive .*:|(\S.*?):\s+file format (\S+))$")
@@ -178,7 +179,7 @@ class Archive:
             if m:
                 addr = int(m.group(1), 16)
                 words = m.group(2).split("#")[0].split()
-                while words and words[0] in _PREFIXES:
+                while words and (words[0].lower() in _PREFIXES or _REX.match(words[0])):
                     words.pop(0)
                 if fn.insns:
                     fn.insns[-1][3] = addr
@@ -217,8 +218,13 @@ class Archive:
         off, kind, ref = reloc
         name, addend = split_ref(ref)
         if name.startswith(".") and not kind.startswith("R_"):
-            # a section-relative relocation of another format keeps its addend in the
-            # instruction: not read here
+            # A PE/COFF relocation keeps its addend in the instruction, and objdump
+            # shows the branch as going to the end of the instruction plus it: for a
+            # plain 32-bit relative one at the end of the instruction, that is the
+            # offset in the section.  Any other is not read here.
+            m = re.match(r"^([0-9a-f]+)\b", insn[2])
+            if kind == "IMAGE_REL_AMD64_REL32" and addend == 0 and m and nxt == off + 4:
+                return ("at", name, int(m.group(1), 16) - nxt)
             return ("unknown", ref)
         if name.startswith("."):
             # a section and an offset in it: the field is relative to the end of the instruction
