@@ -92,7 +92,7 @@ def governed_class(mnemonic, operands):
         return "unknown"
     if mnemonic.startswith("pf") and "%mm" in operands:   # the 3DNow! arithmetic
         return "unknown"
-    if not _SSE_REG.search(operands):
+    if "mm" not in operands or not _SSE_REG.search(operands):
         return None
     if _PURE.match(mnemonic):
         return None
@@ -152,56 +152,56 @@ class Archive:
     def _run(objdump, args):
         return subprocess.run([objdump] + args, check=True, capture_output=True, text=True).stdout
 
+    # objdump's lines, told apart by their first characters (the archives are large:
+    # string tests before any pattern)
     def _read_disassembly(self, text, path):
         obj, section, fn = path, None, None
         for line in text.splitlines():
-            m = _MEMBER.match(line)
-            if m:
-                obj = f"{path}({m.group(1)})" if m.group(1) else path
-                section = fn = None
-                continue
-            m = _SECTION.match(line)
-            if m:
-                section, fn = m.group(1), None
-                continue
-            m = _LABEL.match(line)
-            if m and section:
-                fn = Function(obj, section, m.group(2), int(m.group(1), 16))
-                self.functions.append(fn)
-                continue
-            if fn is None:
-                continue
-            m = _RELOC.match(line)
-            if m and fn.insns and (m.group(2).startswith("R_") or m.group(2).startswith("IMAGE_REL")):
-                fn.insns[-1][4].append((int(m.group(1), 16), m.group(2), m.group(3)))
-                continue
-            m = _INSN.match(line)
-            if m:
-                addr = int(m.group(1), 16)
-                words = m.group(2).split("#")[0].split()
+            if line.startswith(" "):            # "  addr:\tinstruction"
+                if fn is None or ":\t" not in line:
+                    continue
+                head, body = line.split(":\t", 1)
+                addr = int(head, 16)
+                words = body.split("#")[0].split()
                 while words and (words[0].lower() in _PREFIXES or _REX.match(words[0])):
                     words.pop(0)
                 if fn.insns:
                     fn.insns[-1][3] = addr
-                mnemonic = words[0] if words else ""
-                fn.insns.append([addr, mnemonic, " ".join(words[1:]), None, []])
+                fn.insns.append([addr, words[0] if words else "", " ".join(words[1:]), None, []])
                 fn.end = addr + 1
+            elif line.startswith("\t"):          # "\t\t\taddr: TYPE\tsymbol", the last instruction's
+                m = _RELOC.match(line)
+                if m and fn is not None and fn.insns:
+                    fn.insns[-1][4].append((int(m.group(1), 16), m.group(2), m.group(3)))
+            elif line.endswith(">:"):
+                m = _LABEL.match(line)
+                if m and section:
+                    fn = Function(obj, section, m.group(2), int(m.group(1), 16))
+                    self.functions.append(fn)
+            elif line.startswith("Disassembly of section "):
+                section, fn = _SECTION.match(line).group(1), None
+            elif line.startswith("In archive ") or " file format " in line:
+                m = _MEMBER.match(line)
+                if m:
+                    obj = f"{path}({m.group(1)})" if m.group(1) else path
+                    section = fn = None
 
     def _read_relocations(self, text, path):
-        obj, section = path, None
+        # only the data sections: a jump table is never in code, debugging or unwinding data
+        obj, section, keep = path, None, False
         for line in text.splitlines():
-            m = _MEMBER.match(line)
-            if m:
-                obj = f"{path}({m.group(1)})" if m.group(1) else path
-                section = None
-                continue
-            m = _RELOC_HEAD.match(line)
-            if m:
-                section = m.group(1)
-                continue
-            m = _RELOC_LINE.match(line)
-            if m and section and not section.startswith(".text") and m.group(2) != "TYPE":
-                self.data_relocs[(obj, section)][int(m.group(1), 16)] = (m.group(2), m.group(3).strip())
+            if line.startswith("RELOCATION RECORDS FOR ["):
+                section = _RELOC_HEAD.match(line).group(1)
+                keep = not section.startswith((".text", ".debug", ".eh_frame", ".pdata", ".xdata"))
+            elif line.startswith("In archive ") or " file format " in line:
+                m = _MEMBER.match(line)
+                if m:
+                    obj = f"{path}({m.group(1)})" if m.group(1) else path
+                    section, keep = None, False
+            elif keep:
+                m = _RELOC_LINE.match(line)
+                if m and m.group(2) != "TYPE":
+                    self.data_relocs[(obj, section)][int(m.group(1), 16)] = (m.group(2), m.group(3).strip())
 
     def function_at(self, obj, section, offset):
         best = None
