@@ -161,6 +161,7 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");   // the console reporter's last line ends without one
     std::vector<std::string> rows;
     for (const char *e : labels) {
         rows.push_back(e);
