@@ -39,5 +39,20 @@ double x87_switch(int k, double a) {
     }
 }
 
+/* The same with a way out through a function pointer: its jump is not the table's. */
+double sse_switch_or_pointer(int k, double (*f)(double), double a) {
+    const long double t = a;
+    switch (k) {
+    case 0: return (double)(t + 1);
+    case 1: return (double)(t * 3);
+    case 2: return (double)(t - 7);
+    case 3: return (double)(t / 5);
+    case 4: return (double)(t * t);
+    case 5: return (double)(t + t * 2);
+    case 6: return (double)(11 - t);
+    default: return f(a);
+    }
+}
+
 double x87_calls_other(double a) { return other_x87(a); }
 double sse_calls_other(double a) { return other_sse(a); }

@@ -26,6 +26,7 @@ EXPECTED = {
     "sse_compare": (False, "compare: "),
     "sse_convert": (False, "convert: cvttsd2si"),
     "sse_indirect": (False, "indirect: "),
+    "sse_switch_or_pointer": (False, "indirect: jmp *%"),
     "sse_calls_sse": (False, "calls sse_square"),
     "sse_calls_other": (False, "calls other_sse"),
 }

@@ -256,6 +256,26 @@ class Archive:
                     i += 1
         return targets or None
 
+    @staticmethod
+    def _through_table(fn, jump):
+        """True for the jump of a table of relative entries, as the compiler writes it:
+        movslq (%base,%index,4),%reg; add %base,%reg; jmp *%reg (a few instructions
+        apart at most).  A jump through any other register, a function pointer say,
+        is not one."""
+        m = re.match(r"^\*(%\w+)$", jump[2])
+        if not m:
+            return False
+        reg = m.group(1)
+        i = fn.insns.index(jump)
+        window = fn.insns[max(0, i - 4):i]
+        for k, insn in enumerate(window):
+            add = re.match(r"^(%\w+),(%\w+)$", insn[2])
+            if insn[1] in ("add", "addq") and add and add.group(2) == reg:
+                base = add.group(1)
+                return any(re.match(rf"^\({re.escape(base)},%\w+,4\),{re.escape(reg)}$", prior[2])
+                           and prior[1].startswith("movs") for prior in window[:k])
+        return False
+
     def _read_function(self, fn):
         indirect = False
         for insn in fn.insns:
@@ -266,7 +286,7 @@ class Archive:
             if not _BRANCH.match(mnemonic):
                 continue
             if operands.startswith("*"):
-                if mnemonic.startswith("jmp") and operands[1:].startswith("%"):
+                if mnemonic.startswith("jmp") and self._through_table(fn, insn):
                     indirect = True
                 else:
                     fn.reasons.append(f"indirect: {mnemonic} {operands}")
