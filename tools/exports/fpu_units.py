@@ -72,6 +72,8 @@ _SSE_REG = re.compile(r"%[xyz]mm\d")
 _PREFIXES = {"notrack", "bnd", "rep", "repz", "repe", "repnz", "repne", "lock", "data16", "data32", "addr32",
              "cs", "ds", "es", "fs", "gs", "ss", "{vex}", "{vex3}", "{evex}", "xacquire", "xrelease"}
 _REX = re.compile(r"^rex(?:\.[wrxb]+)?$", re.I)
+_PADDING = re.compile(r"^(?:nop\w*|xchg|int3|data16)$")           # alignment between functions
+_LAST = re.compile(r"^(?:ret[lqwn]?|jmp[lqw]?|ud2|hlt)$")           # nothing runs after these
 _BRANCH = re.compile(r"^(?:call|jmp|j[a-z]{1,3}|loop\w*)[lqw]?$")
 
 _MEMBER = re.compile(r"^(?:In archive .*:|(\S.*?):\s+file format (\S+))$")
@@ -308,6 +310,10 @@ class Archive:
             dest = int(m.group(1), 16)
             if not fn.start <= dest < fn.end:
                 fn.calls.append(("at", fn.obj, fn.section, dest))
+        # code that runs off its end goes on into whatever follows in the section
+        last = next((insn for insn in reversed(fn.insns) if not _PADDING.match(insn[1])), None)
+        if last is None or not _LAST.match(last[1]):
+            fn.calls.append(("at", fn.obj, fn.section, fn.end))
         if indirect:
             targets = self._jump_table_targets(fn)
             if targets is None:
