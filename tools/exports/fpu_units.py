@@ -19,12 +19,14 @@ A function needs MXCSR ("sse") when
     instruction with an SSE register is governed unless it is one of the known
     pure moves, shuffles, bitwise or integer operations below: a mnemonic this
     file does not know counts as governed;
-  - it calls or jumps through a register or memory, unless the jump is through
-    a jump table of its own object whose entries can all be read from the
-    relocations (their targets then count as calls);
+  - it calls or jumps through a register or memory, unless the jump is the one
+    of a table of relative entries (load, add, jump) whose entries can all be
+    read from the relocations of its object (their targets then count as
+    calls; ELF only: a PE/COFF object's tables are not read);
   - it calls or jumps to a symbol no object of the archive defines (libm, libc,
     the C++ runtime: unknown code);
-  - it calls or jumps to a function that needs MXCSR.
+  - it calls or jumps to a function that needs MXCSR, or runs off its end (its
+    last instruction no return or jump) into one.
 A name defined by more than one object (static functions of the same name,
 inline copies) stands for all of them: one copy that needs MXCSR marks them all.
 Anything the disassembly does not let this file read marks the function "sse".
@@ -79,7 +81,6 @@ _BRANCH = re.compile(r"^(?:call|jmp|j[a-z]{1,3}|loop\w*)[lqw]?$")
 _MEMBER = re.compile(r"^(?:In archive .*:|(\S.*?):\s+file format (\S+))$")
 _SECTION = re.compile(r"^Disassembly of section (\S+):$")
 _LABEL = re.compile(r"^([0-9a-f]+) <(.+)>:$")
-_INSN = re.compile(r"^\s*([0-9a-f]+):\t(.*)$")
 _RELOC = re.compile(r"^\s*([0-9a-f]+): (\S+)\t(.*)$")
 _SYMREF = re.compile(r"^(.*?)(?:([+-])0x([0-9a-f]+))?$")
 _RELOC_HEAD = re.compile(r"^RELOCATION RECORDS FOR \[(\S+)\]:$")
