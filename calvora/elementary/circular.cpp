@@ -4,15 +4,19 @@
 //         Sine, cosine and tangent reduce exactly where the unit's own reduction
 //         no longer holds (frame/x87/primitives.cpp); ASin and ACos take
 //         1 - x^2 as (1 - x)(1 + x) near |x| = 1, where the square's rounding
-//         cost digits.
+//         cost digits.  ATan, ASin and ACos first ask a table model of the
+//         unit's fpatan (fast_atan.hpp) which double the expression stores,
+//         and run the unit only where the model cannot tell.
 // Guards: none; domain errors give the IEEE value of the formula (ASin(2) is NaN).
 //         ACot of large |x| is the angle of (x, 1) itself (0 and pi at +-inf).
 #include "calvora/elementary.h"
+#include "elementary/fast_atan.hpp"
 #include "frame/numenv.hpp"
 
 using calvora::ext;
 using calvora::store;
 namespace env = calvora::env;
+namespace fastatan = calvora::fastatan;
 
 namespace {
 
@@ -22,6 +26,10 @@ constexpr double kRadToDeg = 57.29577951308232;
 // 1 ulp up to x = 32, and down to x = -4096 where the angle is near pi.
 constexpr double kACotDirectPos = 32;
 constexpr double kACotDirectNeg = -4096;
+// ACos of x >= 0 and of x < 0 (pi less the angle), as hi + lo of the base and a sign.
+constexpr double kArcBaseHi[2] = {0, 0x1.921fb54442d18p+1};
+constexpr double kArcBaseLo[2] = {0, 0x1.1a62633145c07p-53};
+constexpr double kArcSign[2] = {1, -1};
 
 // 1 - x^2 is formed after the square, which the extended format rounds to 64
 // bits: near |x| = 1 the difference keeps fewer digits than the angle needs.
@@ -32,12 +40,25 @@ constexpr double kACotDirectNeg = -4096;
 // d = 2^-33) and 4e-11 (ACos at d = 2^-33) beyond them.
 // The arcsine, and the arccosine near -1 (an angle near pi): d >= 2^-23, or
 // d <= 2^-38 where the square's rounding error is below 2^-64 d.
+// (d is formed in the extended format, which gives the same answers as the
+// double's 1 - |x| and keeps the arc functions free of SSE arithmetic.)
 bool InLiteralRegionArcSine(double x) {
-    const double d = 1 - (x < 0 ? -x : x);   // exact for |x| >= 1/2
-    return d >= 0x1p-23 || d <= 0x1p-38;
+    const ext d = 1 - __builtin_fabsl(x);   // exact for |x| >= 1/2
+    return d >= 0x1p-23L || d <= 0x1p-38L;
 }
 // The arccosine near +1, a small angle: up to x = 1 - 2^-11.
-bool InLiteralRegionArcCosine(double x) { return x < 0 ? InLiteralRegionArcSine(x) : !(x > 1 - 0x1p-11); }
+bool InLiteralRegionArcCosine(double x) {
+    return static_cast<ext>(x) < 0 ? InLiteralRegionArcSine(x) : !(static_cast<ext>(x) > 1 - 0x1p-11L);
+}
+
+// c = sqrt(1 - x^2) of ASin and ACos as each forms it, in the extended format.
+ext CoSide(double x, bool literal) {
+    const ext v = x;
+    return literal ? env::sqrt(1 - v * v) : env::sqrt((1 - v) * (1 + v));
+}
+
+// The double with x's sign and the magnitude of m.
+double WithSignOf(double x, double m) { return calvora::from_bits(calvora::bits(m) | (calvora::bits(x) & ~fastatan::kAbsMask)); }
 
 }  // namespace
 
@@ -57,17 +78,38 @@ double Cot(double x) { return store(1 / env::tan(x)); }
 
 double ASin(double x) {
     const ext v = x;
-    if (!InLiteralRegionArcSine(x)) return store(env::atan2(v, env::sqrt((1 - v) * (1 + v))));
-    return store(env::atan2(v, env::sqrt(1 - v * v)));
+    const ext c = CoSide(x, InLiteralRegionArcSine(x));
+    double r;
+    if (CALVORA_LIKELY(fastatan::InASinRange(x))) {
+        const fastatan::Angle a = fastatan::ArcModel(__builtin_fabsl(v) / c);
+        if (fastatan::DecideStored(a.hi + a.lo, fastatan::kArcModelError, &r)) return WithSignOf(x, r);
+    }
+    return store(env::atan2(v, c));
 }
 
 double ACos(double x) {
     const ext v = x;
-    if (!InLiteralRegionArcCosine(x)) return store(env::atan2(env::sqrt((1 - v) * (1 + v)), v));
-    return store(env::atan2(env::sqrt(1 - v * v), v));
+    const ext c = CoSide(x, InLiteralRegionArcCosine(x));
+    double r;
+    if (CALVORA_LIKELY(fastatan::InACosRange(x))) {
+        // The angle of (x, c): atan(c / |x|), or pi less it for x < 0.
+        const fastatan::Angle a = fastatan::ArcModel(c / __builtin_fabsl(v));
+        const std::uint64_t neg = calvora::bits(x) >> 63;
+        const ext s = kArcSign[neg];
+        const ext y = (kArcBaseHi[neg] + s * a.hi) + (kArcBaseLo[neg] + s * a.lo);
+        if (fastatan::DecideStored(y, fastatan::kArcModelError, &r)) return r;
+    }
+    return store(env::atan2(c, v));
 }
 
-double ATan(double x) { return store(env::atan2(x, 1.0L)); }
+double ATan(double x) {
+    double r;
+    if (CALVORA_LIKELY(fastatan::InAtanRange(x))) {
+        const fastatan::Angle a = fastatan::ArcModel(__builtin_fabsl(x));
+        if (fastatan::DecideStored(a.hi + a.lo, fastatan::kArcModelError, &r)) return WithSignOf(x, r);
+    }
+    return store(env::atan2(x, 1.0L));
+}
 
 double ACot(double x) {
     const ext v = x;
