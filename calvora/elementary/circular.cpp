@@ -17,6 +17,9 @@ using calvora::ext;
 using calvora::store;
 namespace env = calvora::env;
 namespace fastatan = calvora::fastatan;
+using calvora::bits;
+using calvora::from_bits;
+using calvora::fastatan::kAbsMask;
 
 namespace {
 
@@ -26,10 +29,13 @@ constexpr double kRadToDeg = 57.29577951308232;
 // 1 ulp up to x = 32, and down to x = -4096 where the angle is near pi.
 constexpr double kACotDirectPos = 32;
 constexpr double kACotDirectNeg = -4096;
-// ACos of x >= 0 and of x < 0 (pi less the angle), as hi + lo of the base and a sign.
+// The arc models' sign of the angle (x >= 0, x < 0), and ACos's base angle 0 or pi as hi + lo.
 constexpr double kArcBaseHi[2] = {0, 0x1.921fb54442d18p+1};
 constexpr double kArcBaseLo[2] = {0, 0x1.1a62633145c07p-53};
 constexpr double kArcSign[2] = {1, -1};
+
+// |x| in the extended format, from the bits.
+ext Magnitude(double x) { return from_bits(bits(x) & kAbsMask); }
 
 // 1 - x^2 is formed after the square, which the extended format rounds to 64
 // bits: near |x| = 1 the difference keeps fewer digits than the angle needs.
@@ -43,7 +49,7 @@ constexpr double kArcSign[2] = {1, -1};
 // (d is formed in the extended format, which gives the same answers as the
 // double's 1 - |x| and keeps the arc functions free of SSE arithmetic.)
 bool InLiteralRegionArcSine(double x) {
-    const ext d = 1 - __builtin_fabsl(x);   // exact for |x| >= 1/2
+    const ext d = 1 - Magnitude(x);   // exact for |x| >= 1/2
     return d >= 0x1p-23L || d <= 0x1p-38L;
 }
 // The arccosine near +1, a small angle: up to x = 1 - 2^-11.
@@ -52,15 +58,45 @@ bool InLiteralRegionArcCosine(double x) {
 }
 
 // c = sqrt(1 - x^2) of ASin and ACos as each forms it, in the extended format.
-ext CoSide(double x, bool literal) {
+template <class Root>
+ext CoSide(double x, bool literal, Root root) {
     const ext v = x;
-    return literal ? env::sqrt(1 - v * v) : env::sqrt((1 - v) * (1 + v));
+    return literal ? root(1 - v * v) : root((1 - v) * (1 + v));
 }
+ext UnitRoot(ext v) { return env::sqrt(v); }
+// The same fsqrt inline, for the models, whose arguments are positive (|x| < 1)
+// and never reach the math library's errno path.  (env::sqrt is a call, and
+// its extended argument travels through memory.)
+ext InlineRoot(ext v) { return __builtin_sqrtl(v); }
 
-// The double with x's sign and the magnitude of m.
-double WithSignOf(double x, double m) { return calvora::from_bits(calvora::bits(m) | (calvora::bits(x) & ~fastatan::kAbsMask)); }
 
 }  // namespace
+
+namespace calvora::fastatan {
+
+// The unit's own expressions: what the exports store wherever the model declines.
+ext UnitATan(double x) noexcept { return env::atan2(x, 1.0L); }
+ext UnitASin(double x) noexcept { return env::atan2(x, CoSide(x, InLiteralRegionArcSine(x), UnitRoot)); }
+ext UnitACos(double x) noexcept { return env::atan2(CoSide(x, InLiteralRegionArcCosine(x), UnitRoot), x); }
+
+// Their models, on the same c: the angle of (1, |x|) or (c, |x|) with x's
+// sign; for ACos the angle of (|x|, c), or pi less it for x < 0.
+ext ModelATan(double x) noexcept {
+    const Angle a = ArcModel(Magnitude(x));
+    return kArcSign[bits(x) >> 63] * (a.hi + a.lo);
+}
+ext ModelASin(double x) noexcept {
+    const Angle a = ArcModel(Magnitude(x) / CoSide(x, InLiteralRegionArcSine(x), InlineRoot));
+    return kArcSign[bits(x) >> 63] * (a.hi + a.lo);
+}
+ext ModelACos(double x) noexcept {
+    const Angle a = ArcModel(CoSide(x, InLiteralRegionArcCosine(x), InlineRoot) / Magnitude(x));
+    const std::uint64_t neg = bits(x) >> 63;
+    const ext s = kArcSign[neg];
+    return (kArcBaseHi[neg] + s * a.hi) + (kArcBaseLo[neg] + s * a.lo);
+}
+
+}  // namespace calvora::fastatan
 
 extern "C" {
 
@@ -77,38 +113,27 @@ double Tan(double x) { return store(env::tan(x)); }
 double Cot(double x) { return store(1 / env::tan(x)); }
 
 double ASin(double x) {
-    const ext v = x;
-    const ext c = CoSide(x, InLiteralRegionArcSine(x));
     double r;
-    if (CALVORA_LIKELY(fastatan::InASinRange(x))) {
-        const fastatan::Angle a = fastatan::ArcModel(__builtin_fabsl(v) / c);
-        if (fastatan::DecideStored(a.hi + a.lo, fastatan::kArcModelError, &r)) return WithSignOf(x, r);
-    }
-    return store(env::atan2(v, c));
+    if (CALVORA_LIKELY(fastatan::InASinRange(x)) &&
+        fastatan::DecideStored(fastatan::ModelASin(x), fastatan::kArcModelError, &r))
+        return r;
+    return store(fastatan::UnitASin(x));
 }
 
 double ACos(double x) {
-    const ext v = x;
-    const ext c = CoSide(x, InLiteralRegionArcCosine(x));
     double r;
-    if (CALVORA_LIKELY(fastatan::InACosRange(x))) {
-        // The angle of (x, c): atan(c / |x|), or pi less it for x < 0.
-        const fastatan::Angle a = fastatan::ArcModel(c / __builtin_fabsl(v));
-        const std::uint64_t neg = calvora::bits(x) >> 63;
-        const ext s = kArcSign[neg];
-        const ext y = (kArcBaseHi[neg] + s * a.hi) + (kArcBaseLo[neg] + s * a.lo);
-        if (fastatan::DecideStored(y, fastatan::kArcModelError, &r)) return r;
-    }
-    return store(env::atan2(c, v));
+    if (CALVORA_LIKELY(fastatan::InACosRange(x)) &&
+        fastatan::DecideStored(fastatan::ModelACos(x), fastatan::kArcModelError, &r))
+        return r;
+    return store(fastatan::UnitACos(x));
 }
 
 double ATan(double x) {
     double r;
-    if (CALVORA_LIKELY(fastatan::InAtanRange(x))) {
-        const fastatan::Angle a = fastatan::ArcModel(__builtin_fabsl(x));
-        if (fastatan::DecideStored(a.hi + a.lo, fastatan::kArcModelError, &r)) return WithSignOf(x, r);
-    }
-    return store(env::atan2(x, 1.0L));
+    if (CALVORA_LIKELY(fastatan::InAtanRange(x)) &&
+        fastatan::DecideStored(fastatan::ModelATan(x), fastatan::kArcModelError, &r))
+        return r;
+    return store(fastatan::UnitATan(x));
 }
 
 double ACot(double x) {

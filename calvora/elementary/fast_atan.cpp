@@ -14,36 +14,11 @@
 #include "elementary/fast_atan.hpp"
 
 namespace calvora::fastatan {
-namespace {
 
-struct Row {
-    double a, b, hi, lo;
-};
-
-constexpr std::uint64_t kFirst = 0x3f80;   // bits(2^-7) >> 48
-constexpr std::uint64_t kLast = 0x4060;    // bits(2^7) >> 48
-
-constexpr Row kRows[kLast - kFirst + 2] = {
+const ArcRow kArcRows[kArcLast - kArcFirst + 2] = {
     {1, 0, 0, 0},
 #include "elementary/fast_atan_table.inc"
     {0, 1, 0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54},   // pi/2
 };
-
-constexpr ext kA3 = -0x1.5555555555555556p-2L;   // -1/3, extended
-constexpr double kA5 = 1.0 / 5, kA7 = -1.0 / 7, kA9 = 1.0 / 9;
-
-}  // namespace
-
-Angle ArcModel(ext t) noexcept {
-    // note: the row index comes from t rounded to a double; where that
-    // rounding crosses a row's edge, |t - c| grows by one double ulp of t.
-    const std::uint64_t top = bits(store(t)) >> 48;
-    const std::uint64_t i = top < kFirst ? 0 : top >= kLast ? kLast - kFirst + 1 : top - kFirst + 1;
-    const Row &row = kRows[i];
-    const ext r = (row.a * t - row.b) / (row.b * t + row.a);
-    const ext r2 = r * r;
-    const ext q = kA3 + r2 * (kA5 + kA7 * r2) + (r2 * r2) * (r2 * kA9);
-    return {row.hi, r + (row.lo + r * r2 * q)};
-}
 
 }  // namespace calvora::fastatan
