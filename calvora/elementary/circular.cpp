@@ -46,15 +46,24 @@ ext Magnitude(double x) { return from_bits(bits(x) & kAbsMask); }
 // d = 2^-33) and 4e-11 (ACos at d = 2^-33) beyond them.
 // The arcsine, and the arccosine near -1 (an angle near pi): d >= 2^-23, or
 // d <= 2^-38 where the square's rounding error is below 2^-64 d.
-// (d is formed in the extended format, which gives the same answers as the
-// double's 1 - |x| and keeps the arc functions free of SSE arithmetic.)
+// Both compare the bit pattern of |x| (positive doubles order as their bits,
+// and d is exact for |x| >= 1/2): d >= 2^-23 is |x| <= 1 - 2^-23, d <= 2^-38
+// is |x| >= 1 - 2^-38; a NaN satisfies neither.  (Integer tests keep the arc
+// functions free of SSE comparisons and of a branch on the sign.)
+constexpr std::uint64_t kBitsInf = 0x7ff0000000000000ULL;
 bool InLiteralRegionArcSine(double x) {
-    const ext d = 1 - Magnitude(x);   // exact for |x| >= 1/2
-    return d >= 0x1p-23L || d <= 0x1p-38L;
+    const std::uint64_t u = bits(x) & kAbsMask;
+    return (u <= bits(1 - 0x1p-23)) | (u - bits(1 - 0x1p-38) <= kBitsInf - bits(1 - 0x1p-38));
 }
-// The arccosine near +1, a small angle: up to x = 1 - 2^-11.
+// The arccosine near +1, a small angle: up to x = 1 - 2^-11 (and a NaN); for
+// x < 0 as the arcsine.  Both as |x| <= below or |x| >= above, the bounds
+// chosen by the sign (a NaN passes above).
 bool InLiteralRegionArcCosine(double x) {
-    return static_cast<ext>(x) < 0 ? InLiteralRegionArcSine(x) : !(static_cast<ext>(x) > 1 - 0x1p-11L);
+    const std::uint64_t u = bits(x) & kAbsMask;
+    const bool neg = bits(x) >> 63;
+    const std::uint64_t below = neg ? bits(1 - 0x1p-23) : bits(1 - 0x1p-11);
+    const std::uint64_t above = neg ? bits(1 - 0x1p-38) : kBitsInf + 1;
+    return (u <= below) | (u >= above);
 }
 
 // c = sqrt(1 - x^2) of ASin and ACos as each forms it, in the extended format.
@@ -64,10 +73,18 @@ ext CoSide(double x, bool literal, Root root) {
     return literal ? root(1 - v * v) : root((1 - v) * (1 + v));
 }
 ext UnitRoot(ext v) { return env::sqrt(v); }
-// The same fsqrt inline, for the models, whose arguments are positive (|x| < 1)
-// and never reach the math library's errno path.  (env::sqrt is a call, and
-// its extended argument travels through memory.)
-ext InlineRoot(ext v) { return __builtin_sqrtl(v); }
+
+// The same c for the models (|x| < 1), without a branch on the region:
+// (1 - v a)(1 + v b) with (a, b) = (x, 0) where the formula holds and (1, 1)
+// where the difference is formed exactly; v 1, v 0 and the product by 1 are
+// exact, so the bits are those of the chosen formula.  The square root is the
+// same fsqrt inline: its argument is positive here and never reaches the math
+// library's errno path (env::sqrt is a call, its argument passed in memory).
+ext ModelCoSide(double x, bool literal) {
+    const ext v = x;
+    const ext formula = 1 - v * v, exact = (1 - v) * (1 + v);
+    return __builtin_sqrtl(literal ? formula : exact);
+}
 
 
 }  // namespace
@@ -79,18 +96,26 @@ ext UnitATan(double x) noexcept { return env::atan2(x, 1.0L); }
 ext UnitASin(double x) noexcept { return env::atan2(x, CoSide(x, InLiteralRegionArcSine(x), UnitRoot)); }
 ext UnitACos(double x) noexcept { return env::atan2(CoSide(x, InLiteralRegionArcCosine(x), UnitRoot), x); }
 
-// Their models, on the same c: the angle of (1, |x|) or (c, |x|) with x's
-// sign; for ACos the angle of (|x|, c), or pi less it for x < 0.
-ext ModelATan(double x) noexcept {
+namespace {
+// The models of the two odd functions give the angle's magnitude; the
+// exports put x's sign on the double (rounding to nearest is symmetric).
+ext ATanMagnitude(double x) {
     const Angle a = ArcModel(Magnitude(x));
-    return kArcSign[bits(x) >> 63] * (a.hi + a.lo);
+    return a.hi + a.lo;
 }
-ext ModelASin(double x) noexcept {
-    const Angle a = ArcModel(Magnitude(x) / CoSide(x, InLiteralRegionArcSine(x), InlineRoot));
-    return kArcSign[bits(x) >> 63] * (a.hi + a.lo);
+ext ASinMagnitude(double x) {
+    const Angle a = ArcOfRow(kASinRows[SideRow(x)], Magnitude(x), ModelCoSide(x, InLiteralRegionArcSine(x)));
+    return a.hi + a.lo;
 }
+double WithSignOf(double x, double m) { return from_bits(bits(m) | (bits(x) & ~kAbsMask)); }
+}  // namespace
+
+// The models, on the same c: the angle of (1, |x|), (c, |x|) or for ACos
+// (|x|, c), with x's sign, or for ACos pi less it for x < 0.
+ext ModelATan(double x) noexcept { return kArcSign[bits(x) >> 63] * ATanMagnitude(x); }
+ext ModelASin(double x) noexcept { return kArcSign[bits(x) >> 63] * ASinMagnitude(x); }
 ext ModelACos(double x) noexcept {
-    const Angle a = ArcModel(CoSide(x, InLiteralRegionArcCosine(x), InlineRoot) / Magnitude(x));
+    const Angle a = ArcOfRow(kACosRows[SideRow(x)], ModelCoSide(x, InLiteralRegionArcCosine(x)), Magnitude(x));
     const std::uint64_t neg = bits(x) >> 63;
     const ext s = kArcSign[neg];
     return (kArcBaseHi[neg] + s * a.hi) + (kArcBaseLo[neg] + s * a.lo);
@@ -114,15 +139,15 @@ double Cot(double x) { return store(1 / env::tan(x)); }
 
 double ASin(double x) {
     double r;
-    if (CALVORA_LIKELY(fastatan::InASinRange(x)) &&
-        fastatan::DecideStored(fastatan::ModelASin(x), fastatan::kArcModelError, &r))
-        return r;
+    if (CALVORA_LIKELY(fastatan::InSideRange(x)) &&
+        fastatan::DecideStored(fastatan::ASinMagnitude(x), fastatan::kArcModelError, &r))
+        return fastatan::WithSignOf(x, r);
     return store(fastatan::UnitASin(x));
 }
 
 double ACos(double x) {
     double r;
-    if (CALVORA_LIKELY(fastatan::InACosRange(x)) &&
+    if (CALVORA_LIKELY(fastatan::InSideRange(x)) &&
         fastatan::DecideStored(fastatan::ModelACos(x), fastatan::kArcModelError, &r))
         return r;
     return store(fastatan::UnitACos(x));
@@ -131,8 +156,8 @@ double ACos(double x) {
 double ATan(double x) {
     double r;
     if (CALVORA_LIKELY(fastatan::InAtanRange(x)) &&
-        fastatan::DecideStored(fastatan::ModelATan(x), fastatan::kArcModelError, &r))
-        return r;
+        fastatan::DecideStored(fastatan::ATanMagnitude(x), fastatan::kArcModelError, &r))
+        return fastatan::WithSignOf(x, r);
     return store(fastatan::UnitATan(x));
 }
 

@@ -21,4 +21,18 @@ const ArcRow kArcRows[kArcLast - kArcFirst + 2] = {
     {0, 1, 0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54},   // pi/2
 };
 
+// The arcsine's rows reduce atan(|x| / c), the arccosine's atan(c / |x|).
+const ArcRow kASinRows[kSideRows] = {
+    {1, 0, 0, 0},
+#define CALVORA_ARC_ROWS_ASIN
+#include "elementary/fast_asin_table.inc"
+#undef CALVORA_ARC_ROWS_ASIN
+    {0, 1, 0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54},   // pi/2
+};
+const ArcRow kACosRows[kSideRows] = {
+    {0, 1, 0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54},
+#include "elementary/fast_asin_table.inc"
+    {1, 0, 0, 0},
+};
+
 }  // namespace calvora::fastatan

@@ -31,40 +31,60 @@ inline constexpr bool kUnitModelled = false;
 inline constexpr std::uint64_t kAbsMask = ~(1ULL << 63);
 inline constexpr std::uint64_t kOneBits = 0x3ff0000000000000ULL;
 
-// The arguments each model covers, on the bit pattern: finite x (ATan),
-// |x| < 1 (ASin, where c > 0), 0 < |x| < 1 (ACos, where c / |x| is finite).
+// The arguments each model covers, on the bit pattern: finite x (ATan) and
+// |x| < 1 (ASin, ACos, where 1 - x^2 > 0).
 inline bool InAtanRange(double x) noexcept { return kUnitModelled && (bits(x) & kAbsMask) < 0x7ff0000000000000ULL; }
-inline bool InASinRange(double x) noexcept { return kUnitModelled && (bits(x) & kAbsMask) < kOneBits; }
-inline bool InACosRange(double x) noexcept {
-    return kUnitModelled && (bits(x) & kAbsMask) - 1 < kOneBits - 1;
-}
+inline bool InSideRange(double x) noexcept { return kUnitModelled && (bits(x) & kAbsMask) < kOneBits; }
 
-// The table of fast_atan.cpp: row i holds {a, b, atan(b/a) as hi + lo}.
+// The tables of fast_atan.cpp: a row holds {a, b, atan(b/a) as hi + lo}.
 struct ArcRow {
     double a, b, hi, lo;
 };
 inline constexpr std::uint64_t kArcFirst = 0x3f80;   // bits(2^-7) >> 48
 inline constexpr std::uint64_t kArcLast = 0x4060;    // bits(2^7) >> 48
 extern const ArcRow kArcRows[kArcLast - kArcFirst + 2];
+// Rows by |x| for ASin and ACos: |x| < 2^-7; [2^-7, 1/2) by the exponent and
+// top 4 fraction bits of |x|; [1/2, 1 - 2^-15] by those of d = 1 - |x|, the
+// last row for d = 1/2 alone; d < 2^-15.
+inline constexpr int kSideRows = 1 + 96 + 224 + 1 + 1;
+extern const ArcRow kASinRows[kSideRows];
+extern const ArcRow kACosRows[kSideRows];
 
-// The angle atan t = hi + lo of a finite t >= 0: hi a double (0, a table
-// entry or pi/2), lo the rest in the extended format.  Inline: an extended
-// argument or result passed through memory costs more than the model.
+// The row of |x| < 1 for ASin and ACos, from the bits alone.
+inline int SideRow(double x) noexcept {
+    const std::uint64_t u = bits(x) & ~(1ULL << 63);
+    const std::uint64_t top = u >> 48;
+    const int by_x = top < kArcFirst ? 0 : static_cast<int>(top - kArcFirst) + 1;
+    // For |x| in [1/2, 1): |x| = m 2^-53 and d = n 2^-53, n = 2^53 - m in [1, 2^52].
+    const std::uint64_t n = (1ULL << 53) - ((u & ((1ULL << 52) - 1)) | (1ULL << 52));
+    const int msb = 63 - __builtin_clzll(n);   // n >= 1
+    const int by_d = msb < 38 ? kSideRows - 1 : 97 + (msb - 38) * 16 + static_cast<int>((n >> (msb - 4)) & 15);
+    return u < 0x3fe0000000000000ULL ? by_x : by_d;
+}
+
+// atan of y / z (y, z >= 0, finite, z > 0 or y > 0) = hi + lo, reduced by a
+// row whose angle lies near it: hi the row's double, lo the rest in the
+// extended format.  Inline: an extended argument or result passed through
+// memory costs more than the model.
 struct Angle {
     ext hi, lo;
 };
-inline Angle ArcModel(ext t) noexcept {
+inline Angle ArcOfRow(const ArcRow &row, ext y, ext z) noexcept {
     // -1/3 as a double: its error, 2^-55 of r^3/3, stays below 2^-69 of the angle.
     constexpr double kA3 = -1.0 / 3, kA5 = 1.0 / 5, kA7 = -1.0 / 7, kA9 = 1.0 / 9;
+    const ext r = (row.a * y - row.b * z) / (row.b * y + row.a * z);
+    const ext r2 = r * r, r4 = r2 * r2;
+    const ext q = (kA3 + kA5 * r2) + r4 * (kA7 + kA9 * r2);
+    return {row.hi + r, row.lo + (r * r2) * q};
+}
+
+// atan t for a finite t >= 0 by the rows of t.
+inline Angle ArcModel(ext t) noexcept {
     // note: the row comes from t rounded to a double; where that rounding
     // crosses a row's edge, |t - c| grows by one double ulp of t.
     const std::uint64_t top = bits(store(t)) >> 48;
     const std::uint64_t i = top < kArcFirst ? 0 : top >= kArcLast ? kArcLast - kArcFirst + 1 : top - kArcFirst + 1;
-    const ArcRow &row = kArcRows[i];
-    const ext r = (row.a * t - row.b) / (row.b * t + row.a);
-    const ext r2 = r * r;
-    const ext q = kA3 + r2 * (kA5 + kA7 * r2) + (r2 * r2) * (r2 * kA9);
-    return {row.hi, r + (row.lo + r * r2 * q)};
+    return ArcOfRow(kArcRows[i], t, 1);
 }
 
 // Each export's extended value by the unit (fpatan and all) and by the model
@@ -77,12 +97,13 @@ ext ModelASin(double x) noexcept;
 ext ModelACos(double x) noexcept;
 
 // The double that every value within err (relative) of y rounds to; false
-// where that interval holds a rounding boundary.  The two doubles are
-// compared as bit patterns (y is never NaN here).
+// where that interval holds a rounding boundary.  The ends are y (1 -+ err),
+// each rounded once to the extended format: the interval tested reaches at
+// least err - 2^-64 from y.  The two doubles are compared as bit patterns (y
+// is never NaN here).
 inline bool DecideStored(ext y, ext err, double *out) noexcept {
-    const ext e = __builtin_fabsl(y) * err;
-    const double a = store(y - e);
-    const double b = store(y + e);
+    const double a = store(y * (1 - err));
+    const double b = store(y * (1 + err));
     *out = a;
     return bits(a) == bits(b);
 }

@@ -123,8 +123,8 @@ std::vector<double> EdgesArc() {
 }
 
 bool InATan(double x) { return fa::InAtanRange(x); }
-bool InASin(double x) { return fa::InASinRange(x); }
-bool InACos(double x) { return fa::InACosRange(x); }
+bool InASin(double x) { return fa::InSideRange(x); }
+bool InACos(double x) { return fa::InSideRange(x); }
 
 const Arc kArcs[] = {
     {"ATan", ATan, fa::UnitATan, fa::ModelATan, InATan, RandomATan, EdgesATan},
