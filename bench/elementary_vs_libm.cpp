@@ -3,7 +3,8 @@
 // it cannot decide) against log and log10, with the unit's expression alone
 // (fyl2x, stored) for the time the model saves; Exp against exp and the
 // unit's f2xm1 path alone; ATan, ASin and ACos (table model, the unit where it
-// cannot decide) against atan, asin and acos and the unit's fpatan path alone.
+// cannot decide) against atan, asin and acos and the unit's fpatan path alone,
+// and behind the entry point's floating-point guard as the library calls them.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 
 #include "calvora/elementary.h"
 #include "elementary/fast_atan.hpp"
+#include "frame/fpu_control.hpp"
 #include "frame/numenv.hpp"
 
 namespace {
@@ -71,6 +73,12 @@ void BM_unit_asin(benchmark::State &s) { Run(s, UnitASin); }
 void BM_ACos(benchmark::State &s) { Run(s, ACos); }
 void BM_glibc_acos(benchmark::State &s) { Run(s, [](double x) { return std::acos(x); }); }
 void BM_unit_acos(benchmark::State &s) { Run(s, UnitACos); }
+[[gnu::noinline]] double GuardedATan(double x) { return fpu::Call<ATan>(x); }
+[[gnu::noinline]] double GuardedASin(double x) { return fpu::Call<ASin>(x); }
+[[gnu::noinline]] double GuardedACos(double x) { return fpu::Call<ACos>(x); }
+void BM_guarded_ATan(benchmark::State &s) { Run(s, GuardedATan); }
+void BM_guarded_ASin(benchmark::State &s) { Run(s, GuardedASin); }
+void BM_guarded_ACos(benchmark::State &s) { Run(s, GuardedACos); }
 
 }  // namespace
 
@@ -86,10 +94,13 @@ BENCHMARK(BM_unit_exp)->Arg(2);
 BENCHMARK(BM_ATan)->Arg(3)->Arg(4);
 BENCHMARK(BM_glibc_atan)->Arg(3)->Arg(4);
 BENCHMARK(BM_unit_atan)->Arg(3)->Arg(4);
+BENCHMARK(BM_guarded_ATan)->Arg(3)->Arg(4);
 BENCHMARK(BM_ASin)->Arg(5);
 BENCHMARK(BM_glibc_asin)->Arg(5);
 BENCHMARK(BM_unit_asin)->Arg(5);
+BENCHMARK(BM_guarded_ASin)->Arg(5);
 BENCHMARK(BM_ACos)->Arg(5);
 BENCHMARK(BM_glibc_acos)->Arg(5);
 BENCHMARK(BM_unit_acos)->Arg(5);
+BENCHMARK(BM_guarded_ACos)->Arg(5);
 BENCHMARK_MAIN();

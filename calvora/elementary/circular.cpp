@@ -140,7 +140,7 @@ double Cot(double x) { return store(1 / env::tan(x)); }
 double ASin(double x) {
     double r;
     if (CALVORA_LIKELY(fastatan::InSideRange(x)) &&
-        fastatan::DecideStored(fastatan::ASinMagnitude(x), fastatan::kArcModelError, &r))
+        fastatan::DecideStored(fastatan::ASinMagnitude(x), fastatan::kSideModelError, &r))
         return fastatan::WithSignOf(x, r);
     return store(fastatan::UnitASin(x));
 }
@@ -148,7 +148,7 @@ double ASin(double x) {
 double ACos(double x) {
     double r;
     if (CALVORA_LIKELY(fastatan::InSideRange(x)) &&
-        fastatan::DecideStored(fastatan::ModelACos(x), fastatan::kArcModelError, &r))
+        fastatan::DecideStored(fastatan::ModelACos(x), fastatan::kSideModelError, &r))
         return r;
     return store(fastatan::UnitACos(x));
 }
@@ -156,7 +156,7 @@ double ACos(double x) {
 double ATan(double x) {
     double r;
     if (CALVORA_LIKELY(fastatan::InAtanRange(x)) &&
-        fastatan::DecideStored(fastatan::ATanMagnitude(x), fastatan::kArcModelError, &r))
+        fastatan::DecideStored(fastatan::ATanMagnitude(x), fastatan::kATanModelError, &r))
         return fastatan::WithSignOf(x, r);
     return store(fastatan::UnitATan(x));
 }

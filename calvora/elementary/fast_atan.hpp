@@ -2,12 +2,13 @@
 //
 // ATan stores the unit's fpatan(x, 1); ASin and ACos store fpatan of x and
 // c = sqrt(1 - x^2), c formed in the extended format exactly as the exports
-// form it.  ArcModel (method in fast_atan.cpp) gives the angle whose tangent is an extended t >= 0 by
-// table and polynomial in the extended format's plain arithmetic, within
-// kArcModelError of the unit's value (relative, measured with a margin);
-// DecideStored says which double the unit's value rounds to wherever every
-// value within that bound rounds to the same double, and declines otherwise.
-// Everything here is x87 and integer code: no SSE arithmetic or comparison.
+// form it.  The models (method in fast_atan.cpp) give that angle by table and
+// polynomial in the extended format's plain arithmetic, within
+// kATanModelError or kSideModelError of the unit's value (relative, measured
+// with a margin); DecideStored says which double the unit's value rounds to
+// wherever every value within that bound rounds to the same double, and
+// declines otherwise.  Everything here is x87 and integer code: no SSE
+// arithmetic or comparison.
 #ifndef CALVORA_ELEMENTARY_FAST_ATAN_HPP
 #define CALVORA_ELEMENTARY_FAST_ATAN_HPP
 
@@ -15,12 +16,15 @@
 
 namespace calvora::fastatan {
 
-// Relative distance the model may lie from the unit's extended angle.  The
+// Relative distance the models may lie from the unit's extended angle.  The
 // unit's fpatan is within 1.07 * 2^-64 of the true angle (MPFR, 20,000
-// arguments per 4 binades from 2^-40 to 2^40, and extended quotients); the
-// fastpath tool measured the model at most MEASURED * 2^-64 from the unit over
-// 10^9 arguments per export; 2^-60 leaves a factor FACTOR above that.
-inline constexpr ext kArcModelError = 0x1p-60L;
+// arguments per 4 binades from 2^-40 to 2^40, and extended quotients).  The
+// fastpath tool measured over 10^9 arguments per export at most 2.000 * 2^-64
+// for ATan, whose quotient is its double argument; 3.972 (ASin) and 3.776
+// (ACos) * 2^-64 for the two others, whose c and products b c are rounded
+// once more.  Each bound leaves a factor 8 above its measured error.
+inline constexpr ext kATanModelError = 0x1p-60L;
+inline constexpr ext kSideModelError = 0x1p-59L;
 
 #if defined(__x86_64__) || defined(__i386__)
 inline constexpr bool kUnitModelled = true;

@@ -71,6 +71,7 @@ struct Arc {
     bool (*in_range)(double);
     double (*random)(std::uint64_t &, std::uint64_t);
     std::vector<double> (*edges)();
+    ext err;                  // the model's error bound
 };
 
 void Push(std::vector<double> &v, double x, int ulps) {   // x and its ulps neighbours, both signs
@@ -127,9 +128,9 @@ bool InASin(double x) { return fa::InSideRange(x); }
 bool InACos(double x) { return fa::InSideRange(x); }
 
 const Arc kArcs[] = {
-    {"ATan", ATan, fa::UnitATan, fa::ModelATan, InATan, RandomATan, EdgesATan},
-    {"ASin", ASin, fa::UnitASin, fa::ModelASin, InASin, RandomArc, EdgesArc},
-    {"ACos", ACos, fa::UnitACos, fa::ModelACos, InACos, RandomArc, EdgesArc},
+    {"ATan", ATan, fa::UnitATan, fa::ModelATan, InATan, RandomATan, EdgesATan, fa::kATanModelError},
+    {"ASin", ASin, fa::UnitASin, fa::ModelASin, InASin, RandomArc, EdgesArc, fa::kSideModelError},
+    {"ACos", ACos, fa::UnitACos, fa::ModelACos, InACos, RandomArc, EdgesArc, fa::kSideModelError},
 };
 
 struct Stats {
@@ -156,7 +157,7 @@ void Check(const Arc &e, double x, Stats &s) {
     ++s.in_model;
     const ext y = e.model(x);
     double r;
-    if (fa::DecideStored(y, fa::kArcModelError, &r)) {
+    if (fa::DecideStored(y, e.err, &r)) {
         ++s.decided;
         if (std::memcmp(&r, &want, sizeof r) != 0) {
             ++s.model_differences;
@@ -165,7 +166,7 @@ void Check(const Arc &e, double x, Stats &s) {
     }
     if (w != 0) s.max_error = std::fmax(s.max_error, std::fabs((y - w) / w));
     double m;
-    if (!fa::DecideStored(w, fa::kArcModelError, &m)) ++s.near_boundary;
+    if (!fa::DecideStored(w, e.err, &m)) ++s.near_boundary;
 }
 
 }  // namespace
