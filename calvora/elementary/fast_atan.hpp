@@ -67,9 +67,9 @@ inline int SideRow(double x) noexcept {
 }
 
 // atan of y / z (y, z >= 0, finite, z > 0 or y > 0) = hi + lo, reduced by a
-// row whose angle lies near it: hi the row's double, lo the rest in the
-// extended format.  Inline: an extended argument or result passed through
-// memory costs more than the model.
+// row whose angle lies near it: hi the row's angle plus r, lo the rest, both
+// in the extended format.  Inline: an extended argument or result passed
+// through memory costs more than the model.
 struct Angle {
     ext hi, lo;
 };
