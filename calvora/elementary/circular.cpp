@@ -74,18 +74,16 @@ ext CoSide(double x, bool literal, Root root) {
 }
 ext UnitRoot(ext v) { return env::sqrt(v); }
 
-// The same c for the models (|x| < 1), without a branch on the region:
-// (1 - v a)(1 + v b) with (a, b) = (x, 0) where the formula holds and (1, 1)
-// where the difference is formed exactly; v 1, v 0 and the product by 1 are
-// exact, so the bits are those of the chosen formula.  The square root is the
-// same fsqrt inline: its argument is positive here and never reaches the math
-// library's errno path (env::sqrt is a call, its argument passed in memory).
+// The same c for the models (|x| < 1): both formulas are formed and the
+// region picks one, a choice taken the same way for nearly every argument.
+// The square root is the same fsqrt inline: its argument is positive here and
+// never reaches the math library's errno path (env::sqrt is a call, its
+// argument passed in memory).
 ext ModelCoSide(double x, bool literal) {
     const ext v = x;
     const ext formula = 1 - v * v, exact = (1 - v) * (1 + v);
     return __builtin_sqrtl(literal ? formula : exact);
 }
-
 
 }  // namespace
 

@@ -56,7 +56,7 @@ extern const ArcRow kACosRows[kSideRows];
 
 // The row of |x| < 1 for ASin and ACos, from the bits alone.
 inline int SideRow(double x) noexcept {
-    const std::uint64_t u = bits(x) & ~(1ULL << 63);
+    const std::uint64_t u = bits(x) & kAbsMask;
     const std::uint64_t top = u >> 48;
     const int by_x = top < kArcFirst ? 0 : static_cast<int>(top - kArcFirst) + 1;
     // For |x| in [1/2, 1): |x| = m 2^-53 and d = n 2^-53, n = 2^53 - m in [1, 2^52].
@@ -103,8 +103,8 @@ ext ModelACos(double x) noexcept;
 // The double that every value within err (relative) of y rounds to; false
 // where that interval holds a rounding boundary.  The ends are y (1 -+ err),
 // each rounded once to the extended format: the interval tested reaches at
-// least err - 2^-64 from y.  The two doubles are compared as bit patterns (y
-// is never NaN here).
+// least err - 2^-63 from y (still 7 times the models' measured errors).  The
+// two doubles are compared as bit patterns (y is never NaN here).
 inline bool DecideStored(ext y, ext err, double *out) noexcept {
     const double a = store(y * (1 - err));
     const double b = store(y * (1 + err));
