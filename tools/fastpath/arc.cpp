@@ -37,7 +37,8 @@ std::uint64_t SplitMix(std::uint64_t &s) {
     return z ^ (z >> 31);
 }
 
-double Signed(std::uint64_t u, double m) { return (u >> 63) ? -m : m; }
+// The sign from bit 0 of u, which the magnitudes below leave out (u >> 1, u >> 4).
+double Signed(std::uint64_t u, double m) { return (u & 1) ? -m : m; }
 
 double RandomATan(std::uint64_t &st, std::uint64_t i) {
     const std::uint64_t u = SplitMix(st);
@@ -56,7 +57,7 @@ double RandomArc(std::uint64_t &st, std::uint64_t i) {
         case 1: return Signed(u, from_bits(0x3c30000000000000ULL + (u >> 4) % (0x3ff0000000000000ULL - 0x3c30000000000000ULL)));
         case 2: {
             const int e = 1 + static_cast<int>((u >> 57) % 60);
-            const double f = static_cast<double>(u & ((1ULL << 53) - 1)) * 0x1p-53;
+            const double f = static_cast<double>((u >> 1) & ((1ULL << 53) - 1)) * 0x1p-53;
             return Signed(u, 1 - std::ldexp(f, -e));
         }
         default: return from_bits(u);

@@ -64,7 +64,7 @@ void Compare(const Arc &e, double x, Tally &t) {
 // ASin, ACos: [-1, 1], every binade below 1, 1 - u 2^-e near |x| = 1, any pattern.
 double Argument(bool atan, std::mt19937_64 &rng, int i) {
     const std::uint64_t u = rng();
-    const double sign = (u >> 63) ? -1 : 1;
+    const double sign = (u & 1) ? -1 : 1;   // bit 0: the magnitudes below leave it out
     if ((i & 3) == 3) return from_bits(u);
     if (atan) {
         if ((i & 3) == 0) return sign * from_bits((u >> 1) % 0x7ff0000000000000ULL);
@@ -73,7 +73,7 @@ double Argument(bool atan, std::mt19937_64 &rng, int i) {
     }
     if ((i & 3) == 0) return static_cast<double>(u >> 11) * 0x1p-52 - 1;
     if ((i & 3) == 1) return sign * from_bits(0x3c30000000000000ULL + (u >> 4) % 0x3c0000000000000ULL);
-    const double f = static_cast<double>(u & ((1ULL << 53) - 1)) * 0x1p-53;
+    const double f = static_cast<double>((u >> 1) & ((1ULL << 53) - 1)) * 0x1p-53;
     return sign * (1 - std::ldexp(f, -1 - static_cast<int>((u >> 57) % 60)));
 }
 
