@@ -17,6 +17,7 @@
 #include <mpfr.h>
 
 #include "../mpfr_big.hpp"
+#include "../mpfr_reference.hpp"
 
 #include <algorithm>
 #include <cfloat>
@@ -148,18 +149,10 @@ void ref_norm_inv(mpfr_t x, double p, double start) {
 // P(a, x) by its series and Q(a, x) by its continued fraction at high precision, each
 // where it converges, the other as the complement; lower selects which is returned.
 void ref_gamma_inc(mpfr_t out, double a, const mpfr_t x, bool lower) {
-    Big aa(a), t, sum, term, lg, lx;
+    Big aa(a), t, sum, lg, lx;
     const bool series = mpfr_cmp_d(x, a + 1) < 0;
     if (series) {
-        mpfr_set_ui(term.v, 1, MPFR_RNDN);
-        mpfr_set_ui(sum.v, 1, MPFR_RNDN);
-        for (long n = 1; n < 50000000; ++n) {
-            mpfr_add_ui(t.v, aa.v, n, MPFR_RNDN);
-            mpfr_div(t.v, x, t.v, MPFR_RNDN);
-            mpfr_mul(term.v, term.v, t.v, MPFR_RNDN);
-            mpfr_add(sum.v, sum.v, term.v, MPFR_RNDN);
-            if (mpfr_get_exp(term.v) < mpfr_get_exp(sum.v) - static_cast<long>(kPrec) - 4) break;
-        }
+        accuracy::GammaSeriesSum(sum.v, aa.v, x, 50000000);
         mpfr_log(lx.v, x, MPFR_RNDN);
         mpfr_mul(lx.v, lx.v, aa.v, MPFR_RNDN);
         mpfr_sub(lx.v, lx.v, x, MPFR_RNDN);
@@ -212,68 +205,8 @@ void ref_gamma_inc(mpfr_t out, double a, const mpfr_t x, bool lower) {
 void ref_beta_inc(mpfr_t out, const mpfr_t xx0, const mpfr_t yy0, double a0, double b0, bool upper) {
     const double xd = mpfr_get_d(xx0, MPFR_RNDN);
     const bool swap = !(xd < (a0 + 1) / (a0 + b0 + 2));
-    Big xx, aa(swap ? b0 : a0), bb(swap ? a0 : b0), qab, qap, qam, c, d, h, coef, t, u, tiny;
-    mpfr_set(xx.v, swap ? yy0 : xx0, MPFR_RNDN);
-    mpfr_set_d(tiny.v, 1e-300, MPFR_RNDN);
-    mpfr_add(qab.v, aa.v, bb.v, MPFR_RNDN);
-    mpfr_add_ui(qap.v, aa.v, 1, MPFR_RNDN);
-    mpfr_sub_ui(qam.v, aa.v, 1, MPFR_RNDN);
-    mpfr_set_ui(c.v, 1, MPFR_RNDN);
-    mpfr_mul(t.v, qab.v, xx.v, MPFR_RNDN);
-    mpfr_div(t.v, t.v, qap.v, MPFR_RNDN);
-    mpfr_ui_sub(d.v, 1, t.v, MPFR_RNDN);
-    mpfr_ui_div(d.v, 1, d.v, MPFR_RNDN);
-    mpfr_set(h.v, d.v, MPFR_RNDN);
-    auto step = [&](bool last) {
-        mpfr_mul(d.v, coef.v, d.v, MPFR_RNDN);
-        mpfr_add_ui(d.v, d.v, 1, MPFR_RNDN);
-        if (mpfr_cmpabs(d.v, tiny.v) < 0) mpfr_set(d.v, tiny.v, MPFR_RNDN);
-        mpfr_div(c.v, coef.v, c.v, MPFR_RNDN);
-        mpfr_add_ui(c.v, c.v, 1, MPFR_RNDN);
-        if (mpfr_cmpabs(c.v, tiny.v) < 0) mpfr_set(c.v, tiny.v, MPFR_RNDN);
-        mpfr_ui_div(d.v, 1, d.v, MPFR_RNDN);
-        mpfr_mul(t.v, d.v, c.v, MPFR_RNDN);
-        mpfr_mul(h.v, h.v, t.v, MPFR_RNDN);
-        if (!last) return false;
-        mpfr_sub_ui(t.v, t.v, 1, MPFR_RNDN);
-        return mpfr_zero_p(t.v) || mpfr_get_exp(t.v) < -static_cast<long>(kPrec) + 8;
-    };
-    for (long m = 1; m < 100000000; ++m) {
-        mpfr_sub_ui(t.v, bb.v, m, MPFR_RNDN);
-        mpfr_mul_ui(t.v, t.v, m, MPFR_RNDN);
-        mpfr_mul(t.v, t.v, xx.v, MPFR_RNDN);
-        mpfr_add_ui(u.v, qam.v, 2 * m, MPFR_RNDN);
-        mpfr_div(t.v, t.v, u.v, MPFR_RNDN);
-        mpfr_add_ui(u.v, aa.v, 2 * m, MPFR_RNDN);
-        mpfr_div(coef.v, t.v, u.v, MPFR_RNDN);
-        step(false);
-        mpfr_add_ui(t.v, aa.v, m, MPFR_RNDN);
-        mpfr_add_ui(u.v, qab.v, m, MPFR_RNDN);
-        mpfr_mul(t.v, t.v, u.v, MPFR_RNDN);
-        mpfr_mul(t.v, t.v, xx.v, MPFR_RNDN);
-        mpfr_neg(t.v, t.v, MPFR_RNDN);
-        mpfr_add_ui(u.v, aa.v, 2 * m, MPFR_RNDN);
-        mpfr_div(t.v, t.v, u.v, MPFR_RNDN);
-        mpfr_add_ui(u.v, qap.v, 2 * m, MPFR_RNDN);
-        mpfr_div(coef.v, t.v, u.v, MPFR_RNDN);
-        if (step(true)) break;
-    }
-    Big lg, l1, l2, lx, ly, one_minus;
-    mpfr_lngamma(lg.v, qab.v, MPFR_RNDN);
-    mpfr_lngamma(l1.v, aa.v, MPFR_RNDN);
-    mpfr_lngamma(l2.v, bb.v, MPFR_RNDN);
-    mpfr_sub(lg.v, lg.v, l1.v, MPFR_RNDN);
-    mpfr_sub(lg.v, lg.v, l2.v, MPFR_RNDN);
-    mpfr_log(lx.v, xx.v, MPFR_RNDN);
-    mpfr_mul(lx.v, lx.v, aa.v, MPFR_RNDN);
-    mpfr_set(one_minus.v, swap ? xx0 : yy0, MPFR_RNDN);
-    mpfr_log(ly.v, one_minus.v, MPFR_RNDN);
-    mpfr_mul(ly.v, ly.v, bb.v, MPFR_RNDN);
-    mpfr_add(lg.v, lg.v, lx.v, MPFR_RNDN);
-    mpfr_add(lg.v, lg.v, ly.v, MPFR_RNDN);
-    mpfr_exp(lg.v, lg.v, MPFR_RNDN);
-    mpfr_mul(lg.v, lg.v, h.v, MPFR_RNDN);
-    mpfr_div(out, lg.v, aa.v, MPFR_RNDN);
+    Big aa(swap ? b0 : a0), bb(swap ? a0 : b0);
+    accuracy::BetaFractionTail(out, swap ? yy0 : xx0, swap ? xx0 : yy0, aa.v, bb.v, 100000000);
     if (swap != upper) mpfr_ui_sub(out, 1, out, MPFR_RNDN);
 }
 
@@ -623,14 +556,8 @@ void gamma_family() {
         }
     }
     for (double a : {1e10, 1e12, 1e16, 1e20, 1e50, 1e300}) {
-        // P(a, a) = 1/2 + 1 / (3 sqrt(2 pi a)) + O(a^-3/2)
-        Big r, pi;
-        mpfr_const_pi(pi.v, MPFR_RNDN);
-        mpfr_mul_d(pi.v, pi.v, 2 * a, MPFR_RNDN);
-        mpfr_sqrt(pi.v, pi.v, MPFR_RNDN);
-        mpfr_mul_ui(pi.v, pi.v, 3, MPFR_RNDN);
-        mpfr_ui_div(r.v, 1, pi.v, MPFR_RNDN);
-        mpfr_add_d(r.v, r.v, 0.5, MPFR_RNDN);
+        Big r;
+        accuracy::GammaIncAtItsShape(r.v, a);
         record("GamCDF", calvora::InLiteralRegionGammaInc(a, a), GamCDF(a, a, 1), r.v, args({a, a}), "a", a);
     }
     for (int n : {1, 2, 5, 10, 89, 300, 1000, 10000, 100000, 1000000}) {

@@ -16,6 +16,7 @@
 #include <mpfr.h>
 
 #include "../mpfr_big.hpp"
+#include "../mpfr_reference.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -126,16 +127,8 @@ void ref_gammainc(mpfr_t p, double a, double x) {
     Big aa(a), xx(x), g, q;
     mpfr_gamma(g.v, aa.v, MPFR_RNDN);
     if (x < a + 1) {   // series: x^a e^-x / Gamma(a + 1) * sum x^n / ((a+1)...(a+n))
-        Big term, sum, t, lg;
-        mpfr_set_ui(term.v, 1, MPFR_RNDN);
-        mpfr_set_ui(sum.v, 1, MPFR_RNDN);
-        for (long n = 1; n < 200000; ++n) {
-            mpfr_add_ui(t.v, aa.v, n, MPFR_RNDN);
-            mpfr_div(t.v, xx.v, t.v, MPFR_RNDN);
-            mpfr_mul(term.v, term.v, t.v, MPFR_RNDN);
-            mpfr_add(sum.v, sum.v, term.v, MPFR_RNDN);
-            if (mpfr_get_exp(term.v) < mpfr_get_exp(sum.v) - static_cast<long>(kPrec) - 4) break;
-        }
+        Big sum, t;
+        accuracy::GammaSeriesSum(sum.v, aa.v, xx.v, 200000);
         // ln P = a ln x - x - lnGamma(a + 1) + ln sum
         Big lx, la1, a1;
         mpfr_log(lx.v, xx.v, MPFR_RNDN);
@@ -163,70 +156,9 @@ void ref_betainc(mpfr_t out, double x, double a, double b) {
         Big one(1.0), x0(x);
         mpfr_sub(xx.v, one.v, x0.v, MPFR_RNDN);
     }
-    Big qab, qap, qam, c, d, h, aa_m, t, u, tiny;
-    mpfr_set_d(tiny.v, 1e-300, MPFR_RNDN);
-    mpfr_add(qab.v, aa.v, bb.v, MPFR_RNDN);
-    mpfr_add_ui(qap.v, aa.v, 1, MPFR_RNDN);
-    mpfr_sub_ui(qam.v, aa.v, 1, MPFR_RNDN);
-    mpfr_set_ui(c.v, 1, MPFR_RNDN);
-    mpfr_mul(t.v, qab.v, xx.v, MPFR_RNDN);
-    mpfr_div(t.v, t.v, qap.v, MPFR_RNDN);
-    mpfr_ui_sub(d.v, 1, t.v, MPFR_RNDN);
-    mpfr_ui_div(d.v, 1, d.v, MPFR_RNDN);
-    mpfr_set(h.v, d.v, MPFR_RNDN);
-    auto step = [&](mpfr_t coef, bool last) {
-        mpfr_mul(d.v, coef, d.v, MPFR_RNDN);
-        mpfr_add_ui(d.v, d.v, 1, MPFR_RNDN);
-        if (mpfr_cmpabs(d.v, tiny.v) < 0) mpfr_set(d.v, tiny.v, MPFR_RNDN);
-        mpfr_div(c.v, coef, c.v, MPFR_RNDN);
-        mpfr_add_ui(c.v, c.v, 1, MPFR_RNDN);
-        if (mpfr_cmpabs(c.v, tiny.v) < 0) mpfr_set(c.v, tiny.v, MPFR_RNDN);
-        mpfr_ui_div(d.v, 1, d.v, MPFR_RNDN);
-        mpfr_mul(t.v, d.v, c.v, MPFR_RNDN);
-        mpfr_mul(h.v, h.v, t.v, MPFR_RNDN);
-        if (!last) return false;
-        mpfr_sub_ui(t.v, t.v, 1, MPFR_RNDN);
-        return mpfr_zero_p(t.v) || mpfr_get_exp(t.v) < -static_cast<long>(kPrec) + 8;
-    };
-    for (long m = 1; m < 1000000; ++m) {
-        // d(2m) = m (b - m) x / ((a + 2m - 1)(a + 2m))
-        mpfr_sub_ui(t.v, bb.v, m, MPFR_RNDN);
-        mpfr_mul_ui(t.v, t.v, m, MPFR_RNDN);
-        mpfr_mul(t.v, t.v, xx.v, MPFR_RNDN);
-        mpfr_add_ui(u.v, qam.v, 2 * m, MPFR_RNDN);
-        mpfr_div(t.v, t.v, u.v, MPFR_RNDN);
-        mpfr_add_ui(u.v, aa.v, 2 * m, MPFR_RNDN);
-        mpfr_div(aa_m.v, t.v, u.v, MPFR_RNDN);
-        step(aa_m.v, false);
-        // d(2m+1) = -(a + m)(a + b + m) x / ((a + 2m)(a + 2m + 1))
-        mpfr_add_ui(t.v, aa.v, m, MPFR_RNDN);
-        mpfr_add_ui(u.v, qab.v, m, MPFR_RNDN);
-        mpfr_mul(t.v, t.v, u.v, MPFR_RNDN);
-        mpfr_mul(t.v, t.v, xx.v, MPFR_RNDN);
-        mpfr_neg(t.v, t.v, MPFR_RNDN);
-        mpfr_add_ui(u.v, aa.v, 2 * m, MPFR_RNDN);
-        mpfr_div(t.v, t.v, u.v, MPFR_RNDN);
-        mpfr_add_ui(u.v, qap.v, 2 * m, MPFR_RNDN);
-        mpfr_div(aa_m.v, t.v, u.v, MPFR_RNDN);
-        if (step(aa_m.v, true)) break;
-    }
-    // prefactor x^a (1 - x)^b / (a B(a, b))
-    Big lg, l1, l2, lx, ly, one_minus;
-    mpfr_lngamma(lg.v, qab.v, MPFR_RNDN);
-    mpfr_lngamma(l1.v, aa.v, MPFR_RNDN);
-    mpfr_lngamma(l2.v, bb.v, MPFR_RNDN);
-    mpfr_sub(lg.v, lg.v, l1.v, MPFR_RNDN);
-    mpfr_sub(lg.v, lg.v, l2.v, MPFR_RNDN);
-    mpfr_log(lx.v, xx.v, MPFR_RNDN);
-    mpfr_mul(lx.v, lx.v, aa.v, MPFR_RNDN);
-    mpfr_ui_sub(one_minus.v, 1, xx.v, MPFR_RNDN);
-    mpfr_log(ly.v, one_minus.v, MPFR_RNDN);
-    mpfr_mul(ly.v, ly.v, bb.v, MPFR_RNDN);
-    mpfr_add(lg.v, lg.v, lx.v, MPFR_RNDN);
-    mpfr_add(lg.v, lg.v, ly.v, MPFR_RNDN);
-    mpfr_exp(lg.v, lg.v, MPFR_RNDN);
-    mpfr_mul(lg.v, lg.v, h.v, MPFR_RNDN);
-    mpfr_div(out, lg.v, aa.v, MPFR_RNDN);
+    Big yy;
+    mpfr_ui_sub(yy.v, 1, xx.v, MPFR_RNDN);
+    accuracy::BetaFractionTail(out, xx.v, yy.v, aa.v, bb.v, 1000000);
     if (swap) mpfr_ui_sub(out, 1, out, MPFR_RNDN);
 }
 
@@ -400,13 +332,8 @@ void SweepGammaIncHuge(std::vector<Row> &rows, Big &ref, int thin) {
         }
     }
     for (double a : {1e12, 1e14, 1e16, 1e20, 1e50, 1e100, 1e300}) {
-        Big r, pi;
-        mpfr_const_pi(pi.v, MPFR_RNDN);
-        mpfr_mul_d(pi.v, pi.v, 2 * a, MPFR_RNDN);
-        mpfr_sqrt(pi.v, pi.v, MPFR_RNDN);
-        mpfr_mul_ui(pi.v, pi.v, 3, MPFR_RNDN);
-        mpfr_ui_div(r.v, 1, pi.v, MPFR_RNDN);
-        mpfr_add_d(r.v, r.v, 0.5, MPFR_RNDN);
+        Big r;
+        accuracy::GammaIncAtItsShape(r.v, a);
         g_px = a;
         record(huge, calvora::GammaInc(a, a), r.v, args({a}));
     }
