@@ -18,6 +18,7 @@
 
 #include "../mpfr_big.hpp"
 #include "../mpfr_reference.hpp"
+#include "../report.hpp"
 
 #include <algorithm>
 #include <cfloat>
@@ -95,15 +96,7 @@ void record(const char *name, bool literal, double got, const mpfr_t ref, const 
     if (e > b.err) b = {px, e};
 }
 
-std::string args(std::initializer_list<double> xs) {
-    std::string s;
-    char buf[40];
-    for (double x : xs) {
-        std::snprintf(buf, sizeof buf, "%s%.6g", s.empty() ? "" : ",", x);
-        s += buf;
-    }
-    return s;
-}
+using accuracy::Args;
 
 // ---- references -----------------------------------------------------------------
 void set_ln_gamma(mpfr_t out, double a) {
@@ -260,7 +253,7 @@ void normal() {
             ref_norm_cdf(ref.v, z.v);
             const double zs = (x - mu) / sigma / 1.414213562373095;
             record("NormCDF", calvora::dist::InLiteralRegionNormCdf(zs), NormCDF(x, mu, sigma), ref.v,
-                   args({x, mu, sigma}), "z", zz);
+                   Args({x, mu, sigma}), "z", zz);
             mpfr_sqr(t.v, z.v, MPFR_RNDN);
             mpfr_div_2ui(t.v, t.v, 1, MPFR_RNDN);
             mpfr_neg(t.v, t.v, MPFR_RNDN);
@@ -270,13 +263,13 @@ void normal() {
             mpfr_sqrt(ref.v, ref.v, MPFR_RNDN);
             mpfr_mul_d(ref.v, ref.v, sigma, MPFR_RNDN);
             mpfr_div(ref.v, t.v, ref.v, MPFR_RNDN);
-            record("NormPDF", true, NormPDF(x, mu, sigma), ref.v, args({x, mu, sigma}), "z", zz);
+            record("NormPDF", true, NormPDF(x, mu, sigma), ref.v, Args({x, mu, sigma}), "z", zz);
         }
     }
     for (double p : prob_grid()) {
         const double got = NormINV(p, 0, 1);
         ref_norm_inv(ref.v, p, std::isfinite(got) && std::fabs(got) < 40 ? got : 0);
-        record("NormINV", calvora::dist::InLiteralRegionNormInv(p), got, ref.v, args({p}), "p", p);
+        record("NormINV", calvora::dist::InLiteralRegionNormInv(p), got, ref.v, Args({p}), "p", p);
     }
 }
 
@@ -290,17 +283,17 @@ void exponential() {
             mpfr_expm1(ref.v, t.v, MPFR_RNDN);
             mpfr_neg(ref.v, ref.v, MPFR_RNDN);
             record("ExpCDF", calvora::dist::InLiteralRegionSmallArgument(static_cast<calvora::ext>(lambda) * x),
-                   ExpCDF(x, lambda), ref.v, args({x, lambda}), "lambda x", lx);
+                   ExpCDF(x, lambda), ref.v, Args({x, lambda}), "lambda x", lx);
             mpfr_exp(ref.v, t.v, MPFR_RNDN);
             mpfr_mul_d(ref.v, ref.v, lambda, MPFR_RNDN);
-            record("ExpPDF", true, ExpPDF(x, lambda), ref.v, args({x, lambda}), "lambda x", lx);
+            record("ExpPDF", true, ExpPDF(x, lambda), ref.v, Args({x, lambda}), "lambda x", lx);
         }
         for (double p : prob_grid()) {
             mpfr_set_d(t.v, -p, MPFR_RNDN);
             mpfr_log1p(ref.v, t.v, MPFR_RNDN);
             mpfr_div_d(ref.v, ref.v, -lambda, MPFR_RNDN);
             record("ExpINV", calvora::dist::InLiteralRegionSmallArgument(p), ExpINV(p, lambda), ref.v,
-                   args({p, lambda}), "p", p);
+                   Args({p, lambda}), "p", p);
         }
     }
 }
@@ -316,9 +309,9 @@ void uniform() {
             mpfr_sub(t.v, xx.v, aa.v, MPFR_RNDN);
             mpfr_sub(u.v, bb.v, aa.v, MPFR_RNDN);
             mpfr_div(ref.v, t.v, u.v, MPFR_RNDN);
-            record("UniCDF", true, UniCDF(x, a, b), ref.v, args({x, a, b}), "x", i);
+            record("UniCDF", true, UniCDF(x, a, b), ref.v, Args({x, a, b}), "x", i);
             mpfr_ui_div(ref.v, 1, u.v, MPFR_RNDN);
-            record("UniPDF", true, UniPDF(x, a, b), ref.v, args({x, a, b}), "x", i);
+            record("UniPDF", true, UniPDF(x, a, b), ref.v, Args({x, a, b}), "x", i);
         }
         for (double p : prob_grid()) {
             Big aa(a), bb(b), pp(p);
@@ -331,9 +324,9 @@ void uniform() {
                 mpfr_sub(g.v, g.v, ref.v, MPFR_RNDN);
                 mpfr_div(g.v, g.v, u.v, MPFR_RNDN);
                 mpfr_add_ui(g.v, g.v, 1, MPFR_RNDN);
-                record("UniINV", true, mpfr_get_d(g.v, MPFR_RNDN), one.v, args({p, a, b}), "p", p);
+                record("UniINV", true, mpfr_get_d(g.v, MPFR_RNDN), one.v, Args({p, a, b}), "p", p);
             } else {
-                record("UniINV", true, got, ref.v, args({p, a, b}), "p", p);
+                record("UniINV", true, got, ref.v, Args({p, a, b}), "p", p);
             }
         }
     }
@@ -375,7 +368,7 @@ void triangular() {
             const bool rising = x <= c && a != c;
             const double d = rising ? x - a : b - x;
             const bool literal = !(d != 0 && d * d < DBL_MIN) && (rising || !(got < 1.0 / 64));
-            record("TriCDF", literal, got, ref.v, args({x, a, b, c}), "x", (x - a) / (b - a));
+            record("TriCDF", literal, got, ref.v, Args({x, a, b, c}), "x", (x - a) / (b - a));
         }
         for (double p : prob_grid()) {
             Big pp(p), l;
@@ -403,16 +396,16 @@ void triangular() {
             const bool literal = mpfr_cmp(pp.v, l.v) <= 0 ||
                                  !(std::fabs(got) < std::fabs(b) / 64 && std::fabs(c) < std::fabs(b) / 64);
             if (!literal) {
-                record("TriINV", false, got, ref.v, args({p, a, b, c}), "p", p);
+                record("TriINV", false, got, ref.v, Args({p, a, b, c}), "p", p);
             } else if (a < 0 && std::fabs(r) < 1e-3 * (b - a)) {
                 Big g(got);
                 mpfr_sub(g.v, g.v, ref.v, MPFR_RNDN);
                 mpfr_div(g.v, g.v, ba.v, MPFR_RNDN);
                 mpfr_add_ui(g.v, g.v, 1, MPFR_RNDN);
                 Big one(1.0);
-                record("TriINV", true, mpfr_get_d(g.v, MPFR_RNDN), one.v, args({p, a, b, c}), "p", p);
+                record("TriINV", true, mpfr_get_d(g.v, MPFR_RNDN), one.v, Args({p, a, b, c}), "p", p);
             } else {
-                record("TriINV", true, got, ref.v, args({p, a, b, c}), "p", p);
+                record("TriINV", true, got, ref.v, Args({p, a, b, c}), "p", p);
             }
         }
     }
@@ -435,7 +428,7 @@ void weibull() {
             mpfr_neg(ref.v, ref.v, MPFR_RNDN);
             const double power = std::pow(lx, k);
             record("WeiCDF", calvora::dist::InLiteralRegionWeibull(k, power), WeiCDF(x, lambda, k), ref.v,
-                   args({x, lambda, k}), "(lambda x)^k", power);
+                   Args({x, lambda, k}), "(lambda x)^k", power);
             // k lambda (lambda x)^(k-1) e^-t
             Big l;
             mpfr_log(l.v, lxx.v, MPFR_RNDN);
@@ -444,7 +437,7 @@ void weibull() {
             mpfr_exp(ref.v, l.v, MPFR_RNDN);
             mpfr_mul_d(ref.v, ref.v, k * lambda, MPFR_RNDN);
             record("WeiPDF", calvora::dist::InLiteralRegionWeibull(k, power), WeiPDF(x, lambda, k), ref.v,
-                   args({x, lambda, k}), "(lambda x)^k", power);
+                   Args({x, lambda, k}), "(lambda x)^k", power);
         }
         for (double p : prob_grid()) {
             mpfr_set_d(t.v, -p, MPFR_RNDN);
@@ -455,7 +448,7 @@ void weibull() {
             mpfr_pow(ref.v, t.v, e.v, MPFR_RNDN);
             mpfr_div_d(ref.v, ref.v, lambda, MPFR_RNDN);
             const bool literal = !((p < calvora::dist::kLiteralSmallArgument || k < 0.01 || k > 10) && p > 0 && p < 1);
-            record("WeiINV", literal, WeiINV(p, lambda, k), ref.v, args({p, lambda, k}), "p", p);
+            record("WeiINV", literal, WeiINV(p, lambda, k), ref.v, Args({p, lambda, k}), "p", p);
         }
     }
 }
@@ -468,7 +461,7 @@ void weibull_moments() {
         mpfr_add_ui(t.v, t.v, 1, MPFR_RNDN);
         mpfr_gamma(g1.v, t.v, MPFR_RNDN);
         mpfr_div_d(ref.v, g1.v, 1.5, MPFR_RNDN);
-        record("WeiMEAN", true, WeiMEAN(1, 1.5, k), ref.v, args({k}), "k", k);
+        record("WeiMEAN", true, WeiMEAN(1, 1.5, k), ref.v, Args({k}), "k", k);
         mpfr_mul_2ui(t.v, b.v, 1, MPFR_RNDN);
         mpfr_div_d(t.v, t.v, k, MPFR_RNDN);
         mpfr_add_ui(t.v, t.v, 1, MPFR_RNDN);
@@ -476,7 +469,7 @@ void weibull_moments() {
         mpfr_sqr(ref.v, g1.v, MPFR_RNDN);
         mpfr_sub(ref.v, g2.v, ref.v, MPFR_RNDN);
         mpfr_div_d(ref.v, ref.v, 2.25, MPFR_RNDN);
-        record("WeiVAR", !(k > 10), WeiVAR(1, 1.5, k), ref.v, args({k}), "k", k);
+        record("WeiVAR", !(k > 10), WeiVAR(1, 1.5, k), ref.v, Args({k}), "k", k);
     }
 }
 
@@ -493,11 +486,11 @@ void beta_family() {
                 ref_beta_density(ref.v, xx.v, yy.v, a, b);
                 const double first = std::pow(x, a - 1), product = first * std::pow(1 - x, b - 1);
                 const bool lit = calvora::dist::InLiteralRegionBetaPdf(first, product, Beta(a, b), a, b);
-                record("BetaPDF", lit, BetaPDF(x, a, b), ref.v, args({x, a, b}), "a + b", a + b);
+                record("BetaPDF", lit, BetaPDF(x, a, b), ref.v, Args({x, a, b}), "a + b", a + b);
                 if (std::fmax(a, b) <= 1e7 || std::fmin(a, b) < 1e3) {
                     ref_beta_inc(ref.v, xx.v, yy.v, a, b, false);
                     record("BetaCDF", calvora::InLiteralRegionBetaInc(x, a, b), BetaCDF(x, a, b), ref.v,
-                           args({x, a, b}), "a + b", a + b);
+                           Args({x, a, b}), "a + b", a + b);
                 }
             }
         }
@@ -505,13 +498,13 @@ void beta_family() {
     for (double a : {1e8, 1e10, 1e14, 1e20, 1e50, 1e300}) {   // I_(1/2)(a, a) = 1/2 by symmetry
         Big half(0.5);
         record("BetaCDF", calvora::InLiteralRegionBetaInc(0.5, a, a), BetaCDF(0.5, a, a), half.v,
-               args({0.5, a, a}), "a + b", 2 * a);
+               Args({0.5, a, a}), "a + b", 2 * a);
     }
     for (double a : log_grid(0.1, 1e8, 4)) {
         Big aa(a), bb(2.5), s;
         mpfr_add(s.v, aa.v, bb.v, MPFR_RNDN);
         mpfr_div(ref.v, aa.v, s.v, MPFR_RNDN);
-        record("BetaMEAN", true, BetaMEAN(0.5, a, 2.5), ref.v, args({a}), "a", a);
+        record("BetaMEAN", true, BetaMEAN(0.5, a, 2.5), ref.v, Args({a}), "a", a);
     }
 }
 
@@ -533,17 +526,17 @@ void gamma_family() {
             set_ln_gamma(lg.v, a);
             mpfr_sub(t.v, t.v, lg.v, MPFR_RNDN);
             mpfr_exp(ref.v, t.v, MPFR_RNDN);
-            record("GamPDF", calvora::dist::InLiteralRegionGamPdf(x, a, 1), GamPDF(x, a, 1), ref.v, args({x, a}),
+            record("GamPDF", calvora::dist::InLiteralRegionGamPdf(x, a, 1), GamPDF(x, a, 1), ref.v, Args({x, a}),
                    "a", a);
             ref_gamma_inc(ref.v, a, xx.v, true);
-            record("GamCDF", calvora::InLiteralRegionGammaInc(a, x), GamCDF(x, a, 1), ref.v, args({x, a}), "a", a);
+            record("GamCDF", calvora::InLiteralRegionGammaInc(a, x), GamCDF(x, a, 1), ref.v, Args({x, a}), "a", a);
         }
     }
     for (double a : {1e-300, 1e-100, 1e-20, 1e-8, 1e-3}) {   // tiny shapes: mass at 0
         for (double x : log_grid(1e-300, 700, 2)) {
             mpfr_set_d(xx.v, x, MPFR_RNDN);
             ref_gamma_inc(ref.v, a, xx.v, true);
-            record("GamCDF", calvora::InLiteralRegionGammaInc(a, x), GamCDF(x, a, 1), ref.v, args({x, a}), "a", a);
+            record("GamCDF", calvora::InLiteralRegionGammaInc(a, x), GamCDF(x, a, 1), ref.v, Args({x, a}), "a", a);
             Big t, lg, am1(a);
             mpfr_sub_ui(am1.v, am1.v, 1, MPFR_RNDN);
             mpfr_log(t.v, xx.v, MPFR_RNDN);
@@ -552,13 +545,13 @@ void gamma_family() {
             set_ln_gamma(lg.v, a);
             mpfr_sub(t.v, t.v, lg.v, MPFR_RNDN);
             mpfr_exp(ref.v, t.v, MPFR_RNDN);
-            record("GamPDF", calvora::dist::InLiteralRegionGamPdf(x, a, 1), GamPDF(x, a, 1), ref.v, args({x, a}), "a", a);
+            record("GamPDF", calvora::dist::InLiteralRegionGamPdf(x, a, 1), GamPDF(x, a, 1), ref.v, Args({x, a}), "a", a);
         }
     }
     for (double a : {1e10, 1e12, 1e16, 1e20, 1e50, 1e300}) {
         Big r;
         accuracy::GammaIncAtItsShape(r.v, a);
-        record("GamCDF", calvora::InLiteralRegionGammaInc(a, a), GamCDF(a, a, 1), r.v, args({a, a}), "a", a);
+        record("GamCDF", calvora::InLiteralRegionGammaInc(a, a), GamCDF(a, a, 1), r.v, Args({a, a}), "a", a);
     }
     for (int n : {1, 2, 5, 10, 89, 300, 1000, 10000, 100000, 1000000}) {
         const double a = n / 2.0, sd = std::sqrt(2.0 * n);
@@ -569,7 +562,7 @@ void gamma_family() {
             mpfr_set_d(half.v, x / 2, MPFR_RNDN);
             ref_gamma_inc(ref.v, a, half.v, false);
             const double lit_p = 1 - GamCDF(x, a, 2);
-            record("ChiCDF", calvora::dist::InLiteralRegionChiCdf(lit_p), ChiCDF(x, n), ref.v, args({x, double(n)}),
+            record("ChiCDF", calvora::dist::InLiteralRegionChiCdf(lit_p), ChiCDF(x, n), ref.v, Args({x, double(n)}),
                    "upper tail", mpfr_get_d(ref.v, MPFR_RNDN));
         }
     }
@@ -592,7 +585,7 @@ void t_family() {
                     mpfr_div_2ui(ref.v, ref.v, 1, MPFR_RNDN);
                     if (x > 0) mpfr_ui_sub(ref.v, 1, ref.v, MPFR_RNDN);
                     record("TCDF", calvora::dist::InLiteralRegionTCdf(x) && calvora::InLiteralRegionBetaInc(0.3, n / 2.0, n / 2.0),
-                           TCDF(x, n), ref.v, args({x, double(n)}), "n", n);
+                           TCDF(x, n), ref.v, Args({x, double(n)}), "n", n);
                 }
                 // TPDF: Gamma((n+1)/2) / (Gamma(n/2) sqrt(n pi)) (1 + x^2/n)^(-(n+1)/2)
                 Big lg1, lg2, u;
@@ -610,7 +603,7 @@ void t_family() {
                 mpfr_div_2ui(npi.v, npi.v, 1, MPFR_RNDN);
                 mpfr_sub(u.v, u.v, npi.v, MPFR_RNDN);
                 mpfr_exp(ref.v, u.v, MPFR_RNDN);
-                record("TPDF", calvora::dist::InLiteralRegionTPdf(n), TPDF(x, n), ref.v, args({x, double(n)}), "n", n);
+                record("TPDF", calvora::dist::InLiteralRegionTPdf(n), TPDF(x, n), ref.v, Args({x, double(n)}), "n", n);
             }
         }
     }
@@ -639,12 +632,12 @@ void f_family() {
                 const double r1 = c * std::pow(d1 / d2, d1 / 2), r2 = r1 * std::pow(x, (d1 - 2) / 2);
                 const double dn = std::pow(1 + d1 / d2 * x, (d1 + d2) / 2);
                 record("FPDF", calvora::dist::InLiteralRegionFPdf(c, r1, r2, dn, d1, d2), FPDF(x, d1, d2), ref.v,
-                       args({x, d1, d2}), "x", x);
+                       Args({x, d1, d2}), "x", x);
                 if (std::fmax(d1, d2) <= 1e7) {
                     ref_beta_inc(ref.v, u.v, y.v, d1 / 2, d2 / 2, false);
                     const double ud = mpfr_get_d(u.v, MPFR_RNDN), yd = mpfr_get_d(y.v, MPFR_RNDN);
                     record("FCDF", calvora::dist::InLiteralRegionFCdf(ud, yd, d2), FCDF(x, d1, d2), ref.v,
-                           args({x, d1, d2}), "x", x);
+                           Args({x, d1, d2}), "x", x);
                 }
             }
         }
@@ -657,19 +650,19 @@ void fisher() {
         for (double r : {-ar, ar}) {
             mpfr_set_d(t.v, r, MPFR_RNDN);
             mpfr_atanh(ref.v, t.v, MPFR_RNDN);
-            record("FTrans", calvora::dist::InLiteralRegionSmallArgument(r), FTrans(r), ref.v, args({r}), "r", r);
+            record("FTrans", calvora::dist::InLiteralRegionSmallArgument(r), FTrans(r), ref.v, Args({r}), "r", r);
         }
     }
     for (int k = 2; k <= 52; ++k) {
         const double r = 1 - std::ldexp(1.0, -k);
         mpfr_set_d(t.v, r, MPFR_RNDN);
         mpfr_atanh(ref.v, t.v, MPFR_RNDN);
-        record("FTrans", true, FTrans(r), ref.v, args({r}), "r", r);
+        record("FTrans", true, FTrans(r), ref.v, Args({r}), "r", r);
     }
     for (double z : log_grid(1e-300, 700, 4)) {
         mpfr_set_d(t.v, z, MPFR_RNDN);
         mpfr_tanh(ref.v, t.v, MPFR_RNDN);
-        record("FTransINV", calvora::dist::InLiteralRegionSmallArgument(z), FTransINV(z), ref.v, args({z}), "z", z);
+        record("FTransINV", calvora::dist::InLiteralRegionSmallArgument(z), FTransINV(z), ref.v, Args({z}), "z", z);
     }
 }
 
@@ -686,9 +679,8 @@ void print() {
 }
 
 void write_csv(const char *path) {
-    FILE *f = std::fopen(path, "w");
+    FILE *f = accuracy::OpenCsv(path);
     if (!f) return;
-    std::fprintf(f, "export,region,param,x,error,unit\n");
     // at most about 300 points a series: neighbouring bins merged, the worst kept
     for (const auto &[key, bins] : g_bins) {
         const std::size_t group = (bins.size() + 299) / 300;

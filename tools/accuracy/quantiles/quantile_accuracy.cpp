@@ -18,6 +18,7 @@
 
 #include "../mpfr_big.hpp"
 #include "../mpfr_reference.hpp"
+#include "../report.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -378,9 +379,8 @@ void PrintTable() {
 
 // The worst error of each bin for the plots; false when the file cannot be written.
 bool WriteCsv(const char *csv) {
-    FILE *f = std::fopen(csv, "w");
+    FILE *f = accuracy::OpenCsv(csv);
     if (!f) return false;
-    std::fprintf(f, "export,region,param,x,error,unit\n");
     for (const auto &[key, err] : csv_bins) {
         const auto c1 = key.find(','), c2 = key.find(',', c1 + 1);
         std::fprintf(f, "%s,%s,p,%.17g,%.6g,rel\n", key.substr(0, c1).c_str(), key.substr(c1 + 1, c2 - c1 - 1).c_str(),

@@ -17,6 +17,7 @@
 
 #include "../mpfr_big.hpp"
 #include "../mpfr_reference.hpp"
+#include "../report.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -92,15 +93,7 @@ void record(Row &row, double got, const mpfr_t ref, const std::string &where) {
     if (abs_err > row.max_abs) { row.max_abs = abs_err; row.at_abs = where; }
 }
 
-std::string args(std::initializer_list<double> xs) {
-    std::string s;
-    char buf[40];
-    for (double x : xs) {
-        std::snprintf(buf, sizeof buf, "%s%.6g", s.empty() ? "" : ",", x);
-        s += buf;
-    }
-    return s;
-}
+using accuracy::Args;
 
 // erf^-1(y) for |y| < 1: Newton's method on mpfr_erf from a double start.
 void ref_erfinv(mpfr_t x, double y, double start) {
@@ -186,14 +179,14 @@ void SweepGammaLn(std::vector<Row> &rows, Big &ref, int thin) {
         g_px = x;
         Big xx(x);
         mpfr_lngamma(ref.v, xx.v, MPFR_RNDN);
-        record(x <= 0.5 ? small : x <= 3 ? mid : big, GammaLn(x), ref.v, args({x}));
+        record(x <= 0.5 ? small : x <= 3 ? mid : big, GammaLn(x), ref.v, Args({x}));
     }
     for (int k = 1; k <= 1000; k += thin) {   // down to 2^-1000
         const double x = std::ldexp(1.0, -k);
         g_px = x;
         Big xx(x);
         mpfr_lngamma(ref.v, xx.v, MPFR_RNDN);
-        record(small, GammaLn(x), ref.v, args({x}));
+        record(small, GammaLn(x), ref.v, Args({x}));
     }
     rows.push_back(small), rows.push_back(mid), rows.push_back(big);
 }
@@ -213,9 +206,9 @@ void SweepErf(std::vector<Row> &rows, Big &ref, int thin) {
         Big xx(x);
         mpfr_erf(ref.v, xx.v, MPFR_RNDN);
         const double y = std::fabs(x);
-        record(y <= 0.46875 ? erf1 : y <= 4 ? erf2 : erf3, Erf(x), ref.v, args({x}));
+        record(y <= 0.46875 ? erf1 : y <= 4 ? erf2 : erf3, Erf(x), ref.v, Args({x}));
         mpfr_erfc(ref.v, xx.v, MPFR_RNDN);
-        record(x < 0 ? erfc_neg : x <= 5.8 ? erfc_pos : erfc_clamp, Erfc(x), ref.v, args({x}));
+        record(x < 0 ? erfc_neg : x <= 5.8 ? erfc_pos : erfc_clamp, Erfc(x), ref.v, Args({x}));
     }
     rows.push_back(erf1), rows.push_back(erf2), rows.push_back(erf3);
     rows.push_back(erfc_neg), rows.push_back(erfc_pos), rows.push_back(erfc_clamp);
@@ -234,7 +227,7 @@ void SweepErfInv(std::vector<Row> &rows, Big &ref, int thin) {
         const double ay = std::fabs(y);
         g_px = 1 - ay;
         record(!calvora::InLiteralRegionErfInv(y) ? mended : ay <= 0.7 ? central : ay <= 0.999 ? tail : edge, got,
-               ref.v, args({y}));
+               ref.v, Args({y}));
     };
     const long n = 100000 / thin;
     for (long i = 1; i < n; ++i) one(-1.0 + 2.0 * i / n);
@@ -258,14 +251,14 @@ void SweepGammaInc(std::vector<Row> &rows, Big &ref, int thin) {
             g_px = a;
             int band = a < 1 ? 0 : a < 10 ? 1 : a < 100 ? 2 : 3;
             if (band == 3 && x >= 0.9 * a && x < a) band = 4;
-            record(bands[band], calvora::GammaInc(a, x), ref.v, args({a, x}));
+            record(bands[band], calvora::GammaInc(a, x), ref.v, Args({a, x}));
         }
         for (double f : {0.9, 0.93, 0.95, 0.97, 0.98, 0.99, 0.995, 0.999}) {   // just below the shape
             const double x = a * f;
             ref_gammainc(ref.v, a, x);
             g_px = a;
             int band = a < 1 ? 0 : a < 10 ? 1 : a < 100 ? 2 : 4;
-            record(bands[band], calvora::GammaInc(a, x), ref.v, args({a, x}));
+            record(bands[band], calvora::GammaInc(a, x), ref.v, Args({a, x}));
         }
     }
     for (const Row &r : bands) rows.push_back(r);
@@ -290,7 +283,7 @@ void SweepBetaInc(std::vector<Row> &rows, Big &ref, int thin) {
                 const double x = (k % 2) ? u : std::fmin(std::fmax(mean + (u - 0.5) * 6 * std::sqrt(mean * (1 - mean) / (a + b + 1)), 1e-6), 1 - 1e-6);
                 ref_betainc(ref.v, x, a, b);
                 g_px = a + b;
-                record(row, BetaInc(x, a, b), ref.v, args({x, a, b}));
+                record(row, BetaInc(x, a, b), ref.v, Args({x, a, b}));
             }
         }
     for (const Row &r : bands) rows.push_back(r);
@@ -304,13 +297,13 @@ void SweepGammaFac(std::vector<Row> &rows, Big &ref, int thin) {
         g_px = x;
         Big xx(x);
         mpfr_gamma(ref.v, xx.v, MPFR_RNDN);
-        record(gam, Gamma(x), ref.v, args({x}));
+        record(gam, Gamma(x), ref.v, Args({x}));
     }
     Row fac = row("Fac", "0 .. 170", "literal", "n");
     for (int n = 0; n <= 170; ++n) {
         g_px = n;
         mpfr_fac_ui(ref.v, n, MPFR_RNDN);
-        record(fac, Fac(n), ref.v, args({double(n)}));
+        record(fac, Fac(n), ref.v, Args({double(n)}));
     }
     rows.push_back(gam), rows.push_back(fac);
 }
@@ -328,14 +321,14 @@ void SweepGammaIncHuge(std::vector<Row> &rows, Big &ref, int thin) {
             if (k > 0) continue;   // the reference series is taken below the shape only
             ref_gammainc(ref.v, a, x);
             g_px = a;
-            record(near, calvora::GammaInc(a, x), ref.v, args({a, x}));
+            record(near, calvora::GammaInc(a, x), ref.v, Args({a, x}));
         }
     }
     for (double a : {1e12, 1e14, 1e16, 1e20, 1e50, 1e100, 1e300}) {
         Big r;
         accuracy::GammaIncAtItsShape(r.v, a);
         g_px = a;
-        record(huge, calvora::GammaInc(a, a), r.v, args({a}));
+        record(huge, calvora::GammaInc(a, a), r.v, Args({a}));
     }
     rows.push_back(near), rows.push_back(huge);
 }
@@ -354,13 +347,13 @@ void SweepBetaIncHuge(std::vector<Row> &rows, Big &ref, int) {
             if (!(x > 0 && x < 1)) continue;
             ref_betainc(ref.v, x, a, b);
             g_px = a + b;
-            record(mid, BetaInc(x, a, b), ref.v, args({x, a, b}));
+            record(mid, BetaInc(x, a, b), ref.v, Args({x, a, b}));
         }
     }
     for (double a : {1e8, 1e10, 1e14, 1e20, 1e50, 1e300}) {
         Big half(0.5);
         g_px = 2 * a;
-        record(sym, BetaInc(0.5, a, a), half.v, args({a}));
+        record(sym, BetaInc(0.5, a, a), half.v, Args({a}));
     }
     rows.push_back(mid), rows.push_back(sym);
 }
@@ -378,7 +371,7 @@ void SweepBetaIncSmallSide(std::vector<Row> &rows, Big &ref, int) {
                 const double r = mpfr_get_d(ref.v, MPFR_RNDN);
                 if (!(r > 1e-60)) continue;   // the 256-bit reference keeps 1 - (1 - r) to there
                 g_px = b;
-                record(r < 0.01 ? small : lit, BetaInc(x, a, b), ref.v, args({x, a, b}));
+                record(r < 0.01 ? small : lit, BetaInc(x, a, b), ref.v, Args({x, a, b}));
             }
         }
     }
@@ -409,8 +402,7 @@ int main(int argc, char **argv) {
     std::printf("Reference: MPFR %s at %ld bits.\n\n", mpfr_get_version(), static_cast<long>(kPrec));
     print(rows);
     if (csv) {
-        if (FILE *f = std::fopen(csv, "w")) {
-            std::fprintf(f, "export,region,param,x,error,unit\n");
+        if (FILE *f = accuracy::OpenCsv(csv)) {
             for (const auto &[key, bins] : g_bins)
                 for (const auto &[b, v] : bins)
                     std::fprintf(f, "%s,%s,%s,%.6g,%.3e,rel\n", std::get<0>(key).c_str(), std::get<1>(key).c_str(),
