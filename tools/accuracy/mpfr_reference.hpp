@@ -25,6 +25,37 @@ inline void GammaSeriesSum(mpfr_t sum, const mpfr_t a, const mpfr_t x, long max_
     }
 }
 
+// h = 1 / (x + 1 - a - 1 (1 - a) / (x + 3 - a - 2 (2 - a) / (x + 5 - a - ...))), the
+// continued fraction of Q(a, x) without its prefactor x^a e^-x / Gamma(a), by the
+// modified Lentz method for x >= a + 1: until a step changes h by less than
+// 2^(stop_bits - g_prec), or after max_steps steps.  (c starts at 1 / 1e-300; its first
+// step gives x + 3 - a exactly for every shape below about 1e200.)
+inline void GammaFraction(mpfr_t h, const mpfr_t a, const mpfr_t x, long max_steps, long stop_bits) {
+    Big b, c, d, an, del, tiny;
+    mpfr_set_d(tiny.v, 1e-300, MPFR_RNDN);
+    mpfr_add_ui(b.v, x, 1, MPFR_RNDN);
+    mpfr_sub(b.v, b.v, a, MPFR_RNDN);
+    mpfr_ui_div(c.v, 1, tiny.v, MPFR_RNDN);
+    mpfr_ui_div(d.v, 1, b.v, MPFR_RNDN);
+    mpfr_set(h, d.v, MPFR_RNDN);
+    for (long i = 1; i < max_steps; ++i) {
+        mpfr_sub_ui(an.v, a, i, MPFR_RNDN);
+        mpfr_mul_ui(an.v, an.v, i, MPFR_RNDN);   // i (a - i)
+        mpfr_add_ui(b.v, b.v, 2, MPFR_RNDN);
+        mpfr_mul(d.v, an.v, d.v, MPFR_RNDN);
+        mpfr_add(d.v, d.v, b.v, MPFR_RNDN);
+        if (mpfr_cmpabs(d.v, tiny.v) < 0) mpfr_set(d.v, tiny.v, MPFR_RNDN);
+        mpfr_div(c.v, an.v, c.v, MPFR_RNDN);
+        mpfr_add(c.v, c.v, b.v, MPFR_RNDN);
+        if (mpfr_cmpabs(c.v, tiny.v) < 0) mpfr_set(c.v, tiny.v, MPFR_RNDN);
+        mpfr_ui_div(d.v, 1, d.v, MPFR_RNDN);
+        mpfr_mul(del.v, d.v, c.v, MPFR_RNDN);
+        mpfr_mul(h, h, del.v, MPFR_RNDN);
+        mpfr_sub_ui(del.v, del.v, 1, MPFR_RNDN);
+        if (mpfr_zero_p(del.v) || mpfr_get_exp(del.v) < -static_cast<long>(g_prec) + stop_bits) break;
+    }
+}
+
 // I_x(a, b) by its continued fraction (modified Lentz), given x and y = 1 - x, for
 // x < (a + 1) / (a + b + 2) where it converges fast: until a step changes the value by
 // less than 2^(8 - g_prec), or after max_steps steps.

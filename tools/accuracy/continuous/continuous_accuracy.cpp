@@ -160,29 +160,8 @@ void ref_gamma_inc(mpfr_t out, double a, const mpfr_t x, bool lower) {
         return;
     }
     // Q by the Lentz evaluation of Gamma(a, x) = e^-x x^a / (x + 1 - a - 1(1-a)/(x + 3 - a - ...))
-    Big b, c, d, h, an, del, tiny;
-    mpfr_set_d(tiny.v, 1e-300, MPFR_RNDN);
-    mpfr_add_ui(b.v, x, 1, MPFR_RNDN);
-    mpfr_sub(b.v, b.v, aa.v, MPFR_RNDN);
-    mpfr_set_d(c.v, 1e300, MPFR_RNDN);
-    mpfr_ui_div(d.v, 1, b.v, MPFR_RNDN);
-    mpfr_set(h.v, d.v, MPFR_RNDN);
-    for (long i = 1; i < 50000000; ++i) {
-        mpfr_sub_ui(an.v, aa.v, i, MPFR_RNDN);
-        mpfr_mul_ui(an.v, an.v, i, MPFR_RNDN);   // i (a - i)
-        mpfr_add_ui(b.v, b.v, 2, MPFR_RNDN);
-        mpfr_mul(d.v, an.v, d.v, MPFR_RNDN);
-        mpfr_add(d.v, d.v, b.v, MPFR_RNDN);
-        if (mpfr_cmpabs(d.v, tiny.v) < 0) mpfr_set(d.v, tiny.v, MPFR_RNDN);
-        mpfr_div(c.v, an.v, c.v, MPFR_RNDN);
-        mpfr_add(c.v, c.v, b.v, MPFR_RNDN);
-        if (mpfr_cmpabs(c.v, tiny.v) < 0) mpfr_set(c.v, tiny.v, MPFR_RNDN);
-        mpfr_ui_div(d.v, 1, d.v, MPFR_RNDN);
-        mpfr_mul(del.v, d.v, c.v, MPFR_RNDN);
-        mpfr_mul(h.v, h.v, del.v, MPFR_RNDN);
-        mpfr_sub_ui(del.v, del.v, 1, MPFR_RNDN);
-        if (mpfr_zero_p(del.v) || mpfr_get_exp(del.v) < -static_cast<long>(kPrec) + 8) break;
-    }
+    Big h;
+    accuracy::GammaFraction(h.v, aa.v, x, 50000000, 8);
     mpfr_log(lx.v, x, MPFR_RNDN);
     mpfr_mul(lx.v, lx.v, aa.v, MPFR_RNDN);
     mpfr_sub(lx.v, lx.v, x, MPFR_RNDN);

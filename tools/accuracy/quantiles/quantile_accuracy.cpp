@@ -72,30 +72,9 @@ void GammaTails(Tails &out, const mpfr_t x, double a_d) {
         mpfr_ui_sub(out.upper.v, 1, out.lower.v, MPFR_RNDN);
         return;
     }
-    // Q = pre * 1 / (x + 1 - a - 1 (1 - a) / (x + 3 - a - ...)), modified Lentz
-    Big b, c, d, h, an, del, tiny;
-    mpfr_set_d(tiny.v, 1e-300, MPFR_RNDN);
-    mpfr_add_ui(b.v, x, 1, MPFR_RNDN);
-    mpfr_sub(b.v, b.v, a.v, MPFR_RNDN);
-    mpfr_ui_div(c.v, 1, tiny.v, MPFR_RNDN);
-    mpfr_ui_div(d.v, 1, b.v, MPFR_RNDN);
-    mpfr_set(h.v, d.v, MPFR_RNDN);
-    for (long i = 1; i < 50000000; ++i) {
-        mpfr_sub_ui(an.v, a.v, i, MPFR_RNDN);
-        mpfr_mul_si(an.v, an.v, i, MPFR_RNDN);   // -i (i - a) = i (a - i)
-        mpfr_add_ui(b.v, b.v, 2, MPFR_RNDN);
-        mpfr_mul(d.v, d.v, an.v, MPFR_RNDN);
-        mpfr_add(d.v, d.v, b.v, MPFR_RNDN);
-        if (mpfr_cmpabs(d.v, tiny.v) < 0) mpfr_set(d.v, tiny.v, MPFR_RNDN);
-        mpfr_div(t.v, an.v, c.v, MPFR_RNDN);
-        mpfr_add(c.v, b.v, t.v, MPFR_RNDN);
-        if (mpfr_cmpabs(c.v, tiny.v) < 0) mpfr_set(c.v, tiny.v, MPFR_RNDN);
-        mpfr_ui_div(d.v, 1, d.v, MPFR_RNDN);
-        mpfr_mul(del.v, d.v, c.v, MPFR_RNDN);
-        mpfr_mul(h.v, h.v, del.v, MPFR_RNDN);
-        mpfr_sub_ui(t.v, del.v, 1, MPFR_RNDN);
-        if (mpfr_zero_p(t.v) || mpfr_get_exp(t.v) < -static_cast<long>(accuracy::g_prec) + 4) break;
-    }
+    // Q = pre * 1 / (x + 1 - a - 1 (1 - a) / (x + 3 - a - ...))
+    Big h;
+    accuracy::GammaFraction(h.v, a.v, x, 50000000, 4);
     mpfr_mul(out.upper.v, pre.v, h.v, MPFR_RNDN);
     mpfr_ui_sub(out.lower.v, 1, out.upper.v, MPFR_RNDN);
 }
