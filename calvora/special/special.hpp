@@ -38,7 +38,11 @@ IncompleteTails GammaIncMended(double a, double x) noexcept;
 
 // x - a / (a + b), to the double nearest.
 double MeanDistance(double x, double a, double b) noexcept;
-// Stirling's error ln Gamma(z) - (z - 1/2) ln z + z - ln sqrt(2 pi), z > 0.
+// Stirling's error ln Gamma(z) - (z - 1/2) ln z + z - ln sqrt(2 pi), z > 0.  The
+// discrete distributions' special::StirlingError(int64) (stirling.hpp) is the same
+// function at whole arguments, kept apart on purpose: it gives extended values from an
+// exact table and seven terms, this one stored doubles from lgamma below 15 and five
+// terms beyond, and neither can give the other's bits.
 double StirlingError(double z) noexcept;
 // x^a y^b / B(a, b) for x = p + d, y = q - d = 1 - x, p = a / (a + b), q = b / (a + b),
 // from Stirling's series around the mean (x, y and d all given, each to its own digits):

@@ -25,6 +25,11 @@ inline constexpr ext kTwoPi = 6.283185307179586476925287L;
 // S(n) = ln n! - ((n + 1/2) ln n - n + ln sqrt(2 pi)) for integers n >= 1 (S(0) is not
 // defined; 0 is returned).  Up to 15 from a table of the exact values, beyond from the
 // asymptotic series, whose first omitted term is below 1e-19 there.
+// The same function as calvora::StirlingError(double) (special.hpp) at whole z = n, kept
+// apart on purpose: this one gives an extended value from the exact table and seven
+// terms, that one a stored double from lgamma below 15 and five terms beyond; neither
+// can give the other's bits, and the saddle-point masses and the beta and gamma
+// densities each rest on their own.
 inline ext StirlingError(std::int64_t n) noexcept {
     static constexpr ext kTable[16] = {
         0.0L,   // unused

@@ -311,18 +311,7 @@ for _name, _ret, _params, _ in _EXPORTS:
 _NAMES = _binding.bind(globals(), _EXPORTS, _lib, _SPECIAL, _STRUCTS)
 
 
-def load_library(path: "str | _os.PathLike[str] | None" = None) -> _ct.CDLL:
-    """Load libcalvora, from `path` (a file or a directory) if given, else by the search order.
-
-    Returns the ctypes handle.  Raises OSError naming every place looked in.
-    """
-    return _lib.load(path)
-
-
-def library_path() -> str:
-    """Path of the loaded library (loading it if needed)."""
-    _lib.load()
-    return _lib.path
+load_library, library_path = _binding.public_loaders(_lib, __name__)
 
 
 exports = tuple(_NAMES)

@@ -172,7 +172,27 @@ class Library:
         self._cdll, self.path = None, None
 
 
+def public_loaders(lib, module):
+    """The package's load_library and library_path over `lib` (a Library)."""
+    def load_library(path: "str | os.PathLike[str] | None" = None) -> ctypes.CDLL:
+        return lib.load(path)
+
+    def library_path() -> str:
+        lib.load()
+        return lib.path
+
+    load_library.__doc__ = (f"Load lib{lib.name}, from `path` (a file or a directory) if given, else by the "
+                            "search order.\n\n    Returns the ctypes handle.  Raises OSError naming every "
+                            "place looked in.\n    ")
+    library_path.__doc__ = "Path of the loaded library (loading it if needed)."
+    for fn in (load_library, library_path):
+        fn.__module__ = module
+        fn.__qualname__ = fn.__name__
+    return load_library, library_path
+
+
 # ------------------------------------------------------------ value records
+
 
 def record_types(layouts, docs, module):
     """ctypes Structures and read-only value classes (named tuples) of the records.

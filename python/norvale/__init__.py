@@ -20,8 +20,6 @@ The library is loaded at the first call: from the path given to
 `load_library`, else $NORVALE_LIBRARY, this package's directory, the Python
 installation's library directories, the system loader's path.
 """
-import ctypes as _ctypes
-import os as _os
 import pathlib as _pathlib
 import re as _re
 from typing import NamedTuple as _NamedTuple, Optional as _Optional, Union as _Union
@@ -147,18 +145,7 @@ def fit(size: _Union[float, str], classes: _Optional[str] = None) -> Fit:
     return Fit(s, hole, shaft, cmax, cmin, kind)
 
 
-def load_library(path: "str | _os.PathLike[str] | None" = None) -> _ctypes.CDLL:
-    """Load libnorvale, from `path` (a file or a directory) if given, else by the search order.
-
-    Returns the ctypes handle.  Raises OSError naming every place looked in.
-    """
-    return _lib.load(path)
-
-
-def library_path() -> str:
-    """Path of the loaded library (loading it if needed)."""
-    _lib.load()
-    return _lib.path
+load_library, library_path = _binding.public_loaders(_lib, __name__)
 
 
 exports = tuple(_NAMES)

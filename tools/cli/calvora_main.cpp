@@ -48,19 +48,7 @@ void PrintHelp() {
 int Run(int argc, char **argv) {
     const cli::CommandLine cl =
         cli::ParseCommandLine(argc, argv, {"--lib", "--digits", "--compat"}, {"--help", "--version"}, true);
-    if (cl.Has("--help")) {
-        PrintHelp();
-        return 0;
-    }
-    if (cl.Has("--version")) {
-        std::printf("calvora %s\n", CLI_VERSION);
-        return 0;
-    }
-    if (cl.Has("--compat")) {
-        if (!cl.words.empty()) throw cli::UsageError("--compat takes one export name and nothing else");
-        cli::PrintCompat(kProgram, cl.Get("--compat"));
-        return 0;
-    }
+    if (cli::AnswerCommonOptions(kProgram, cl, PrintHelp)) return 0;
     if (cl.words.empty()) {
         std::fputs(kUsage, stderr);
         std::fputs("'calvora list' shows the exports, 'calvora --help' tells more\n", stderr);

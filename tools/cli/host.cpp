@@ -980,6 +980,23 @@ int Fail(const char *program, const std::string &message, int status) {
     return status;
 }
 
+bool AnswerCommonOptions(const char *program, const CommandLine &cl, void (*print_help)()) {
+    if (cl.Has("--help")) {
+        print_help();
+        return true;
+    }
+    if (cl.Has("--version")) {
+        std::printf("%s %s\n", program, CLI_VERSION);
+        return true;
+    }
+    if (cl.Has("--compat")) {
+        if (!cl.words.empty()) throw UsageError("--compat takes one export name and nothing else");
+        PrintCompat(program, cl.Get("--compat"));
+        return true;
+    }
+    return false;
+}
+
 int Main(const char *program, int (*run)(int, char **), int argc, char **argv) {
     try {
         return run(argc, argv);

@@ -105,6 +105,9 @@ CommandLine ParseCommandLine(int argc, char **argv, const std::vector<std::strin
 int ParseDigits(const std::string &text);
 // Prints "<program>: <message>" on stderr and returns the exit status.
 int Fail(const char *program, const std::string &message, int status);
+// --help, --version and --compat NAME, which each host answers before anything
+// else: true when one of them was given and has been answered (exit status 0).
+bool AnswerCommonOptions(const char *program, const CommandLine &cl, void (*print_help)());
 // Runs run(argc, argv) and turns what it throws into a one-line message and an exit status.
 int Main(const char *program, int (*run)(int, char **), int argc, char **argv);
 // Prints the list of the exports of lib and their descriptions.

@@ -133,19 +133,7 @@ int RunCalculator(const std::string &cmd, const std::vector<std::string> &rest, 
 int Run(int argc, char **argv) {
     const cli::CommandLine cl =
         cli::ParseCommandLine(argc, argv, {"--lib", "--digits", "--svg", "--compat"}, {"--help", "--version", "--json"}, false);
-    if (cl.Has("--help")) {
-        PrintHelp();
-        return 0;
-    }
-    if (cl.Has("--version")) {
-        std::printf("norvale %s\n", CLI_VERSION);
-        return 0;
-    }
-    if (cl.Has("--compat")) {
-        if (!cl.words.empty()) throw cli::UsageError("--compat takes one export name and nothing else");
-        cli::PrintCompat(kProgram, cl.Get("--compat"));
-        return 0;
-    }
+    if (cli::AnswerCommonOptions(kProgram, cl, PrintHelp)) return 0;
     if (cl.words.empty()) {
         std::fputs(kUsage, stderr);
         std::fputs("e.g. 'norvale fit 40 H7/g6'; 'norvale --help' tells more\n", stderr);

@@ -2,9 +2,7 @@
 //
 // Method: C(n, k) as the nearest 32-bit integer of e^(GammaLn(n + 1) - GammaLn(k + 1)
 //   - GammaLn(n - k + 1)), times pow(p, k) (that product stored), times pow(1 - p, n - k).
-//   Where that coefficient does not fit 32 bits (n >= 34) it is used as a floating
-//   value, and the term is formed in logarithms where a power underflows.  BinoCDF
-//   sums the terms with a stored running sum and rounds to 16 decimals; BinoINV
+//   Up to n = 33 every coefficient fits 32 bits.  BinoCDF sums the terms with a stored running sum and rounds to 16 decimals; BinoINV
 //   bisects [0, n] on BinoCDF.
 //   From n = 34 on (the large region): the mass function in its saddle-point form
 //   (Stirling error and deviance terms), the cumulative function as the incomplete
@@ -24,88 +22,30 @@
 
 namespace calvora::discrete {
 
+// Only the literal region calls these (n <= 33), where every coefficient fits 32 bits.
 namespace {
-
-// by design: a coefficient above 2147483647 would turn into -2147483648 and the
-//   probability negative; it is taken as a floating value instead.
-ext BinomialWide(std::int32_t i, std::int32_t n, double p, double q, double pk, double qk,
-                 double g_n1) noexcept {
-    if ((p == 0 && i > 0) || (q == 0 && n > i)) return 0.0L;
-    const ext lc = static_cast<ext>(g_n1) - GammaLn(static_cast<double>(i) + 1) -
-                   GammaLn(static_cast<double>(n - i) + 1);
-    const ext cv = round_even(env::exp(lc));
-    if (is_finite(cv) && std::isnormal(pk) && std::isnormal(qk)) return cv * pk * qk;
-    // note: in logarithms where a power underflows or the coefficient overflows.
-    ext t = lc;
-    if (i > 0) t += static_cast<ext>(i) * env::ln(p);
-    if (n > i) t += static_cast<ext>(n - i) * env::ln(q);
-    return exp_lim(t);
+ext TermOf(std::int32_t c, std::int32_t i, std::int32_t n, double p, double q) noexcept {
+    if (c == kInt32Invalid) return std::numeric_limits<ext>::quiet_NaN();
+    const double pk = std::pow(p, static_cast<double>(i));
+    const double qk = std::pow(q, static_cast<double>(n - i));
+    return static_cast<ext>(store(static_cast<ext>(c) * pk)) * qk;
 }
-
-
 }  // namespace
 
 ext BinomialTerm(std::int32_t i, std::int32_t n, double p, double q) noexcept {
-    const std::int32_t c = Binomial32(n, i);
-    const double pk = std::pow(p, static_cast<double>(i));
-    const double qk = std::pow(q, static_cast<double>(n - i));
-    if (c != kInt32Invalid) return static_cast<ext>(store(static_cast<ext>(c) * pk)) * qk;
-    return BinomialWide(i, n, p, q, pk, qk, GammaLn(static_cast<double>(n) + 1));
+    return TermOf(Binomial32(n, i), i, n, p, q);
 }
 
-ext BinomialTerm(std::int32_t i, std::int32_t n, double p, double q, double g_n1w, double g_n1) noexcept {
-    const std::int32_t c = Binomial32With(n, i, g_n1w);
-    const double pk = std::pow(p, static_cast<double>(i));
-    const double qk = std::pow(q, static_cast<double>(n - i));
-    if (c != kInt32Invalid) return static_cast<ext>(store(static_cast<ext>(c) * pk)) * qk;
-    return BinomialWide(i, n, p, q, pk, qk, g_n1);
+ext BinomialTerm(std::int32_t i, std::int32_t n, double p, double q, double g_n1w) noexcept {
+    return TermOf(Binomial32With(n, i, g_n1w), i, n, p, q);
 }
 
 BinomialTerms::BinomialTerms(std::int32_t n_, double p_) noexcept
-    : n(n_), p(p_), q(store(1 - static_cast<ext>(p_))), lnp(0), lnq(0),
-      g_n1(GammaLn(static_cast<double>(n_) + 1)), g_n1w(GammaLn(wrap_add32(n_, 1))),
-      digits(WorkingDigits()), lo(0), hi(n_), b0(1), b1(0), mode(0),
-      skippable(n_ >= 34 && !std::isnan(p_)), margin(0), grow(1) {
-    // Up to 33 every coefficient fits 32 bits: there is no stretch to skip in.
-    if (n >= 34) {
-        // The coefficients that fit 32 bits are those at both ends (at most 17 on each side).
-        std::int64_t first = 0;
-        while (first <= n && Binomial32With(n, static_cast<std::int32_t>(first), g_n1w) != kInt32Invalid) ++first;
-        std::int64_t last = n;
-        while (last >= first && Binomial32With(n, static_cast<std::int32_t>(last), g_n1w) != kInt32Invalid) --last;
-        b0 = first;
-        b1 = last;
-    }
-    if (skippable) {
-        lnp = env::ln(p);
-        lnq = env::ln(q);
-        // The terms rise while i + 1 <= (n + 1) p / (p + q).
-        const ext m = std::floor((static_cast<ext>(n) + 1) * p / (static_cast<ext>(p) + q));
-        mode = static_cast<std::int64_t>(m);
-        const ext spread = (p > 0 ? std::fabs(lnp) : 0) + (q > 0 ? std::fabs(lnq) : 0);
-        margin = BoundMargin(3 * std::fabs(static_cast<ext>(g_n1)) + spread * n);
-        grow = exp_lim(margin);
-    }
-}
+    : n(n_), p(p_), q(store(1 - static_cast<ext>(p_))), g_n1w(GammaLn(wrap_add32(n_, 1))),
+      digits(WorkingDigits()), lo(0), hi(n_), b0(1), b1(0), mode(0), skippable(false), margin(0), grow(1) {}
 
 ext BinomialTerms::term(std::int64_t i) const noexcept {
-    return BinomialTerm(static_cast<std::int32_t>(i), n, p, q, g_n1w, g_n1);
-}
-
-// In the stretch every coefficient is beyond 32 bits.
-ext BinomialTerms::stretch_term(std::int64_t i) const noexcept {
-    const std::int32_t j = static_cast<std::int32_t>(i);
-    return BinomialWide(j, n, p, q, std::pow(p, static_cast<double>(j)),
-                        std::pow(q, static_cast<double>(n - j)), g_n1);
-}
-
-ext BinomialTerms::bound(std::int64_t i) const noexcept {
-    if ((p == 0 && i > 0) || (q == 0 && n > i)) return -std::numeric_limits<ext>::infinity();
-    ext t = static_cast<ext>(g_n1) - GammaLn(static_cast<double>(i) + 1) -
-            GammaLn(static_cast<double>(n - i) + 1);
-    if (i > 0) t += i * lnp;
-    if (n > i) t += (n - i) * lnq;
-    return t + margin;
+    return BinomialTerm(static_cast<std::int32_t>(i), n, p, q, g_n1w);
 }
 
 // The literal algorithm holds up to n = 33, where every coefficient C(n, k) fits 32

@@ -280,27 +280,26 @@ double RoundedCdf(std::int32_t k, const Terms &terms, PrefixSums<Terms> *sums = 
 // Each gives lo, hi, b0, b1, mode, skippable, margin, term(i), stretch_term(i) and
 // bound(i) for AdvanceSum.
 
-// Binomial, for p in [0, 1] or NaN.
+// Binomial, for n <= 33 (the literal region: every coefficient fits 32 bits, so there is
+// no stretch to skip in) and p in [0, 1] or NaN.
 struct BinomialTerms {
     BinomialTerms(std::int32_t n, double p) noexcept;
     ext term(std::int64_t i) const noexcept;
-    ext stretch_term(std::int64_t i) const noexcept;
-    ext bound(std::int64_t i) const noexcept;
+    ext stretch_term(std::int64_t i) const noexcept { return term(i); }
+    ext bound(std::int64_t) const noexcept { return std::numeric_limits<ext>::infinity(); }
     std::int32_t n;
     double p, q;
-    ext lnp, lnq;
-    double g_n1;    // GammaLn(n + 1)
     double g_n1w;   // GammaLn of n + 1 formed as a wrapping 32-bit integer (the 32-bit form's)
     std::int32_t digits;   // WorkingDigits(), the same at every k
     std::int64_t lo, hi, b0, b1, mode;
     bool skippable;
     ext margin, grow;
 };
-// C(n, i) p^i (1 - p)^(n - i) for 0 <= i <= n, q = 1 - p as passed to pow.
+// C(n, i) p^i (1 - p)^(n - i) for 0 <= i <= n <= 33, q = 1 - p as passed to pow (NaN
+// where the 32-bit coefficient does not fit, which no caller asks for).
 ext BinomialTerm(std::int32_t i, std::int32_t n, double p, double q) noexcept;
-// The same with GammaLn(n + 1) given: g_n1w with n + 1 as a wrapping 32-bit integer
-// (the 32-bit coefficient's), g_n1 with n + 1 as a double (the wide one's).
-ext BinomialTerm(std::int32_t i, std::int32_t n, double p, double q, double g_n1w, double g_n1) noexcept;
+// The same with g_n1w = GammaLn(n + 1) given, n + 1 as a wrapping 32-bit integer.
+ext BinomialTerm(std::int32_t i, std::int32_t n, double p, double q, double g_n1w) noexcept;
 
 // Hypergeometric.
 struct HypergeometricTerms {

@@ -17,6 +17,8 @@
 #include <mpfr.h>
 
 #include "../mpfr_big.hpp"
+#include "../mpfr_reference.hpp"
+#include "../report.hpp"
 
 #include <algorithm>
 #include <cfloat>
@@ -94,15 +96,7 @@ void record(const char *name, bool literal, double got, const mpfr_t ref, const 
     if (e > b.err) b = {px, e};
 }
 
-std::string args(std::initializer_list<double> xs) {
-    std::string s;
-    char buf[40];
-    for (double x : xs) {
-        std::snprintf(buf, sizeof buf, "%s%.6g", s.empty() ? "" : ",", x);
-        s += buf;
-    }
-    return s;
-}
+using accuracy::Args;
 
 // ---- references -----------------------------------------------------------------
 void set_ln_gamma(mpfr_t out, double a) {
@@ -148,18 +142,10 @@ void ref_norm_inv(mpfr_t x, double p, double start) {
 // P(a, x) by its series and Q(a, x) by its continued fraction at high precision, each
 // where it converges, the other as the complement; lower selects which is returned.
 void ref_gamma_inc(mpfr_t out, double a, const mpfr_t x, bool lower) {
-    Big aa(a), t, sum, term, lg, lx;
+    Big aa(a), t, sum, lg, lx;
     const bool series = mpfr_cmp_d(x, a + 1) < 0;
     if (series) {
-        mpfr_set_ui(term.v, 1, MPFR_RNDN);
-        mpfr_set_ui(sum.v, 1, MPFR_RNDN);
-        for (long n = 1; n < 50000000; ++n) {
-            mpfr_add_ui(t.v, aa.v, n, MPFR_RNDN);
-            mpfr_div(t.v, x, t.v, MPFR_RNDN);
-            mpfr_mul(term.v, term.v, t.v, MPFR_RNDN);
-            mpfr_add(sum.v, sum.v, term.v, MPFR_RNDN);
-            if (mpfr_get_exp(term.v) < mpfr_get_exp(sum.v) - static_cast<long>(kPrec) - 4) break;
-        }
+        accuracy::GammaSeriesSum(sum.v, aa.v, x, 50000000);
         mpfr_log(lx.v, x, MPFR_RNDN);
         mpfr_mul(lx.v, lx.v, aa.v, MPFR_RNDN);
         mpfr_sub(lx.v, lx.v, x, MPFR_RNDN);
@@ -174,29 +160,8 @@ void ref_gamma_inc(mpfr_t out, double a, const mpfr_t x, bool lower) {
         return;
     }
     // Q by the Lentz evaluation of Gamma(a, x) = e^-x x^a / (x + 1 - a - 1(1-a)/(x + 3 - a - ...))
-    Big b, c, d, h, an, del, tiny;
-    mpfr_set_d(tiny.v, 1e-300, MPFR_RNDN);
-    mpfr_add_ui(b.v, x, 1, MPFR_RNDN);
-    mpfr_sub(b.v, b.v, aa.v, MPFR_RNDN);
-    mpfr_set_d(c.v, 1e300, MPFR_RNDN);
-    mpfr_ui_div(d.v, 1, b.v, MPFR_RNDN);
-    mpfr_set(h.v, d.v, MPFR_RNDN);
-    for (long i = 1; i < 50000000; ++i) {
-        mpfr_sub_ui(an.v, aa.v, i, MPFR_RNDN);
-        mpfr_mul_ui(an.v, an.v, i, MPFR_RNDN);   // i (a - i)
-        mpfr_add_ui(b.v, b.v, 2, MPFR_RNDN);
-        mpfr_mul(d.v, an.v, d.v, MPFR_RNDN);
-        mpfr_add(d.v, d.v, b.v, MPFR_RNDN);
-        if (mpfr_cmpabs(d.v, tiny.v) < 0) mpfr_set(d.v, tiny.v, MPFR_RNDN);
-        mpfr_div(c.v, an.v, c.v, MPFR_RNDN);
-        mpfr_add(c.v, c.v, b.v, MPFR_RNDN);
-        if (mpfr_cmpabs(c.v, tiny.v) < 0) mpfr_set(c.v, tiny.v, MPFR_RNDN);
-        mpfr_ui_div(d.v, 1, d.v, MPFR_RNDN);
-        mpfr_mul(del.v, d.v, c.v, MPFR_RNDN);
-        mpfr_mul(h.v, h.v, del.v, MPFR_RNDN);
-        mpfr_sub_ui(del.v, del.v, 1, MPFR_RNDN);
-        if (mpfr_zero_p(del.v) || mpfr_get_exp(del.v) < -static_cast<long>(kPrec) + 8) break;
-    }
+    Big h;
+    accuracy::GammaFraction(h.v, aa.v, x, 50000000, 8);
     mpfr_log(lx.v, x, MPFR_RNDN);
     mpfr_mul(lx.v, lx.v, aa.v, MPFR_RNDN);
     mpfr_sub(lx.v, lx.v, x, MPFR_RNDN);
@@ -212,68 +177,8 @@ void ref_gamma_inc(mpfr_t out, double a, const mpfr_t x, bool lower) {
 void ref_beta_inc(mpfr_t out, const mpfr_t xx0, const mpfr_t yy0, double a0, double b0, bool upper) {
     const double xd = mpfr_get_d(xx0, MPFR_RNDN);
     const bool swap = !(xd < (a0 + 1) / (a0 + b0 + 2));
-    Big xx, aa(swap ? b0 : a0), bb(swap ? a0 : b0), qab, qap, qam, c, d, h, coef, t, u, tiny;
-    mpfr_set(xx.v, swap ? yy0 : xx0, MPFR_RNDN);
-    mpfr_set_d(tiny.v, 1e-300, MPFR_RNDN);
-    mpfr_add(qab.v, aa.v, bb.v, MPFR_RNDN);
-    mpfr_add_ui(qap.v, aa.v, 1, MPFR_RNDN);
-    mpfr_sub_ui(qam.v, aa.v, 1, MPFR_RNDN);
-    mpfr_set_ui(c.v, 1, MPFR_RNDN);
-    mpfr_mul(t.v, qab.v, xx.v, MPFR_RNDN);
-    mpfr_div(t.v, t.v, qap.v, MPFR_RNDN);
-    mpfr_ui_sub(d.v, 1, t.v, MPFR_RNDN);
-    mpfr_ui_div(d.v, 1, d.v, MPFR_RNDN);
-    mpfr_set(h.v, d.v, MPFR_RNDN);
-    auto step = [&](bool last) {
-        mpfr_mul(d.v, coef.v, d.v, MPFR_RNDN);
-        mpfr_add_ui(d.v, d.v, 1, MPFR_RNDN);
-        if (mpfr_cmpabs(d.v, tiny.v) < 0) mpfr_set(d.v, tiny.v, MPFR_RNDN);
-        mpfr_div(c.v, coef.v, c.v, MPFR_RNDN);
-        mpfr_add_ui(c.v, c.v, 1, MPFR_RNDN);
-        if (mpfr_cmpabs(c.v, tiny.v) < 0) mpfr_set(c.v, tiny.v, MPFR_RNDN);
-        mpfr_ui_div(d.v, 1, d.v, MPFR_RNDN);
-        mpfr_mul(t.v, d.v, c.v, MPFR_RNDN);
-        mpfr_mul(h.v, h.v, t.v, MPFR_RNDN);
-        if (!last) return false;
-        mpfr_sub_ui(t.v, t.v, 1, MPFR_RNDN);
-        return mpfr_zero_p(t.v) || mpfr_get_exp(t.v) < -static_cast<long>(kPrec) + 8;
-    };
-    for (long m = 1; m < 100000000; ++m) {
-        mpfr_sub_ui(t.v, bb.v, m, MPFR_RNDN);
-        mpfr_mul_ui(t.v, t.v, m, MPFR_RNDN);
-        mpfr_mul(t.v, t.v, xx.v, MPFR_RNDN);
-        mpfr_add_ui(u.v, qam.v, 2 * m, MPFR_RNDN);
-        mpfr_div(t.v, t.v, u.v, MPFR_RNDN);
-        mpfr_add_ui(u.v, aa.v, 2 * m, MPFR_RNDN);
-        mpfr_div(coef.v, t.v, u.v, MPFR_RNDN);
-        step(false);
-        mpfr_add_ui(t.v, aa.v, m, MPFR_RNDN);
-        mpfr_add_ui(u.v, qab.v, m, MPFR_RNDN);
-        mpfr_mul(t.v, t.v, u.v, MPFR_RNDN);
-        mpfr_mul(t.v, t.v, xx.v, MPFR_RNDN);
-        mpfr_neg(t.v, t.v, MPFR_RNDN);
-        mpfr_add_ui(u.v, aa.v, 2 * m, MPFR_RNDN);
-        mpfr_div(t.v, t.v, u.v, MPFR_RNDN);
-        mpfr_add_ui(u.v, qap.v, 2 * m, MPFR_RNDN);
-        mpfr_div(coef.v, t.v, u.v, MPFR_RNDN);
-        if (step(true)) break;
-    }
-    Big lg, l1, l2, lx, ly, one_minus;
-    mpfr_lngamma(lg.v, qab.v, MPFR_RNDN);
-    mpfr_lngamma(l1.v, aa.v, MPFR_RNDN);
-    mpfr_lngamma(l2.v, bb.v, MPFR_RNDN);
-    mpfr_sub(lg.v, lg.v, l1.v, MPFR_RNDN);
-    mpfr_sub(lg.v, lg.v, l2.v, MPFR_RNDN);
-    mpfr_log(lx.v, xx.v, MPFR_RNDN);
-    mpfr_mul(lx.v, lx.v, aa.v, MPFR_RNDN);
-    mpfr_set(one_minus.v, swap ? xx0 : yy0, MPFR_RNDN);
-    mpfr_log(ly.v, one_minus.v, MPFR_RNDN);
-    mpfr_mul(ly.v, ly.v, bb.v, MPFR_RNDN);
-    mpfr_add(lg.v, lg.v, lx.v, MPFR_RNDN);
-    mpfr_add(lg.v, lg.v, ly.v, MPFR_RNDN);
-    mpfr_exp(lg.v, lg.v, MPFR_RNDN);
-    mpfr_mul(lg.v, lg.v, h.v, MPFR_RNDN);
-    mpfr_div(out, lg.v, aa.v, MPFR_RNDN);
+    Big aa(swap ? b0 : a0), bb(swap ? a0 : b0);
+    accuracy::BetaFractionTail(out, swap ? yy0 : xx0, swap ? xx0 : yy0, aa.v, bb.v, 100000000);
     if (swap != upper) mpfr_ui_sub(out, 1, out, MPFR_RNDN);
 }
 
@@ -327,7 +232,7 @@ void normal() {
             ref_norm_cdf(ref.v, z.v);
             const double zs = (x - mu) / sigma / 1.414213562373095;
             record("NormCDF", calvora::dist::InLiteralRegionNormCdf(zs), NormCDF(x, mu, sigma), ref.v,
-                   args({x, mu, sigma}), "z", zz);
+                   Args({x, mu, sigma}), "z", zz);
             mpfr_sqr(t.v, z.v, MPFR_RNDN);
             mpfr_div_2ui(t.v, t.v, 1, MPFR_RNDN);
             mpfr_neg(t.v, t.v, MPFR_RNDN);
@@ -337,13 +242,13 @@ void normal() {
             mpfr_sqrt(ref.v, ref.v, MPFR_RNDN);
             mpfr_mul_d(ref.v, ref.v, sigma, MPFR_RNDN);
             mpfr_div(ref.v, t.v, ref.v, MPFR_RNDN);
-            record("NormPDF", true, NormPDF(x, mu, sigma), ref.v, args({x, mu, sigma}), "z", zz);
+            record("NormPDF", true, NormPDF(x, mu, sigma), ref.v, Args({x, mu, sigma}), "z", zz);
         }
     }
     for (double p : prob_grid()) {
         const double got = NormINV(p, 0, 1);
         ref_norm_inv(ref.v, p, std::isfinite(got) && std::fabs(got) < 40 ? got : 0);
-        record("NormINV", calvora::dist::InLiteralRegionNormInv(p), got, ref.v, args({p}), "p", p);
+        record("NormINV", calvora::dist::InLiteralRegionNormInv(p), got, ref.v, Args({p}), "p", p);
     }
 }
 
@@ -357,17 +262,17 @@ void exponential() {
             mpfr_expm1(ref.v, t.v, MPFR_RNDN);
             mpfr_neg(ref.v, ref.v, MPFR_RNDN);
             record("ExpCDF", calvora::dist::InLiteralRegionSmallArgument(static_cast<calvora::ext>(lambda) * x),
-                   ExpCDF(x, lambda), ref.v, args({x, lambda}), "lambda x", lx);
+                   ExpCDF(x, lambda), ref.v, Args({x, lambda}), "lambda x", lx);
             mpfr_exp(ref.v, t.v, MPFR_RNDN);
             mpfr_mul_d(ref.v, ref.v, lambda, MPFR_RNDN);
-            record("ExpPDF", true, ExpPDF(x, lambda), ref.v, args({x, lambda}), "lambda x", lx);
+            record("ExpPDF", true, ExpPDF(x, lambda), ref.v, Args({x, lambda}), "lambda x", lx);
         }
         for (double p : prob_grid()) {
             mpfr_set_d(t.v, -p, MPFR_RNDN);
             mpfr_log1p(ref.v, t.v, MPFR_RNDN);
             mpfr_div_d(ref.v, ref.v, -lambda, MPFR_RNDN);
             record("ExpINV", calvora::dist::InLiteralRegionSmallArgument(p), ExpINV(p, lambda), ref.v,
-                   args({p, lambda}), "p", p);
+                   Args({p, lambda}), "p", p);
         }
     }
 }
@@ -383,9 +288,9 @@ void uniform() {
             mpfr_sub(t.v, xx.v, aa.v, MPFR_RNDN);
             mpfr_sub(u.v, bb.v, aa.v, MPFR_RNDN);
             mpfr_div(ref.v, t.v, u.v, MPFR_RNDN);
-            record("UniCDF", true, UniCDF(x, a, b), ref.v, args({x, a, b}), "x", i);
+            record("UniCDF", true, UniCDF(x, a, b), ref.v, Args({x, a, b}), "x", i);
             mpfr_ui_div(ref.v, 1, u.v, MPFR_RNDN);
-            record("UniPDF", true, UniPDF(x, a, b), ref.v, args({x, a, b}), "x", i);
+            record("UniPDF", true, UniPDF(x, a, b), ref.v, Args({x, a, b}), "x", i);
         }
         for (double p : prob_grid()) {
             Big aa(a), bb(b), pp(p);
@@ -398,9 +303,9 @@ void uniform() {
                 mpfr_sub(g.v, g.v, ref.v, MPFR_RNDN);
                 mpfr_div(g.v, g.v, u.v, MPFR_RNDN);
                 mpfr_add_ui(g.v, g.v, 1, MPFR_RNDN);
-                record("UniINV", true, mpfr_get_d(g.v, MPFR_RNDN), one.v, args({p, a, b}), "p", p);
+                record("UniINV", true, mpfr_get_d(g.v, MPFR_RNDN), one.v, Args({p, a, b}), "p", p);
             } else {
-                record("UniINV", true, got, ref.v, args({p, a, b}), "p", p);
+                record("UniINV", true, got, ref.v, Args({p, a, b}), "p", p);
             }
         }
     }
@@ -442,7 +347,7 @@ void triangular() {
             const bool rising = x <= c && a != c;
             const double d = rising ? x - a : b - x;
             const bool literal = !(d != 0 && d * d < DBL_MIN) && (rising || !(got < 1.0 / 64));
-            record("TriCDF", literal, got, ref.v, args({x, a, b, c}), "x", (x - a) / (b - a));
+            record("TriCDF", literal, got, ref.v, Args({x, a, b, c}), "x", (x - a) / (b - a));
         }
         for (double p : prob_grid()) {
             Big pp(p), l;
@@ -470,16 +375,16 @@ void triangular() {
             const bool literal = mpfr_cmp(pp.v, l.v) <= 0 ||
                                  !(std::fabs(got) < std::fabs(b) / 64 && std::fabs(c) < std::fabs(b) / 64);
             if (!literal) {
-                record("TriINV", false, got, ref.v, args({p, a, b, c}), "p", p);
+                record("TriINV", false, got, ref.v, Args({p, a, b, c}), "p", p);
             } else if (a < 0 && std::fabs(r) < 1e-3 * (b - a)) {
                 Big g(got);
                 mpfr_sub(g.v, g.v, ref.v, MPFR_RNDN);
                 mpfr_div(g.v, g.v, ba.v, MPFR_RNDN);
                 mpfr_add_ui(g.v, g.v, 1, MPFR_RNDN);
                 Big one(1.0);
-                record("TriINV", true, mpfr_get_d(g.v, MPFR_RNDN), one.v, args({p, a, b, c}), "p", p);
+                record("TriINV", true, mpfr_get_d(g.v, MPFR_RNDN), one.v, Args({p, a, b, c}), "p", p);
             } else {
-                record("TriINV", true, got, ref.v, args({p, a, b, c}), "p", p);
+                record("TriINV", true, got, ref.v, Args({p, a, b, c}), "p", p);
             }
         }
     }
@@ -502,7 +407,7 @@ void weibull() {
             mpfr_neg(ref.v, ref.v, MPFR_RNDN);
             const double power = std::pow(lx, k);
             record("WeiCDF", calvora::dist::InLiteralRegionWeibull(k, power), WeiCDF(x, lambda, k), ref.v,
-                   args({x, lambda, k}), "(lambda x)^k", power);
+                   Args({x, lambda, k}), "(lambda x)^k", power);
             // k lambda (lambda x)^(k-1) e^-t
             Big l;
             mpfr_log(l.v, lxx.v, MPFR_RNDN);
@@ -511,7 +416,7 @@ void weibull() {
             mpfr_exp(ref.v, l.v, MPFR_RNDN);
             mpfr_mul_d(ref.v, ref.v, k * lambda, MPFR_RNDN);
             record("WeiPDF", calvora::dist::InLiteralRegionWeibull(k, power), WeiPDF(x, lambda, k), ref.v,
-                   args({x, lambda, k}), "(lambda x)^k", power);
+                   Args({x, lambda, k}), "(lambda x)^k", power);
         }
         for (double p : prob_grid()) {
             mpfr_set_d(t.v, -p, MPFR_RNDN);
@@ -522,7 +427,7 @@ void weibull() {
             mpfr_pow(ref.v, t.v, e.v, MPFR_RNDN);
             mpfr_div_d(ref.v, ref.v, lambda, MPFR_RNDN);
             const bool literal = !((p < calvora::dist::kLiteralSmallArgument || k < 0.01 || k > 10) && p > 0 && p < 1);
-            record("WeiINV", literal, WeiINV(p, lambda, k), ref.v, args({p, lambda, k}), "p", p);
+            record("WeiINV", literal, WeiINV(p, lambda, k), ref.v, Args({p, lambda, k}), "p", p);
         }
     }
 }
@@ -535,7 +440,7 @@ void weibull_moments() {
         mpfr_add_ui(t.v, t.v, 1, MPFR_RNDN);
         mpfr_gamma(g1.v, t.v, MPFR_RNDN);
         mpfr_div_d(ref.v, g1.v, 1.5, MPFR_RNDN);
-        record("WeiMEAN", true, WeiMEAN(1, 1.5, k), ref.v, args({k}), "k", k);
+        record("WeiMEAN", true, WeiMEAN(1, 1.5, k), ref.v, Args({k}), "k", k);
         mpfr_mul_2ui(t.v, b.v, 1, MPFR_RNDN);
         mpfr_div_d(t.v, t.v, k, MPFR_RNDN);
         mpfr_add_ui(t.v, t.v, 1, MPFR_RNDN);
@@ -543,7 +448,7 @@ void weibull_moments() {
         mpfr_sqr(ref.v, g1.v, MPFR_RNDN);
         mpfr_sub(ref.v, g2.v, ref.v, MPFR_RNDN);
         mpfr_div_d(ref.v, ref.v, 2.25, MPFR_RNDN);
-        record("WeiVAR", !(k > 10), WeiVAR(1, 1.5, k), ref.v, args({k}), "k", k);
+        record("WeiVAR", !(k > 10), WeiVAR(1, 1.5, k), ref.v, Args({k}), "k", k);
     }
 }
 
@@ -560,11 +465,11 @@ void beta_family() {
                 ref_beta_density(ref.v, xx.v, yy.v, a, b);
                 const double first = std::pow(x, a - 1), product = first * std::pow(1 - x, b - 1);
                 const bool lit = calvora::dist::InLiteralRegionBetaPdf(first, product, Beta(a, b), a, b);
-                record("BetaPDF", lit, BetaPDF(x, a, b), ref.v, args({x, a, b}), "a + b", a + b);
+                record("BetaPDF", lit, BetaPDF(x, a, b), ref.v, Args({x, a, b}), "a + b", a + b);
                 if (std::fmax(a, b) <= 1e7 || std::fmin(a, b) < 1e3) {
                     ref_beta_inc(ref.v, xx.v, yy.v, a, b, false);
                     record("BetaCDF", calvora::InLiteralRegionBetaInc(x, a, b), BetaCDF(x, a, b), ref.v,
-                           args({x, a, b}), "a + b", a + b);
+                           Args({x, a, b}), "a + b", a + b);
                 }
             }
         }
@@ -572,13 +477,13 @@ void beta_family() {
     for (double a : {1e8, 1e10, 1e14, 1e20, 1e50, 1e300}) {   // I_(1/2)(a, a) = 1/2 by symmetry
         Big half(0.5);
         record("BetaCDF", calvora::InLiteralRegionBetaInc(0.5, a, a), BetaCDF(0.5, a, a), half.v,
-               args({0.5, a, a}), "a + b", 2 * a);
+               Args({0.5, a, a}), "a + b", 2 * a);
     }
     for (double a : log_grid(0.1, 1e8, 4)) {
         Big aa(a), bb(2.5), s;
         mpfr_add(s.v, aa.v, bb.v, MPFR_RNDN);
         mpfr_div(ref.v, aa.v, s.v, MPFR_RNDN);
-        record("BetaMEAN", true, BetaMEAN(0.5, a, 2.5), ref.v, args({a}), "a", a);
+        record("BetaMEAN", true, BetaMEAN(0.5, a, 2.5), ref.v, Args({a}), "a", a);
     }
 }
 
@@ -600,17 +505,17 @@ void gamma_family() {
             set_ln_gamma(lg.v, a);
             mpfr_sub(t.v, t.v, lg.v, MPFR_RNDN);
             mpfr_exp(ref.v, t.v, MPFR_RNDN);
-            record("GamPDF", calvora::dist::InLiteralRegionGamPdf(x, a, 1), GamPDF(x, a, 1), ref.v, args({x, a}),
+            record("GamPDF", calvora::dist::InLiteralRegionGamPdf(x, a, 1), GamPDF(x, a, 1), ref.v, Args({x, a}),
                    "a", a);
             ref_gamma_inc(ref.v, a, xx.v, true);
-            record("GamCDF", calvora::InLiteralRegionGammaInc(a, x), GamCDF(x, a, 1), ref.v, args({x, a}), "a", a);
+            record("GamCDF", calvora::InLiteralRegionGammaInc(a, x), GamCDF(x, a, 1), ref.v, Args({x, a}), "a", a);
         }
     }
     for (double a : {1e-300, 1e-100, 1e-20, 1e-8, 1e-3}) {   // tiny shapes: mass at 0
         for (double x : log_grid(1e-300, 700, 2)) {
             mpfr_set_d(xx.v, x, MPFR_RNDN);
             ref_gamma_inc(ref.v, a, xx.v, true);
-            record("GamCDF", calvora::InLiteralRegionGammaInc(a, x), GamCDF(x, a, 1), ref.v, args({x, a}), "a", a);
+            record("GamCDF", calvora::InLiteralRegionGammaInc(a, x), GamCDF(x, a, 1), ref.v, Args({x, a}), "a", a);
             Big t, lg, am1(a);
             mpfr_sub_ui(am1.v, am1.v, 1, MPFR_RNDN);
             mpfr_log(t.v, xx.v, MPFR_RNDN);
@@ -619,19 +524,13 @@ void gamma_family() {
             set_ln_gamma(lg.v, a);
             mpfr_sub(t.v, t.v, lg.v, MPFR_RNDN);
             mpfr_exp(ref.v, t.v, MPFR_RNDN);
-            record("GamPDF", calvora::dist::InLiteralRegionGamPdf(x, a, 1), GamPDF(x, a, 1), ref.v, args({x, a}), "a", a);
+            record("GamPDF", calvora::dist::InLiteralRegionGamPdf(x, a, 1), GamPDF(x, a, 1), ref.v, Args({x, a}), "a", a);
         }
     }
     for (double a : {1e10, 1e12, 1e16, 1e20, 1e50, 1e300}) {
-        // P(a, a) = 1/2 + 1 / (3 sqrt(2 pi a)) + O(a^-3/2)
-        Big r, pi;
-        mpfr_const_pi(pi.v, MPFR_RNDN);
-        mpfr_mul_d(pi.v, pi.v, 2 * a, MPFR_RNDN);
-        mpfr_sqrt(pi.v, pi.v, MPFR_RNDN);
-        mpfr_mul_ui(pi.v, pi.v, 3, MPFR_RNDN);
-        mpfr_ui_div(r.v, 1, pi.v, MPFR_RNDN);
-        mpfr_add_d(r.v, r.v, 0.5, MPFR_RNDN);
-        record("GamCDF", calvora::InLiteralRegionGammaInc(a, a), GamCDF(a, a, 1), r.v, args({a, a}), "a", a);
+        Big r;
+        accuracy::GammaIncAtItsShape(r.v, a);
+        record("GamCDF", calvora::InLiteralRegionGammaInc(a, a), GamCDF(a, a, 1), r.v, Args({a, a}), "a", a);
     }
     for (int n : {1, 2, 5, 10, 89, 300, 1000, 10000, 100000, 1000000}) {
         const double a = n / 2.0, sd = std::sqrt(2.0 * n);
@@ -642,7 +541,7 @@ void gamma_family() {
             mpfr_set_d(half.v, x / 2, MPFR_RNDN);
             ref_gamma_inc(ref.v, a, half.v, false);
             const double lit_p = 1 - GamCDF(x, a, 2);
-            record("ChiCDF", calvora::dist::InLiteralRegionChiCdf(lit_p), ChiCDF(x, n), ref.v, args({x, double(n)}),
+            record("ChiCDF", calvora::dist::InLiteralRegionChiCdf(lit_p), ChiCDF(x, n), ref.v, Args({x, double(n)}),
                    "upper tail", mpfr_get_d(ref.v, MPFR_RNDN));
         }
     }
@@ -665,7 +564,7 @@ void t_family() {
                     mpfr_div_2ui(ref.v, ref.v, 1, MPFR_RNDN);
                     if (x > 0) mpfr_ui_sub(ref.v, 1, ref.v, MPFR_RNDN);
                     record("TCDF", calvora::dist::InLiteralRegionTCdf(x) && calvora::InLiteralRegionBetaInc(0.3, n / 2.0, n / 2.0),
-                           TCDF(x, n), ref.v, args({x, double(n)}), "n", n);
+                           TCDF(x, n), ref.v, Args({x, double(n)}), "n", n);
                 }
                 // TPDF: Gamma((n+1)/2) / (Gamma(n/2) sqrt(n pi)) (1 + x^2/n)^(-(n+1)/2)
                 Big lg1, lg2, u;
@@ -683,7 +582,7 @@ void t_family() {
                 mpfr_div_2ui(npi.v, npi.v, 1, MPFR_RNDN);
                 mpfr_sub(u.v, u.v, npi.v, MPFR_RNDN);
                 mpfr_exp(ref.v, u.v, MPFR_RNDN);
-                record("TPDF", calvora::dist::InLiteralRegionTPdf(n), TPDF(x, n), ref.v, args({x, double(n)}), "n", n);
+                record("TPDF", calvora::dist::InLiteralRegionTPdf(n), TPDF(x, n), ref.v, Args({x, double(n)}), "n", n);
             }
         }
     }
@@ -712,12 +611,12 @@ void f_family() {
                 const double r1 = c * std::pow(d1 / d2, d1 / 2), r2 = r1 * std::pow(x, (d1 - 2) / 2);
                 const double dn = std::pow(1 + d1 / d2 * x, (d1 + d2) / 2);
                 record("FPDF", calvora::dist::InLiteralRegionFPdf(c, r1, r2, dn, d1, d2), FPDF(x, d1, d2), ref.v,
-                       args({x, d1, d2}), "x", x);
+                       Args({x, d1, d2}), "x", x);
                 if (std::fmax(d1, d2) <= 1e7) {
                     ref_beta_inc(ref.v, u.v, y.v, d1 / 2, d2 / 2, false);
                     const double ud = mpfr_get_d(u.v, MPFR_RNDN), yd = mpfr_get_d(y.v, MPFR_RNDN);
                     record("FCDF", calvora::dist::InLiteralRegionFCdf(ud, yd, d2), FCDF(x, d1, d2), ref.v,
-                           args({x, d1, d2}), "x", x);
+                           Args({x, d1, d2}), "x", x);
                 }
             }
         }
@@ -730,19 +629,19 @@ void fisher() {
         for (double r : {-ar, ar}) {
             mpfr_set_d(t.v, r, MPFR_RNDN);
             mpfr_atanh(ref.v, t.v, MPFR_RNDN);
-            record("FTrans", calvora::dist::InLiteralRegionSmallArgument(r), FTrans(r), ref.v, args({r}), "r", r);
+            record("FTrans", calvora::dist::InLiteralRegionSmallArgument(r), FTrans(r), ref.v, Args({r}), "r", r);
         }
     }
     for (int k = 2; k <= 52; ++k) {
         const double r = 1 - std::ldexp(1.0, -k);
         mpfr_set_d(t.v, r, MPFR_RNDN);
         mpfr_atanh(ref.v, t.v, MPFR_RNDN);
-        record("FTrans", true, FTrans(r), ref.v, args({r}), "r", r);
+        record("FTrans", true, FTrans(r), ref.v, Args({r}), "r", r);
     }
     for (double z : log_grid(1e-300, 700, 4)) {
         mpfr_set_d(t.v, z, MPFR_RNDN);
         mpfr_tanh(ref.v, t.v, MPFR_RNDN);
-        record("FTransINV", calvora::dist::InLiteralRegionSmallArgument(z), FTransINV(z), ref.v, args({z}), "z", z);
+        record("FTransINV", calvora::dist::InLiteralRegionSmallArgument(z), FTransINV(z), ref.v, Args({z}), "z", z);
     }
 }
 
@@ -759,9 +658,8 @@ void print() {
 }
 
 void write_csv(const char *path) {
-    FILE *f = std::fopen(path, "w");
+    FILE *f = accuracy::OpenCsv(path);
     if (!f) return;
-    std::fprintf(f, "export,region,param,x,error,unit\n");
     // at most about 300 points a series: neighbouring bins merged, the worst kept
     for (const auto &[key, bins] : g_bins) {
         const std::size_t group = (bins.size() + 299) / 300;

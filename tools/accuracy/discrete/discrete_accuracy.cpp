@@ -14,6 +14,8 @@
 // Usage: discrete-accuracy [--quick] [--csv FILE]
 #include <mpfr.h>
 
+#include "../report.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -473,9 +475,8 @@ void WriteCsv(const char *path) {
         auto it = bins.find(key);
         if (it == bins.end() || r.err > it->second.err) bins[key] = r;
     }
-    FILE *f = std::fopen(path, "w");
+    FILE *f = accuracy::OpenCsv(path);
     if (!f) { std::perror(path); return; }
-    std::fprintf(f, "export,region,param,x,error,unit\n");
     for (const auto &kv : bins) {
         const Row &r = kv.second;
         std::fprintf(f, "%s,%s,%s,%.17g,%.6g,%s\n", r.exp.c_str(), r.region.c_str(), r.param.c_str(), r.x, r.err,

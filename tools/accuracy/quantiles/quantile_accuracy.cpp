@@ -17,6 +17,8 @@
 #include <mpfr.h>
 
 #include "../mpfr_big.hpp"
+#include "../mpfr_reference.hpp"
+#include "../report.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -43,10 +45,6 @@ struct Tails {
     Big lower, upper, density;
 };
 
-bool Tiny(const mpfr_t t, const mpfr_t ref) {
-    return mpfr_zero_p(t) || mpfr_get_exp(t) < mpfr_get_exp(ref) - static_cast<long>(accuracy::g_prec) - 4;
-}
-
 // P(a, x) and Q(a, x) (x > 0), and the density x^(a-1) e^-x / Gamma(a).
 void GammaTails(Tails &out, const mpfr_t x, double a_d) {
     if (mpfr_zero_p(x)) {
@@ -54,7 +52,7 @@ void GammaTails(Tails &out, const mpfr_t x, double a_d) {
         mpfr_set_ui(out.upper.v, 1, MPFR_RNDN);
         return;
     }
-    Big a(a_d), lx, t, lg, term, sum;
+    Big a(a_d), lx, t, lg, sum;
     mpfr_log(lx.v, x, MPFR_RNDN);
     // ln density = (a - 1) ln x - x - lnGamma(a)
     mpfr_lngamma(lg.v, a.v, MPFR_RNDN);
@@ -68,111 +66,17 @@ void GammaTails(Tails &out, const mpfr_t x, double a_d) {
     mpfr_mul(pre.v, out.density.v, x, MPFR_RNDN);
     if (mpfr_cmp_d(x, a_d + 1) < 0) {
         // P = pre / a * sum x^n / ((a+1)...(a+n))
-        mpfr_set_ui(term.v, 1, MPFR_RNDN);
-        mpfr_set_ui(sum.v, 1, MPFR_RNDN);
-        for (long n = 1; n < 50000000; ++n) {
-            mpfr_add_ui(t.v, a.v, n, MPFR_RNDN);
-            mpfr_div(t.v, x, t.v, MPFR_RNDN);
-            mpfr_mul(term.v, term.v, t.v, MPFR_RNDN);
-            mpfr_add(sum.v, sum.v, term.v, MPFR_RNDN);
-            if (Tiny(term.v, sum.v)) break;
-        }
+        accuracy::GammaSeriesSum(sum.v, a.v, x, 50000000);
         mpfr_mul(out.lower.v, pre.v, sum.v, MPFR_RNDN);
         mpfr_div(out.lower.v, out.lower.v, a.v, MPFR_RNDN);
         mpfr_ui_sub(out.upper.v, 1, out.lower.v, MPFR_RNDN);
         return;
     }
-    // Q = pre * 1 / (x + 1 - a - 1 (1 - a) / (x + 3 - a - ...)), modified Lentz
-    Big b, c, d, h, an, del, tiny;
-    mpfr_set_d(tiny.v, 1e-300, MPFR_RNDN);
-    mpfr_add_ui(b.v, x, 1, MPFR_RNDN);
-    mpfr_sub(b.v, b.v, a.v, MPFR_RNDN);
-    mpfr_ui_div(c.v, 1, tiny.v, MPFR_RNDN);
-    mpfr_ui_div(d.v, 1, b.v, MPFR_RNDN);
-    mpfr_set(h.v, d.v, MPFR_RNDN);
-    for (long i = 1; i < 50000000; ++i) {
-        mpfr_sub_ui(an.v, a.v, i, MPFR_RNDN);
-        mpfr_mul_si(an.v, an.v, i, MPFR_RNDN);   // -i (i - a) = i (a - i)
-        mpfr_add_ui(b.v, b.v, 2, MPFR_RNDN);
-        mpfr_mul(d.v, d.v, an.v, MPFR_RNDN);
-        mpfr_add(d.v, d.v, b.v, MPFR_RNDN);
-        if (mpfr_cmpabs(d.v, tiny.v) < 0) mpfr_set(d.v, tiny.v, MPFR_RNDN);
-        mpfr_div(t.v, an.v, c.v, MPFR_RNDN);
-        mpfr_add(c.v, b.v, t.v, MPFR_RNDN);
-        if (mpfr_cmpabs(c.v, tiny.v) < 0) mpfr_set(c.v, tiny.v, MPFR_RNDN);
-        mpfr_ui_div(d.v, 1, d.v, MPFR_RNDN);
-        mpfr_mul(del.v, d.v, c.v, MPFR_RNDN);
-        mpfr_mul(h.v, h.v, del.v, MPFR_RNDN);
-        mpfr_sub_ui(t.v, del.v, 1, MPFR_RNDN);
-        if (mpfr_zero_p(t.v) || mpfr_get_exp(t.v) < -static_cast<long>(accuracy::g_prec) + 4) break;
-    }
+    // Q = pre * 1 / (x + 1 - a - 1 (1 - a) / (x + 3 - a - ...))
+    Big h;
+    accuracy::GammaFraction(h.v, a.v, x, 50000000, 4);
     mpfr_mul(out.upper.v, pre.v, h.v, MPFR_RNDN);
     mpfr_ui_sub(out.lower.v, 1, out.upper.v, MPFR_RNDN);
-}
-
-// I_x(a, b) by its continued fraction (x < (a + 1) / (a + b + 2)), given x and 1 - x.
-void BetaFractionTail(mpfr_t out, const mpfr_t x, const mpfr_t y, const mpfr_t a, const mpfr_t b) {
-    Big qab, qap, qam, c, d, h, coef, t, u, tiny;
-    mpfr_set_d(tiny.v, 1e-300, MPFR_RNDN);
-    mpfr_add(qab.v, a, b, MPFR_RNDN);
-    mpfr_add_ui(qap.v, a, 1, MPFR_RNDN);
-    mpfr_sub_ui(qam.v, a, 1, MPFR_RNDN);
-    mpfr_set_ui(c.v, 1, MPFR_RNDN);
-    mpfr_mul(t.v, qab.v, x, MPFR_RNDN);
-    mpfr_div(t.v, t.v, qap.v, MPFR_RNDN);
-    mpfr_ui_sub(d.v, 1, t.v, MPFR_RNDN);
-    mpfr_ui_div(d.v, 1, d.v, MPFR_RNDN);
-    mpfr_set(h.v, d.v, MPFR_RNDN);
-    auto step = [&](bool last) {
-        mpfr_mul(d.v, coef.v, d.v, MPFR_RNDN);
-        mpfr_add_ui(d.v, d.v, 1, MPFR_RNDN);
-        if (mpfr_cmpabs(d.v, tiny.v) < 0) mpfr_set(d.v, tiny.v, MPFR_RNDN);
-        mpfr_div(c.v, coef.v, c.v, MPFR_RNDN);
-        mpfr_add_ui(c.v, c.v, 1, MPFR_RNDN);
-        if (mpfr_cmpabs(c.v, tiny.v) < 0) mpfr_set(c.v, tiny.v, MPFR_RNDN);
-        mpfr_ui_div(d.v, 1, d.v, MPFR_RNDN);
-        mpfr_mul(t.v, d.v, c.v, MPFR_RNDN);
-        mpfr_mul(h.v, h.v, t.v, MPFR_RNDN);
-        if (!last) return false;
-        mpfr_sub_ui(t.v, t.v, 1, MPFR_RNDN);
-        return mpfr_zero_p(t.v) || mpfr_get_exp(t.v) < -static_cast<long>(accuracy::g_prec) + 8;
-    };
-    for (long m = 1; m < 50000000; ++m) {
-        mpfr_sub_ui(t.v, b, m, MPFR_RNDN);
-        mpfr_mul_ui(t.v, t.v, m, MPFR_RNDN);
-        mpfr_mul(t.v, t.v, x, MPFR_RNDN);
-        mpfr_add_ui(u.v, qam.v, 2 * m, MPFR_RNDN);
-        mpfr_div(t.v, t.v, u.v, MPFR_RNDN);
-        mpfr_add_ui(u.v, a, 2 * m, MPFR_RNDN);
-        mpfr_div(coef.v, t.v, u.v, MPFR_RNDN);
-        step(false);
-        mpfr_add_ui(t.v, a, m, MPFR_RNDN);
-        mpfr_add_ui(u.v, qab.v, m, MPFR_RNDN);
-        mpfr_mul(t.v, t.v, u.v, MPFR_RNDN);
-        mpfr_mul(t.v, t.v, x, MPFR_RNDN);
-        mpfr_neg(t.v, t.v, MPFR_RNDN);
-        mpfr_add_ui(u.v, a, 2 * m, MPFR_RNDN);
-        mpfr_div(t.v, t.v, u.v, MPFR_RNDN);
-        mpfr_add_ui(u.v, qap.v, 2 * m, MPFR_RNDN);
-        mpfr_div(coef.v, t.v, u.v, MPFR_RNDN);
-        if (step(true)) break;
-    }
-    // x^a y^b / (a B(a, b)) * h
-    Big lg, l1, l2, lx, ly;
-    mpfr_lngamma(lg.v, qab.v, MPFR_RNDN);
-    mpfr_lngamma(l1.v, a, MPFR_RNDN);
-    mpfr_lngamma(l2.v, b, MPFR_RNDN);
-    mpfr_sub(lg.v, lg.v, l1.v, MPFR_RNDN);
-    mpfr_sub(lg.v, lg.v, l2.v, MPFR_RNDN);
-    mpfr_log(lx.v, x, MPFR_RNDN);
-    mpfr_mul(lx.v, lx.v, a, MPFR_RNDN);
-    mpfr_log(ly.v, y, MPFR_RNDN);
-    mpfr_mul(ly.v, ly.v, b, MPFR_RNDN);
-    mpfr_add(lg.v, lg.v, lx.v, MPFR_RNDN);
-    mpfr_add(lg.v, lg.v, ly.v, MPFR_RNDN);
-    mpfr_exp(lg.v, lg.v, MPFR_RNDN);
-    mpfr_mul(lg.v, lg.v, h.v, MPFR_RNDN);
-    mpfr_div(out, lg.v, a, MPFR_RNDN);
 }
 
 // Both tails of the beta distribution at the point x (with y = 1 - x given exactly),
@@ -185,10 +89,10 @@ void BetaTails(Tails &out, const mpfr_t x, const mpfr_t y, double a_d, double b_
     }
     Big a(a_d), b(b_d), t, lg, l1, l2, u;
     if (mpfr_cmp_d(x, (a_d + 1) / (a_d + b_d + 2)) < 0) {
-        BetaFractionTail(out.lower.v, x, y, a.v, b.v);
+        accuracy::BetaFractionTail(out.lower.v, x, y, a.v, b.v, 50000000);
         mpfr_ui_sub(out.upper.v, 1, out.lower.v, MPFR_RNDN);
     } else {
-        BetaFractionTail(out.upper.v, y, x, b.v, a.v);
+        accuracy::BetaFractionTail(out.upper.v, y, x, b.v, a.v, 50000000);
         mpfr_ui_sub(out.lower.v, 1, out.upper.v, MPFR_RNDN);
     }
     mpfr_add(t.v, a.v, b.v, MPFR_RNDN);
@@ -454,9 +358,8 @@ void PrintTable() {
 
 // The worst error of each bin for the plots; false when the file cannot be written.
 bool WriteCsv(const char *csv) {
-    FILE *f = std::fopen(csv, "w");
+    FILE *f = accuracy::OpenCsv(csv);
     if (!f) return false;
-    std::fprintf(f, "export,region,param,x,error,unit\n");
     for (const auto &[key, err] : csv_bins) {
         const auto c1 = key.find(','), c2 = key.find(',', c1 + 1);
         std::fprintf(f, "%s,%s,p,%.17g,%.6g,rel\n", key.substr(0, c1).c_str(), key.substr(c1 + 1, c2 - c1 - 1).c_str(),

@@ -16,6 +16,8 @@
 #include <mpfr.h>
 
 #include "../mpfr_big.hpp"
+#include "../mpfr_reference.hpp"
+#include "../report.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -91,15 +93,7 @@ void record(Row &row, double got, const mpfr_t ref, const std::string &where) {
     if (abs_err > row.max_abs) { row.max_abs = abs_err; row.at_abs = where; }
 }
 
-std::string args(std::initializer_list<double> xs) {
-    std::string s;
-    char buf[40];
-    for (double x : xs) {
-        std::snprintf(buf, sizeof buf, "%s%.6g", s.empty() ? "" : ",", x);
-        s += buf;
-    }
-    return s;
-}
+using accuracy::Args;
 
 // erf^-1(y) for |y| < 1: Newton's method on mpfr_erf from a double start.
 void ref_erfinv(mpfr_t x, double y, double start) {
@@ -126,16 +120,8 @@ void ref_gammainc(mpfr_t p, double a, double x) {
     Big aa(a), xx(x), g, q;
     mpfr_gamma(g.v, aa.v, MPFR_RNDN);
     if (x < a + 1) {   // series: x^a e^-x / Gamma(a + 1) * sum x^n / ((a+1)...(a+n))
-        Big term, sum, t, lg;
-        mpfr_set_ui(term.v, 1, MPFR_RNDN);
-        mpfr_set_ui(sum.v, 1, MPFR_RNDN);
-        for (long n = 1; n < 200000; ++n) {
-            mpfr_add_ui(t.v, aa.v, n, MPFR_RNDN);
-            mpfr_div(t.v, xx.v, t.v, MPFR_RNDN);
-            mpfr_mul(term.v, term.v, t.v, MPFR_RNDN);
-            mpfr_add(sum.v, sum.v, term.v, MPFR_RNDN);
-            if (mpfr_get_exp(term.v) < mpfr_get_exp(sum.v) - static_cast<long>(kPrec) - 4) break;
-        }
+        Big sum, t;
+        accuracy::GammaSeriesSum(sum.v, aa.v, xx.v, 200000);
         // ln P = a ln x - x - lnGamma(a + 1) + ln sum
         Big lx, la1, a1;
         mpfr_log(lx.v, xx.v, MPFR_RNDN);
@@ -163,70 +149,9 @@ void ref_betainc(mpfr_t out, double x, double a, double b) {
         Big one(1.0), x0(x);
         mpfr_sub(xx.v, one.v, x0.v, MPFR_RNDN);
     }
-    Big qab, qap, qam, c, d, h, aa_m, t, u, tiny;
-    mpfr_set_d(tiny.v, 1e-300, MPFR_RNDN);
-    mpfr_add(qab.v, aa.v, bb.v, MPFR_RNDN);
-    mpfr_add_ui(qap.v, aa.v, 1, MPFR_RNDN);
-    mpfr_sub_ui(qam.v, aa.v, 1, MPFR_RNDN);
-    mpfr_set_ui(c.v, 1, MPFR_RNDN);
-    mpfr_mul(t.v, qab.v, xx.v, MPFR_RNDN);
-    mpfr_div(t.v, t.v, qap.v, MPFR_RNDN);
-    mpfr_ui_sub(d.v, 1, t.v, MPFR_RNDN);
-    mpfr_ui_div(d.v, 1, d.v, MPFR_RNDN);
-    mpfr_set(h.v, d.v, MPFR_RNDN);
-    auto step = [&](mpfr_t coef, bool last) {
-        mpfr_mul(d.v, coef, d.v, MPFR_RNDN);
-        mpfr_add_ui(d.v, d.v, 1, MPFR_RNDN);
-        if (mpfr_cmpabs(d.v, tiny.v) < 0) mpfr_set(d.v, tiny.v, MPFR_RNDN);
-        mpfr_div(c.v, coef, c.v, MPFR_RNDN);
-        mpfr_add_ui(c.v, c.v, 1, MPFR_RNDN);
-        if (mpfr_cmpabs(c.v, tiny.v) < 0) mpfr_set(c.v, tiny.v, MPFR_RNDN);
-        mpfr_ui_div(d.v, 1, d.v, MPFR_RNDN);
-        mpfr_mul(t.v, d.v, c.v, MPFR_RNDN);
-        mpfr_mul(h.v, h.v, t.v, MPFR_RNDN);
-        if (!last) return false;
-        mpfr_sub_ui(t.v, t.v, 1, MPFR_RNDN);
-        return mpfr_zero_p(t.v) || mpfr_get_exp(t.v) < -static_cast<long>(kPrec) + 8;
-    };
-    for (long m = 1; m < 1000000; ++m) {
-        // d(2m) = m (b - m) x / ((a + 2m - 1)(a + 2m))
-        mpfr_sub_ui(t.v, bb.v, m, MPFR_RNDN);
-        mpfr_mul_ui(t.v, t.v, m, MPFR_RNDN);
-        mpfr_mul(t.v, t.v, xx.v, MPFR_RNDN);
-        mpfr_add_ui(u.v, qam.v, 2 * m, MPFR_RNDN);
-        mpfr_div(t.v, t.v, u.v, MPFR_RNDN);
-        mpfr_add_ui(u.v, aa.v, 2 * m, MPFR_RNDN);
-        mpfr_div(aa_m.v, t.v, u.v, MPFR_RNDN);
-        step(aa_m.v, false);
-        // d(2m+1) = -(a + m)(a + b + m) x / ((a + 2m)(a + 2m + 1))
-        mpfr_add_ui(t.v, aa.v, m, MPFR_RNDN);
-        mpfr_add_ui(u.v, qab.v, m, MPFR_RNDN);
-        mpfr_mul(t.v, t.v, u.v, MPFR_RNDN);
-        mpfr_mul(t.v, t.v, xx.v, MPFR_RNDN);
-        mpfr_neg(t.v, t.v, MPFR_RNDN);
-        mpfr_add_ui(u.v, aa.v, 2 * m, MPFR_RNDN);
-        mpfr_div(t.v, t.v, u.v, MPFR_RNDN);
-        mpfr_add_ui(u.v, qap.v, 2 * m, MPFR_RNDN);
-        mpfr_div(aa_m.v, t.v, u.v, MPFR_RNDN);
-        if (step(aa_m.v, true)) break;
-    }
-    // prefactor x^a (1 - x)^b / (a B(a, b))
-    Big lg, l1, l2, lx, ly, one_minus;
-    mpfr_lngamma(lg.v, qab.v, MPFR_RNDN);
-    mpfr_lngamma(l1.v, aa.v, MPFR_RNDN);
-    mpfr_lngamma(l2.v, bb.v, MPFR_RNDN);
-    mpfr_sub(lg.v, lg.v, l1.v, MPFR_RNDN);
-    mpfr_sub(lg.v, lg.v, l2.v, MPFR_RNDN);
-    mpfr_log(lx.v, xx.v, MPFR_RNDN);
-    mpfr_mul(lx.v, lx.v, aa.v, MPFR_RNDN);
-    mpfr_ui_sub(one_minus.v, 1, xx.v, MPFR_RNDN);
-    mpfr_log(ly.v, one_minus.v, MPFR_RNDN);
-    mpfr_mul(ly.v, ly.v, bb.v, MPFR_RNDN);
-    mpfr_add(lg.v, lg.v, lx.v, MPFR_RNDN);
-    mpfr_add(lg.v, lg.v, ly.v, MPFR_RNDN);
-    mpfr_exp(lg.v, lg.v, MPFR_RNDN);
-    mpfr_mul(lg.v, lg.v, h.v, MPFR_RNDN);
-    mpfr_div(out, lg.v, aa.v, MPFR_RNDN);
+    Big yy;
+    mpfr_ui_sub(yy.v, 1, xx.v, MPFR_RNDN);
+    accuracy::BetaFractionTail(out, xx.v, yy.v, aa.v, bb.v, 1000000);
     if (swap) mpfr_ui_sub(out, 1, out, MPFR_RNDN);
 }
 
@@ -254,14 +179,14 @@ void SweepGammaLn(std::vector<Row> &rows, Big &ref, int thin) {
         g_px = x;
         Big xx(x);
         mpfr_lngamma(ref.v, xx.v, MPFR_RNDN);
-        record(x <= 0.5 ? small : x <= 3 ? mid : big, GammaLn(x), ref.v, args({x}));
+        record(x <= 0.5 ? small : x <= 3 ? mid : big, GammaLn(x), ref.v, Args({x}));
     }
     for (int k = 1; k <= 1000; k += thin) {   // down to 2^-1000
         const double x = std::ldexp(1.0, -k);
         g_px = x;
         Big xx(x);
         mpfr_lngamma(ref.v, xx.v, MPFR_RNDN);
-        record(small, GammaLn(x), ref.v, args({x}));
+        record(small, GammaLn(x), ref.v, Args({x}));
     }
     rows.push_back(small), rows.push_back(mid), rows.push_back(big);
 }
@@ -281,9 +206,9 @@ void SweepErf(std::vector<Row> &rows, Big &ref, int thin) {
         Big xx(x);
         mpfr_erf(ref.v, xx.v, MPFR_RNDN);
         const double y = std::fabs(x);
-        record(y <= 0.46875 ? erf1 : y <= 4 ? erf2 : erf3, Erf(x), ref.v, args({x}));
+        record(y <= 0.46875 ? erf1 : y <= 4 ? erf2 : erf3, Erf(x), ref.v, Args({x}));
         mpfr_erfc(ref.v, xx.v, MPFR_RNDN);
-        record(x < 0 ? erfc_neg : x <= 5.8 ? erfc_pos : erfc_clamp, Erfc(x), ref.v, args({x}));
+        record(x < 0 ? erfc_neg : x <= 5.8 ? erfc_pos : erfc_clamp, Erfc(x), ref.v, Args({x}));
     }
     rows.push_back(erf1), rows.push_back(erf2), rows.push_back(erf3);
     rows.push_back(erfc_neg), rows.push_back(erfc_pos), rows.push_back(erfc_clamp);
@@ -302,7 +227,7 @@ void SweepErfInv(std::vector<Row> &rows, Big &ref, int thin) {
         const double ay = std::fabs(y);
         g_px = 1 - ay;
         record(!calvora::InLiteralRegionErfInv(y) ? mended : ay <= 0.7 ? central : ay <= 0.999 ? tail : edge, got,
-               ref.v, args({y}));
+               ref.v, Args({y}));
     };
     const long n = 100000 / thin;
     for (long i = 1; i < n; ++i) one(-1.0 + 2.0 * i / n);
@@ -326,14 +251,14 @@ void SweepGammaInc(std::vector<Row> &rows, Big &ref, int thin) {
             g_px = a;
             int band = a < 1 ? 0 : a < 10 ? 1 : a < 100 ? 2 : 3;
             if (band == 3 && x >= 0.9 * a && x < a) band = 4;
-            record(bands[band], calvora::GammaInc(a, x), ref.v, args({a, x}));
+            record(bands[band], calvora::GammaInc(a, x), ref.v, Args({a, x}));
         }
         for (double f : {0.9, 0.93, 0.95, 0.97, 0.98, 0.99, 0.995, 0.999}) {   // just below the shape
             const double x = a * f;
             ref_gammainc(ref.v, a, x);
             g_px = a;
             int band = a < 1 ? 0 : a < 10 ? 1 : a < 100 ? 2 : 4;
-            record(bands[band], calvora::GammaInc(a, x), ref.v, args({a, x}));
+            record(bands[band], calvora::GammaInc(a, x), ref.v, Args({a, x}));
         }
     }
     for (const Row &r : bands) rows.push_back(r);
@@ -358,7 +283,7 @@ void SweepBetaInc(std::vector<Row> &rows, Big &ref, int thin) {
                 const double x = (k % 2) ? u : std::fmin(std::fmax(mean + (u - 0.5) * 6 * std::sqrt(mean * (1 - mean) / (a + b + 1)), 1e-6), 1 - 1e-6);
                 ref_betainc(ref.v, x, a, b);
                 g_px = a + b;
-                record(row, BetaInc(x, a, b), ref.v, args({x, a, b}));
+                record(row, BetaInc(x, a, b), ref.v, Args({x, a, b}));
             }
         }
     for (const Row &r : bands) rows.push_back(r);
@@ -372,13 +297,13 @@ void SweepGammaFac(std::vector<Row> &rows, Big &ref, int thin) {
         g_px = x;
         Big xx(x);
         mpfr_gamma(ref.v, xx.v, MPFR_RNDN);
-        record(gam, Gamma(x), ref.v, args({x}));
+        record(gam, Gamma(x), ref.v, Args({x}));
     }
     Row fac = row("Fac", "0 .. 170", "literal", "n");
     for (int n = 0; n <= 170; ++n) {
         g_px = n;
         mpfr_fac_ui(ref.v, n, MPFR_RNDN);
-        record(fac, Fac(n), ref.v, args({double(n)}));
+        record(fac, Fac(n), ref.v, Args({double(n)}));
     }
     rows.push_back(gam), rows.push_back(fac);
 }
@@ -396,19 +321,14 @@ void SweepGammaIncHuge(std::vector<Row> &rows, Big &ref, int thin) {
             if (k > 0) continue;   // the reference series is taken below the shape only
             ref_gammainc(ref.v, a, x);
             g_px = a;
-            record(near, calvora::GammaInc(a, x), ref.v, args({a, x}));
+            record(near, calvora::GammaInc(a, x), ref.v, Args({a, x}));
         }
     }
     for (double a : {1e12, 1e14, 1e16, 1e20, 1e50, 1e100, 1e300}) {
-        Big r, pi;
-        mpfr_const_pi(pi.v, MPFR_RNDN);
-        mpfr_mul_d(pi.v, pi.v, 2 * a, MPFR_RNDN);
-        mpfr_sqrt(pi.v, pi.v, MPFR_RNDN);
-        mpfr_mul_ui(pi.v, pi.v, 3, MPFR_RNDN);
-        mpfr_ui_div(r.v, 1, pi.v, MPFR_RNDN);
-        mpfr_add_d(r.v, r.v, 0.5, MPFR_RNDN);
+        Big r;
+        accuracy::GammaIncAtItsShape(r.v, a);
         g_px = a;
-        record(huge, calvora::GammaInc(a, a), r.v, args({a}));
+        record(huge, calvora::GammaInc(a, a), r.v, Args({a}));
     }
     rows.push_back(near), rows.push_back(huge);
 }
@@ -427,13 +347,13 @@ void SweepBetaIncHuge(std::vector<Row> &rows, Big &ref, int) {
             if (!(x > 0 && x < 1)) continue;
             ref_betainc(ref.v, x, a, b);
             g_px = a + b;
-            record(mid, BetaInc(x, a, b), ref.v, args({x, a, b}));
+            record(mid, BetaInc(x, a, b), ref.v, Args({x, a, b}));
         }
     }
     for (double a : {1e8, 1e10, 1e14, 1e20, 1e50, 1e300}) {
         Big half(0.5);
         g_px = 2 * a;
-        record(sym, BetaInc(0.5, a, a), half.v, args({a}));
+        record(sym, BetaInc(0.5, a, a), half.v, Args({a}));
     }
     rows.push_back(mid), rows.push_back(sym);
 }
@@ -451,7 +371,7 @@ void SweepBetaIncSmallSide(std::vector<Row> &rows, Big &ref, int) {
                 const double r = mpfr_get_d(ref.v, MPFR_RNDN);
                 if (!(r > 1e-60)) continue;   // the 256-bit reference keeps 1 - (1 - r) to there
                 g_px = b;
-                record(r < 0.01 ? small : lit, BetaInc(x, a, b), ref.v, args({x, a, b}));
+                record(r < 0.01 ? small : lit, BetaInc(x, a, b), ref.v, Args({x, a, b}));
             }
         }
     }
@@ -482,8 +402,7 @@ int main(int argc, char **argv) {
     std::printf("Reference: MPFR %s at %ld bits.\n\n", mpfr_get_version(), static_cast<long>(kPrec));
     print(rows);
     if (csv) {
-        if (FILE *f = std::fopen(csv, "w")) {
-            std::fprintf(f, "export,region,param,x,error,unit\n");
+        if (FILE *f = accuracy::OpenCsv(csv)) {
             for (const auto &[key, bins] : g_bins)
                 for (const auto &[b, v] : bins)
                     std::fprintf(f, "%s,%s,%s,%.6g,%.3e,rel\n", std::get<0>(key).c_str(), std::get<1>(key).c_str(),

@@ -6,14 +6,9 @@
 #include "calvora.h"
 #include "test_util.hpp"
 
-using testutil::kInf;
-using testutil::kNaN;
-using testutil::Near;
-using testutil::SameDouble;
-
 namespace {
 
-using testutil::Row;
+using namespace testutil;
 
 TEST(BetaDistribution, DensityAndMoments) {
     const Row rows[] = {

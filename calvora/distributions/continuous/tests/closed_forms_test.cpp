@@ -6,14 +6,9 @@
 #include "frame/numenv.hpp"
 #include <cmath>
 
-using testutil::kInf;
-using testutil::kNaN;
-using testutil::Near;
-using testutil::SameDouble;
-
 namespace {
 
-using testutil::Row;
+using namespace testutil;
 
 TEST(Normal, Values) {
     const Row rows[] = {

@@ -11,32 +11,28 @@
 #include "calvora/special.h"
 #include "distributions/continuous/continuous.hpp"
 #include "frame/numenv.hpp"
+#include "literal_forms.hpp"
 #include "special/special.hpp"
 
 namespace {
 
 namespace dist = calvora::dist;
-namespace env = calvora::env;
+namespace lit = calvora_literal;
 using calvora::ext;
 using calvora::store;
-using testutil::Near;
-using testutil::Row;
-using testutil::SameDouble;
-
-constexpr double kSqrtTwo = 1.414213562373095;
+using calvora_literal::kSqrtTwo;
+using namespace testutil;
 
 TEST(Mended, NormalLiteralInsideTheLowerTailOnItsComplement) {
     // literal side: the formulas over ErfCore and ErfInvCore, bit for bit
     for (int i = 0; i <= 4000; ++i) {
         const double p = i == 0 ? 1e-4 : std::pow(10.0, -4 + 4.0 * i / 4000) * (1 - 1e-17);
         ASSERT_TRUE(dist::InLiteralRegionNormInv(p));
-        ASSERT_TRUE(SameDouble(NormINV(p, 3, 2), store(3 + (2 * static_cast<ext>(kSqrtTwo)) *
-                                                               calvora::ErfInvCore(store(2 * static_cast<ext>(p) - 1)))))
-            << p;
+        ASSERT_TRUE(SameDouble(NormINV(p, 3, 2), lit::NormInv(p, 3, 2))) << p;
         const double x = -3.1 + 6.2 * i / 4000;
         const double z = store((static_cast<ext>(x) - 0) / 1 / kSqrtTwo);
         if (dist::InLiteralRegionNormCdf(z))
-            ASSERT_TRUE(SameDouble(NormCDF(x, 0, 1), store(0.5L * calvora::ErfCore(z, false) + 0.5))) << x;
+            ASSERT_TRUE(SameDouble(NormCDF(x, 0, 1), lit::NormCdf(x, 0, 1))) << x;
     }
     EXPECT_TRUE(dist::InLiteralRegionNormCdf(-2.2));
     EXPECT_FALSE(dist::InLiteralRegionNormCdf(std::nextafter(-2.2, -3.0)));
@@ -70,17 +66,12 @@ TEST(Mended, DensitiesFromStirlingsSeriesWhereTheLiteralPartsLeaveTheRange) {
                 EXPECT_TRUE(SameDouble(BetaPDF(x, a, b), dist::BetaDensity(x, a, b))) << x << " " << a << " " << b;
             }
             const double x = a / 100;
-            const ext t = (static_cast<ext>(a) - 1) * dist::ln_stored(x) - x / static_cast<ext>(b) - a * static_cast<ext>(dist::ln_stored(b)) - GammaLn(a);
-            EXPECT_TRUE(SameDouble(GamPDF(x, a, b), store(env::exp(t)))) << a << " " << b;
+            EXPECT_TRUE(SameDouble(GamPDF(x, a, b), lit::GamPdf(x, a, b))) << a << " " << b;
         }
     }
     for (int32_t n : {1, 3, 30, 1000, 100000}) {
         ASSERT_TRUE(dist::InLiteralRegionTPdf(n));
-        const double x = 1.5;
-        const ext h = store(static_cast<ext>(n) / 2), h1 = store((static_cast<ext>(n) + 1) / 2);
-        const ext t = static_cast<ext>(GammaLn(store(h1))) - GammaLn(store(h)) - 0.5L * dist::ln_stored(static_cast<ext>(n) * 3.141592653589793) -
-                      h1 * dist::ln_stored(1 + static_cast<ext>(x) * x / n);
-        EXPECT_TRUE(SameDouble(TPDF(x, n), store(env::exp(t)))) << n;
+        EXPECT_TRUE(SameDouble(TPDF(1.5, n), lit::TPdf(1.5, n))) << n;
     }
     EXPECT_FALSE(dist::InLiteralRegionTPdf(100001));
     EXPECT_FALSE(dist::InLiteralRegionGamPdf(1, std::nextafter(1e5, 2e5), 1));
@@ -112,8 +103,7 @@ TEST(Mended, CumulativeFunctionsKeepTheirTails) {
     }
     for (double x : {-3e4, -100.0, -1.0, 2.0}) {
         ASSERT_TRUE(dist::InLiteralRegionTCdf(x));
-        const ext r = env::sqrt(static_cast<ext>(x) * x + 5);
-        EXPECT_TRUE(SameDouble(TCDF(x, 5), BetaInc(store((x + r) / (2 * r)), 2.5, 2.5))) << x;
+        EXPECT_TRUE(SameDouble(TCDF(x, 5), lit::TCdf(x, 5))) << x;
     }
     // mended side: ChiCDF(300, 89) was 0, FCDF(1e15, 20, 0.135) and FCDF(1, 1e20, 1e20) were 1 and 0
     const Row rows[] = {
@@ -132,14 +122,13 @@ TEST(Mended, CumulativeFunctionsKeepTheirTails) {
 TEST(Mended, ClosedFormsWithoutCancellationNearZero) {
     // literal side from 1e-5 on: the formulas' bits
     for (double t : {1e-5, 3e-5, 0.01, 1.0, 30.0}) {
-        EXPECT_TRUE(SameDouble(ExpCDF(t, 1), store(1 - env::exp(-static_cast<ext>(t))))) << t;
+        EXPECT_TRUE(SameDouble(ExpCDF(t, 1), lit::ExpCdf(t, 1))) << t;
         if (t < 1) {
             EXPECT_TRUE(SameDouble(ExpINV(t, 2), store(dist::ln_stored(1 - static_cast<ext>(t)) / -2.0L))) << t;
-            EXPECT_TRUE(SameDouble(FTrans(t), store(0.5L * dist::ln_stored((static_cast<ext>(t) + 1) / (1 - static_cast<ext>(t)))))) << t;
-            EXPECT_TRUE(SameDouble(WeiCDF(t, 1, 2), store(1 - env::exp(-static_cast<ext>(std::pow(t, 2)))) ) || t * t < 1e-5) << t;
+            EXPECT_TRUE(SameDouble(FTrans(t), lit::FTrans(t))) << t;
+            EXPECT_TRUE(SameDouble(WeiCDF(t, 1, 2), lit::WeiCdf(t, 1, 2)) || t * t < 1e-5) << t;
         }
-        const ext e = env::exp(2 * static_cast<ext>(t));
-        EXPECT_TRUE(SameDouble(FTransINV(t), store((e - 1) / (e + 1)))) << t;
+        EXPECT_TRUE(SameDouble(FTransINV(t), lit::FTransInv(t))) << t;
     }
     // mended side below it (ExpCDF(1e-20, 1) was 0)
     const Row rows[] = {
@@ -192,9 +181,8 @@ TEST(Mended, WeibullAndSquareSwitchesAtTheirBounds) {
     };
     for (const Case &c : cases) EXPECT_EQ(c.got, c.want) << c.what;
     // the literal side keeps the formula's bits next to the bound
-    EXPECT_TRUE(SameDouble(WeiVAR(1, 2, 10), store((1 / (2.0L * 2)) * (env::exp(GammaLn(store(1 + 2 / 10.0L))) -
-                                                                        std::pow(store(env::exp(GammaLn(store(1 + 1 / 10.0L)))), 2)))));
-    EXPECT_TRUE(SameDouble(UniVAR(0, -6e153, 6e153), store(std::pow(1.2e154, 2) / 12)));
+    EXPECT_TRUE(SameDouble(WeiVAR(1, 2, 10), lit::WeiVar(2, 10)));
+    EXPECT_TRUE(SameDouble(UniVAR(0, -6e153, 6e153), lit::UniVar(-6e153, 6e153)));
 }
 
 }  // namespace

@@ -4,14 +4,9 @@
 #include "calvora.h"
 #include "test_util.hpp"
 
-using testutil::kInf;
-using testutil::kNaN;
-using testutil::Near;
-using testutil::SameDouble;
-
 namespace {
 
-using testutil::Row;
+using namespace testutil;
 
 TEST(StudentT, Values) {
     const Row rows[] = {

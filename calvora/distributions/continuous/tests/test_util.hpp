@@ -10,6 +10,7 @@
 #include <iomanip>
 #include <limits>
 
+// The tests take these names with `using namespace testutil;`.
 namespace testutil {
 
 using calvora_testing::kInf;

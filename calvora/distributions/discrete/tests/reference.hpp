@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "calvora/arith.h"
@@ -36,6 +37,94 @@ inline std::uint64_t Coef64(std::int32_t u, std::int32_t l) {
     return static_cast<std::uint64_t>(calvora::to_int64_nearest(v));
 }
 
+// The binomial terms beyond the literal region (n >= 34), as they were summed before
+// that region's mended form: the 32-bit coefficient where it fits, else a floating
+// one, the term in logarithms where a power underflows or the coefficient overflows.
+// The benchmarks' literal sums at large n and the tests of the skipping sums use them.
+inline ext BinomialWide(std::int32_t i, std::int32_t n, double p, double q, double pk, double qk,
+                        double g_n1) {
+    if ((p == 0 && i > 0) || (q == 0 && n > i)) return 0.0L;
+    const ext lc = static_cast<ext>(g_n1) - GammaLn(static_cast<double>(i) + 1) -
+                   GammaLn(static_cast<double>(n - i) + 1);
+    const ext cv = calvora::round_even(env::exp(lc));
+    if (calvora::is_finite(cv) && std::isnormal(pk) && std::isnormal(qk)) return cv * pk * qk;
+    ext t = lc;
+    if (i > 0) t += static_cast<ext>(i) * env::ln(p);
+    if (n > i) t += static_cast<ext>(n - i) * env::ln(q);
+    return env::exp_lim(t);
+}
+// g_n1w = GammaLn(n + 1) with n + 1 as a wrapping 32-bit integer, g_n1 with it as a double.
+inline ext WideBinomialTerm(std::int32_t i, std::int32_t n, double p, double q, double g_n1w, double g_n1) {
+    const std::int32_t c = calvora::discrete::Binomial32With(n, i, g_n1w);
+    const double pk = std::pow(p, static_cast<double>(i));
+    const double qk = std::pow(q, static_cast<double>(n - i));
+    if (c != calvora::kInt32Invalid) return static_cast<ext>(store(static_cast<ext>(c) * pk)) * qk;
+    return BinomialWide(i, n, p, q, pk, qk, g_n1);
+}
+inline ext WideBinomialTerm(std::int32_t i, std::int32_t n, double p, double q) {
+    const std::int32_t c = calvora::discrete::Binomial32(n, i);
+    const double pk = std::pow(p, static_cast<double>(i));
+    const double qk = std::pow(q, static_cast<double>(n - i));
+    if (c != calvora::kInt32Invalid) return static_cast<ext>(store(static_cast<ext>(c) * pk)) * qk;
+    return BinomialWide(i, n, p, q, pk, qk, GammaLn(static_cast<double>(n) + 1));
+}
+
+// Those terms for the library's skipping sums (AdvanceSum, PrefixSums): from n = 34 on
+// the middle coefficients are beyond 32 bits, a stretch whose negligible runs are skipped.
+struct WideBinomialTerms {
+    WideBinomialTerms(std::int32_t n_, double p_)
+        : n(n_), p(p_), q(store(1 - static_cast<ext>(p_))), lnp(0), lnq(0),
+          g_n1(GammaLn(static_cast<double>(n_) + 1)), g_n1w(GammaLn(calvora::wrap_add32(n_, 1))),
+          digits(calvora::WorkingDigits()), lo(0), hi(n_), b0(1), b1(0), mode(0),
+          skippable(n_ >= 34 && !std::isnan(p_)), margin(0), grow(1) {
+        if (n >= 34) {
+            // The coefficients that fit 32 bits are those at both ends (at most 17 on each side).
+            std::int64_t first = 0;
+            while (first <= n && calvora::discrete::Binomial32With(n, static_cast<std::int32_t>(first), g_n1w) !=
+                                     calvora::kInt32Invalid)
+                ++first;
+            std::int64_t last = n;
+            while (last >= first && calvora::discrete::Binomial32With(n, static_cast<std::int32_t>(last), g_n1w) !=
+                                        calvora::kInt32Invalid)
+                --last;
+            b0 = first;
+            b1 = last;
+        }
+        if (skippable) {
+            lnp = env::ln(p);
+            lnq = env::ln(q);
+            // The terms rise while i + 1 <= (n + 1) p / (p + q).
+            const ext m = std::floor((static_cast<ext>(n) + 1) * p / (static_cast<ext>(p) + q));
+            mode = static_cast<std::int64_t>(m);
+            const ext spread = (p > 0 ? std::fabs(lnp) : 0) + (q > 0 ? std::fabs(lnq) : 0);
+            margin = calvora::discrete::BoundMargin(3 * std::fabs(static_cast<ext>(g_n1)) + spread * n);
+            grow = env::exp_lim(margin);
+        }
+    }
+    ext term(std::int64_t i) const { return WideBinomialTerm(static_cast<std::int32_t>(i), n, p, q, g_n1w, g_n1); }
+    // In the stretch every coefficient is beyond 32 bits.
+    ext stretch_term(std::int64_t i) const {
+        const std::int32_t j = static_cast<std::int32_t>(i);
+        return BinomialWide(j, n, p, q, std::pow(p, static_cast<double>(j)), std::pow(q, static_cast<double>(n - j)),
+                            g_n1);
+    }
+    ext bound(std::int64_t i) const {
+        if ((p == 0 && i > 0) || (q == 0 && n > i)) return -std::numeric_limits<ext>::infinity();
+        ext t = static_cast<ext>(g_n1) - GammaLn(static_cast<double>(i) + 1) - GammaLn(static_cast<double>(n - i) + 1);
+        if (i > 0) t += i * lnp;
+        if (n > i) t += (n - i) * lnq;
+        return t + margin;
+    }
+    std::int32_t n;
+    double p, q;
+    ext lnp, lnq;
+    double g_n1, g_n1w;
+    std::int32_t digits;
+    std::int64_t lo, hi, b0, b1, mode;
+    bool skippable;
+    ext margin, grow;
+};
+
 // Running sums of the binomial terms, literal (with the 32-bit coefficient) or with the
 // library's term function, s[i] after term i.
 inline std::vector<double> BinoSums(std::int32_t k, std::int32_t n, double p, bool literal) {
@@ -48,7 +137,7 @@ inline std::vector<double> BinoSums(std::int32_t k, std::int32_t n, double p, bo
             const std::int32_t c = Coef32(n, i);
             t = static_cast<ext>(store(static_cast<ext>(c) * std::pow(p, i))) * std::pow(q, n - i);
         } else {
-            t = calvora::discrete::BinomialTerm(i, n, p, q);
+            t = WideBinomialTerm(i, n, p, q);
         }
         s = store(s + t);
         out.push_back(s);

@@ -72,15 +72,27 @@ TEST(DiscreteSums, HypergeometricLiteralUpToTheSwitch) {
 // terms must equal those that form it at every term, also where n + 1 wraps.
 TEST(DiscreteSums, TermsWithTheirFirstGammaLnFormedOnce) {
     const std::int32_t top = 2147483647;
+    // the library's terms up to n = 33, the reference's wide ones beyond
+    const auto same_terms = [](const auto &terms, auto term_of) {
+        const std::int32_t n = terms.n;
+        for (std::int32_t i : {0, 1, 2, 16, 17, n / 2, n - 17, n - 1, n}) {
+            if (i < 0 || i > n) continue;
+            const calvora::ext want = term_of(i, n, terms.p, terms.q);
+            const calvora::ext got = terms.term(i);
+            ASSERT_TRUE(got == want || (got != got && want != want)) << i << " " << n << " " << terms.p;
+        }
+    };
     for (std::int32_t n : {0, 1, 33, 34, 1000, top - 1, top})
         for (double p : {0.0, 1e-9, 0.3, 0.5, 1.0}) {
-            const calvora::discrete::BinomialTerms terms(n, p);
-            for (std::int32_t i : {0, 1, 2, 16, 17, n / 2, n - 17, n - 1, n}) {
-                if (i < 0 || i > n) continue;
-                const calvora::ext want = calvora::discrete::BinomialTerm(i, n, p, terms.q);
-                const calvora::ext got = terms.term(i);
-                ASSERT_TRUE(got == want || (got != got && want != want)) << i << " " << n << " " << p;
-            }
+            if (n <= 33)
+                same_terms(calvora::discrete::BinomialTerms(n, p),
+                           [](std::int32_t i, std::int32_t n, double p, double q) {
+                               return calvora::discrete::BinomialTerm(i, n, p, q);
+                           });
+            else
+                same_terms(ref::WideBinomialTerms(n, p), [](std::int32_t i, std::int32_t n, double p, double q) {
+                    return ref::WideBinomialTerm(i, n, p, q);
+                });
         }
     const std::int32_t shapes[][3] = {{5, 4, 10}, {30, 60, 120}, {3, top, top}, {3, 0, top}, {top, 5, top},
                                       {4, -3, 10}, {10, 20, 15}, {2, top - 1, top}};
@@ -111,8 +123,8 @@ TEST(DiscreteSums, PoissonMatchesLiteralSums) {
 // Sums resumed from checkpoints in any order equal fresh ones.
 TEST(DiscreteSums, ResumedSumsEqualFreshOnes) {
     std::mt19937 rng(7);
-    const calvora::discrete::BinomialTerms terms(500000, 0.3);
-    PrefixSums<calvora::discrete::BinomialTerms> sums(terms);
+    const ref::WideBinomialTerms terms(500000, 0.3);
+    PrefixSums<ref::WideBinomialTerms> sums(terms);
     std::uniform_int_distribution<std::int32_t> pick(140000, 160000);
     for (int j = 0; j < 40; ++j) {
         const std::int32_t k = pick(rng);
@@ -127,7 +139,7 @@ TEST(DiscreteSums, ResumedSumsEqualFreshOnes) {
 TEST(DiscreteSums, CumulativeResultsNeverExceedOne) {
     const std::int32_t top = 2147483647;
     {
-        const calvora::discrete::BinomialTerms terms(top, 0.3);
+        const ref::WideBinomialTerms terms(top, 0.3);
         SumCursor c;
         AdvanceSum(terms, c, top);
         EXPECT_GT(c.s, 1.0);
