@@ -2,7 +2,9 @@
 // run, on the same 65536 arguments: Ln and Log10 (table model, the unit where
 // it cannot decide) against log and log10, with the unit's expression alone
 // (fyl2x, stored) for the time the model saves; Exp against exp and the
-// unit's f2xm1 path alone.
+// unit's f2xm1 path alone; Sinh, Cosh and Tanh (the exponential's model in
+// their expressions) against sinh, cosh, tanh and their expressions on the
+// unit's two exponentials.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,7 +17,8 @@
 namespace {
 
 // Arguments 0: [0.5, 2), 1: 1e-300 .. 1e300 (log-uniform), for the logarithms;
-// 2: [-700, 700] for the exponential.
+// 2: [-700, 700] for the exponential; 3: [-20, 20] and 4: [-1, 1] for the
+// hyperbolic functions (and 2 for Sinh and Cosh).
 std::vector<double> Arguments(int kind) {
     std::mt19937_64 rng(1);
     std::uniform_real_distribution<double> u(0, 1);
@@ -24,6 +27,8 @@ std::vector<double> Arguments(int kind) {
         switch (kind) {
             case 0: x = 0.5 + 1.5 * u(rng); break;
             case 1: x = std::exp((u(rng) * 2 - 1) * 690); break;
+            case 3: x = (u(rng) * 2 - 1) * 20; break;
+            case 4: x = u(rng) * 2 - 1; break;
             default: x = (u(rng) * 2 - 1) * 700; break;
         }
     }
@@ -43,6 +48,20 @@ void Run(benchmark::State &state, F f) {
 double UnitLn(double x) { return calvora::store(calvora::env::ln(x)); }
 double UnitLog10(double x) { return calvora::store(calvora::env::ln(x) / 2.302585092994046); }
 double UnitExp(double x) { return calvora::store(calvora::env::exp(x)); }
+// The hyperbolic exports' expressions on the unit (hyperbolic.cpp; none of
+// the arguments here is small enough for their series).
+double UnitSinh(double x) {
+    const calvora::ext v = x;
+    return calvora::store((calvora::env::exp(v) - calvora::env::exp(-v)) / 2);
+}
+double UnitCosh(double x) {
+    const calvora::ext v = x;
+    return calvora::store((calvora::env::exp(v) + calvora::env::exp(-v)) / 2);
+}
+double UnitTanh(double x) {
+    const calvora::ext v = x, p = calvora::env::exp(v), q = calvora::env::exp(-v);
+    return calvora::store((p - q) / (p + q));
+}
 
 void BM_Ln(benchmark::State &s) { Run(s, Ln); }
 void BM_glibc_log(benchmark::State &s) { Run(s, [](double x) { return std::log(x); }); }
@@ -53,6 +72,15 @@ void BM_unit_log10(benchmark::State &s) { Run(s, UnitLog10); }
 void BM_unit_exp(benchmark::State &s) { Run(s, UnitExp); }
 void BM_Exp(benchmark::State &s) { Run(s, Exp); }
 void BM_glibc_exp(benchmark::State &s) { Run(s, [](double x) { return std::exp(x); }); }
+void BM_Sinh(benchmark::State &s) { Run(s, Sinh); }
+void BM_glibc_sinh(benchmark::State &s) { Run(s, [](double x) { return std::sinh(x); }); }
+void BM_unit_sinh(benchmark::State &s) { Run(s, UnitSinh); }
+void BM_Cosh(benchmark::State &s) { Run(s, Cosh); }
+void BM_glibc_cosh(benchmark::State &s) { Run(s, [](double x) { return std::cosh(x); }); }
+void BM_unit_cosh(benchmark::State &s) { Run(s, UnitCosh); }
+void BM_Tanh(benchmark::State &s) { Run(s, Tanh); }
+void BM_glibc_tanh(benchmark::State &s) { Run(s, [](double x) { return std::tanh(x); }); }
+void BM_unit_tanh(benchmark::State &s) { Run(s, UnitTanh); }
 
 }  // namespace
 
@@ -65,4 +93,13 @@ BENCHMARK(BM_unit_log10)->Arg(0)->Arg(1);
 BENCHMARK(BM_Exp)->Arg(2);
 BENCHMARK(BM_glibc_exp)->Arg(2);
 BENCHMARK(BM_unit_exp)->Arg(2);
+BENCHMARK(BM_Sinh)->Arg(2)->Arg(3)->Arg(4);
+BENCHMARK(BM_glibc_sinh)->Arg(2)->Arg(3)->Arg(4);
+BENCHMARK(BM_unit_sinh)->Arg(2)->Arg(3)->Arg(4);
+BENCHMARK(BM_Cosh)->Arg(2)->Arg(3)->Arg(4);
+BENCHMARK(BM_glibc_cosh)->Arg(2)->Arg(3)->Arg(4);
+BENCHMARK(BM_unit_cosh)->Arg(2)->Arg(3)->Arg(4);
+BENCHMARK(BM_Tanh)->Arg(3)->Arg(4);
+BENCHMARK(BM_glibc_tanh)->Arg(3)->Arg(4);
+BENCHMARK(BM_unit_tanh)->Arg(3)->Arg(4);
 BENCHMARK_MAIN();

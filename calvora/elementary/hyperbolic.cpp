@@ -4,14 +4,20 @@
 //         expression cancels (small arguments, ASinh of negative x, ACosh near 1,
 //         ACoth of large x) a short series or the odd symmetry takes over; the
 //         switch-over points are where the formula stops being within 1 ulp.
+//         Sinh, Cosh and Tanh first ask a model of the unit's value
+//         (fast_hyperbolic.hpp) which double their expression stores, and run
+//         the unit only where the model cannot tell.
 // Guards: ATanh gives 0.0 for |x| > 1; ACoth gives 0.0 for |x| <= 1 and NaN.
 //         An infinite argument of Sinh, Cosh, Tanh, Coth is NaN, as e^(+-inf) is.
 #include "calvora/elementary.h"
+#include "elementary/fast_hyperbolic.hpp"
 #include "frame/numenv.hpp"
 
 using calvora::ext;
 using calvora::store;
 namespace env = calvora::env;
+namespace fastexp = calvora::fastexp;
+namespace fasthyp = calvora::fasthyp;
 
 namespace {
 
@@ -44,6 +50,11 @@ ext ATanhSeries(ext u) noexcept {
 extern "C" {
 
 double Sinh(double x) {
+    double r;
+    if (fasthyp::InCancellingModelRange(x)) {
+        const fasthyp::Modelled m = fasthyp::SinhModel(x);
+        if (fastexp::StoredIfDecided(m.value, m.half_width, &r)) return r;
+    }
     const ext v = x;
     // note: e^x - e^-x cancels for small x (Sinh(1e-20) would be 0).
     if (magnitude(v) < kSinhSeries && x != 0) {
@@ -53,9 +64,21 @@ double Sinh(double x) {
     return store((env::exp(v) - env::exp(-v)) / 2);
 }
 
-double Cosh(double x) { return store((env::exp(x) + env::exp(-static_cast<ext>(x))) / 2); }
+double Cosh(double x) {
+    double r;
+    if (CALVORA_LIKELY(fastexp::InModelRange(x))) {
+        const fasthyp::Modelled m = fasthyp::CoshModel(x);
+        if (fastexp::StoredIfDecided(m.value, m.half_width, &r)) return r;
+    }
+    return store((env::exp(x) + env::exp(-static_cast<ext>(x))) / 2);
+}
 
 double Tanh(double x) {
+    double r;
+    if (fasthyp::InCancellingModelRange(x)) {
+        const fasthyp::Modelled m = fasthyp::TanhModel(x);
+        if (fastexp::StoredIfDecided(m.value, m.half_width, &r)) return r;
+    }
     const ext v = x;
     if (magnitude(v) < kSmallSeries && x != 0) {
         const ext v2 = v * v;
