@@ -6,6 +6,7 @@
 // their expressions) against sinh, cosh, tanh and their expressions on the
 // unit's two exponentials.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 
 #include <cmath>
 #include <random>
@@ -72,6 +73,12 @@ void BM_unit_log10(benchmark::State &s) { Run(s, UnitLog10); }
 void BM_unit_exp(benchmark::State &s) { Run(s, UnitExp); }
 void BM_Exp(benchmark::State &s) { Run(s, Exp); }
 void BM_glibc_exp(benchmark::State &s) { Run(s, [](double x) { return std::exp(x); }); }
+// The library's entry point (its floating-point guard included), beside the
+// bodies above, for the guard's share of a call.
+void BM_export(benchmark::State &s, const char *name) {
+    static void *library = dlopen(CALVORA_LIB, RTLD_NOW | RTLD_LOCAL);
+    Run(s, reinterpret_cast<double (*)(double)>(dlsym(library, name)));
+}
 void BM_Sinh(benchmark::State &s) { Run(s, Sinh); }
 void BM_glibc_sinh(benchmark::State &s) { Run(s, [](double x) { return std::sinh(x); }); }
 void BM_unit_sinh(benchmark::State &s) { Run(s, UnitSinh); }
@@ -102,4 +109,8 @@ BENCHMARK(BM_unit_cosh)->Arg(2)->Arg(3)->Arg(4);
 BENCHMARK(BM_Tanh)->Arg(3)->Arg(4);
 BENCHMARK(BM_glibc_tanh)->Arg(3)->Arg(4);
 BENCHMARK(BM_unit_tanh)->Arg(3)->Arg(4);
+BENCHMARK_CAPTURE(BM_export, Exp, "Exp")->Arg(2);
+BENCHMARK_CAPTURE(BM_export, Sinh, "Sinh")->Arg(2)->Arg(3)->Arg(4);
+BENCHMARK_CAPTURE(BM_export, Cosh, "Cosh")->Arg(2)->Arg(3)->Arg(4);
+BENCHMARK_CAPTURE(BM_export, Tanh, "Tanh")->Arg(3)->Arg(4);
 BENCHMARK_MAIN();
