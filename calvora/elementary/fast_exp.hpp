@@ -53,9 +53,13 @@ constexpr ext kRound = 0x1.8p63L;
 
 // The whole number r held by an extended value, by the unit's fistp.
 inline std::int64_t WholeToInt(ext r) noexcept {
+#if defined(__x86_64__) || defined(__i386__)
     std::int64_t k;
     asm("fistpll %0" : "=m"(k) : "t"(r) : "st");
     return k;
+#else
+    return static_cast<std::int64_t>(r);   // never reached: kUnitModelled is false
+#endif
 }
 
 // 256 t = k + g: k = rint(256 t), g exact with |g| <= 1/2.
