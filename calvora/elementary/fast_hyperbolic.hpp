@@ -38,13 +38,38 @@ inline bool InCancellingModelRange(double x) noexcept {
     return fastexp::InModelRange(x) && (bits(x) & ~(1ULL << 63)) >= kModelFrom;
 }
 
+// From |x| = 23 on, the smaller of the unit's two exponentials is below
+// 2^-66 of the larger (e^-46 = 2^-66.4), less than half an extended ulp of it
+// even where the larger is a power of two: their sum and their difference
+// round to the larger one.  Sinh and Cosh are then e^|x| / 2 (signed), and
+// Tanh is +-1 for every finite x (past |x| ~ 11356 the literal path's ratio of
+// two overflowed exponentials gives +-1 as well).
+inline constexpr std::uint64_t kOneSidedFrom = 0x4037000000000000ULL;   // 23
+
+inline bool OneSided(double x) noexcept { return (bits(x) & ~(1ULL << 63)) >= kOneSidedFrom; }
+
+// Tanh for finite |x| >= 23: 1 with the sign of x.
+inline bool TanhSaturated(double x, double *out) noexcept {
+    const std::uint64_t magnitude = bits(x) & ~(1ULL << 63);
+    *out = from_bits((bits(x) & (1ULL << 63)) | 0x3ff0000000000000ULL);
+    return magnitude >= kOneSidedFrom && magnitude < 0x7ff0000000000000ULL;
+}
+
+// e^|x| / 2 with the given sign, for InModelRange(x) and OneSided(x).
+inline Modelled HalfExpModel(double x, bool negative) noexcept {
+    const ext h = fastexp::ExpModel(from_bits(bits(x) & ~(1ULL << 63))) / 2;
+    return {negative ? -h : h, h * fastexp::kExpModelError};
+}
+
 inline Modelled SinhModel(double x) noexcept {
+    if (OneSided(x)) return HalfExpModel(x, bits(x) >> 63);
     ext p, q;
     fastexp::ExpPairModel(x, &p, &q);
     return {(p - q) / 2, (p + q) / 2 * kSumError};
 }
 
 inline Modelled CoshModel(double x) noexcept {
+    if (OneSided(x)) return HalfExpModel(x, false);
     ext p, q;
     fastexp::ExpPairModel(x, &p, &q);
     const ext c = (p + q) / 2;

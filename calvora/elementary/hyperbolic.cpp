@@ -75,6 +75,7 @@ double Cosh(double x) {
 
 double Tanh(double x) {
     double r;
+    if (fasthyp::TanhSaturated(x, &r)) return r;
     if (fasthyp::InCancellingModelRange(x)) {
         const fasthyp::Modelled m = fasthyp::TanhModel(x);
         if (fastexp::StoredIfDecided(m.value, m.half_width, &r)) return r;

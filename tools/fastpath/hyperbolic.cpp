@@ -119,7 +119,7 @@ double Random(std::uint64_t &st, std::uint64_t i, double wide) {
 std::vector<double> Edges() {
     std::vector<double> v = {0.0, -0.0, DBL_TRUE_MIN, DBL_MIN, DBL_MAX, HUGE_VAL, -HUGE_VAL, NAN,
                              710.4758600739439, 710.475860073944, 709.782712893384, 22.18070977791825,
-                             19.061547465398498, 11356.5, 0x1p-12, 0x1p-11, 0.125, 708.0};
+                             19.061547465398498, 11356.5, 0x1p-12, 0x1p-11, 0.125, 23.0, 708.0};
     std::vector<double> base = v;
     for (double b : base) {   // both signs and the neighbours
         for (double s : {1.0, -1.0}) {

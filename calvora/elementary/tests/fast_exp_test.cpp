@@ -2,6 +2,7 @@
 // expressions alone, bit for bit (a sample of the fastpath tool's run); the
 // models' claimed half-widths against the unit's extended values; the bit
 // rounding test; and both sides of every switch to the unit.
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -25,7 +26,9 @@ ext UnitSinh(double x) { const ext v = x; return (env::exp(v) - env::exp(-v)) / 
 ext UnitCosh(double x) { const ext v = x; return (env::exp(v) + env::exp(-v)) / 2; }
 ext UnitTanh(double x) {
     const ext v = x, p = env::exp(v), q = env::exp(-v);
-    return (p - q) / (p + q);
+    const ext r = (p - q) / (p + q);
+    // Both exponentials overflowed the extended range: the sign of x.
+    return calvora::is_nan(r) && calvora::is_finite(x) ? (x < 0 ? -1.0L : 1.0L) : r;
 }
 fh::Modelled ExpWithWidth(double x) {
     const ext y = fe::ExpModel(x);
@@ -90,8 +93,10 @@ TEST(FastExp, ExponentialAndHyperbolicSameBitsAsTheUnitOnAMillionArguments) {
 // side give the unit's doubles, and the ranges end where they say.
 TEST(FastExp, EdgesOfTheModelledRanges) {
     const double below708 = std::nextafter(708.0, 0.0), below8th = std::nextafter(0.125, 0.0);
+    const double below23 = std::nextafter(23.0, 0.0);
     for (double s : {1.0, -1.0}) {
-        for (double x : {708.0, below708, 0.125, below8th, 710.4758600739439, 22.5, 1.0}) {
+        for (double x : {708.0, below708, 0.125, below8th, 23.0, below23, 710.4758600739439, 22.5, 1.0,
+                         11356.5, 1e300, DBL_MAX}) {
             const double v = s * x;
             EXPECT_TRUE(eltest::SameDouble(Exp(v), store(UnitExp(v)))) << v;
             EXPECT_TRUE(eltest::SameDouble(Sinh(v), store(UnitSinh(v)))) << v;
@@ -103,7 +108,12 @@ TEST(FastExp, EdgesOfTheModelledRanges) {
         EXPECT_TRUE(fh::InCancellingModelRange(s * 0.125));
         EXPECT_FALSE(fh::InCancellingModelRange(s * below8th));
         EXPECT_FALSE(fh::InCancellingModelRange(s * 708));
+        EXPECT_TRUE(fh::OneSided(s * 23));
+        EXPECT_FALSE(fh::OneSided(s * below23));
     }
+    double r;
+    EXPECT_FALSE(fh::TanhSaturated(HUGE_VAL, &r));
+    EXPECT_FALSE(fh::TanhSaturated(std::nan(""), &r));
     for (double x : {0.0, -0.0}) {
         EXPECT_TRUE(fe::InModelRange(x)) << x;
         EXPECT_FALSE(fh::InCancellingModelRange(x)) << x;
