@@ -42,11 +42,11 @@ namespace detail {
 // t = x log2 e as the unit rounds it, times 256: scaling by a power of two
 // commutes with the rounding, so x * (256 log2 e) is 256 t exactly.
 constexpr ext kLog2e256 = 0x1.71547652b82fe178p8L;   // the unit's fldl2e, to nearest, times 256
-// (ln 2 / 256)^i / i! for i = 1 ... 6: the first in the extended format, the
+// (ln 2 / 256)^i / i! for i = 1 ... 5: the first in the extended format, the
 // rest as doubles (their rounding is below 2^-73 of the result).
 constexpr ext kC1 = 0x1.62e42fefa39ef358p-9L;
 constexpr double kC2 = 0x1.ebfbdff82c58fp-19, kC3 = 0x1.c6b08d704a0c0p-29, kC4 = 0x1.3b2ab6fba4e77p-39,
-                 kC5 = 0x1.5d87fe78a6731p-50, kC6 = 0x1.430912f86c787p-61;
+                 kC5 = 0x1.5d87fe78a6731p-50;
 // Adding and taking off 1.5 2^63 rounds to a whole number (to nearest, ties
 // to even, as rint) for |v| < 2^62.
 constexpr ext kRound = 0x1.8p63L;
@@ -92,8 +92,9 @@ inline ext ExpModel(double x) noexcept {
     using namespace detail;
     const Split s = SplitArgument(x);
     const ext g = s.g, g2 = g * g;
-    // 2^(g/256) - 1 = c1 g + ... + c6 g^6; the dropped c7 g^7 is below 2^-80.
-    const ext p = g * kC1 + g2 * (kC2 + g * kC3) + g2 * g2 * (kC4 + g * kC5 + g2 * kC6);
+    // 2^(g/256) - 1 = c1 g + ... + c5 g^5; the dropped terms from c6 g^6 on
+    // are below 2^-66.6 (|g| <= 1/2).
+    const ext p = g * kC1 + g2 * (kC2 + g * kC3) + g2 * g2 * (kC4 + g * kC5);
     return Scale(s.k, p);
 }
 
@@ -104,7 +105,7 @@ inline void ExpPairModel(double x, ext *plus, ext *minus) noexcept {
     const Split s = SplitArgument(x);
     const ext g = s.g, g2 = g * g;
     const ext odd = g * (kC1 + g2 * (kC3 + g2 * kC5));
-    const ext even = g2 * (kC2 + g2 * (kC4 + g2 * kC6));
+    const ext even = g2 * (kC2 + g2 * kC4);
     *plus = Scale(s.k, even + odd);
     *minus = Scale(-s.k, even - odd);
 }
