@@ -8,6 +8,7 @@
 // Guards: none; domain errors give the IEEE value of the formula (ASin(2) is NaN).
 //         ACot of large |x| is the angle of (x, 1) itself (0 and pi at +-inf).
 #include "calvora/elementary.h"
+#include "elementary/regions.hpp"
 #include "frame/numenv.hpp"
 
 using calvora::ext;
@@ -23,6 +24,10 @@ constexpr double kRadToDeg = 57.29577951308232;
 constexpr double kACotDirectPos = 32;
 constexpr double kACotDirectNeg = -4096;
 
+}  // namespace
+
+namespace calvora::elementary {
+
 // 1 - x^2 is formed after the square, which the extended format rounds to 64
 // bits: near |x| = 1 the difference keeps fewer digits than the angle needs.
 // (1 - x)(1 + x) is exact but for one rounding.  Measured against MPFR per
@@ -32,14 +37,23 @@ constexpr double kACotDirectNeg = -4096;
 // d = 2^-33) and 4e-11 (ACos at d = 2^-33) beyond them.
 // The arcsine, and the arccosine near -1 (an angle near pi): d >= 2^-23, or
 // d <= 2^-38 where the square's rounding error is below 2^-64 d.
-bool InLiteralRegionArcSine(double x) {
+// compat ASin.near-one: ASin, ACos | 2^-38 < 1 - abs(x) < 2^-23 (ACos: x < 0 only) | 1 - x^2 formed after the square keeps fewer digits than the angle needs
+bool InLiteralRegionArcSine(double x) noexcept {
     const double d = 1 - (x < 0 ? -x : x);   // exact for |x| >= 1/2
     return d >= 0x1p-23 || d <= 0x1p-38;
 }
 // The arccosine near +1, a small angle: up to x = 1 - 2^-11.
-bool InLiteralRegionArcCosine(double x) { return x < 0 ? InLiteralRegionArcSine(x) : !(x > 1 - 0x1p-11); }
+// compat ACos.near-one: ACos | x > 1 - 2^-11 | 1 - x^2 formed after the square loses the small angle's digits (4e-11 at 1 - x = 2^-33)
+bool InLiteralRegionArcCosine(double x) noexcept { return x < 0 ? InLiteralRegionArcSine(x) : !(x > 1 - 0x1p-11); }
 
-}  // namespace
+// note: y = x / sqrt(x^2 + 1) rounds to +-1 for large |x| (ACot(1e10) would be 0);
+// sqrt(1 - y^2) / y is 1 / x, so the angle of the point (x, 1) is the same one.
+// compat ACot.large: ACot | x > 32, or x < -4096 | y = x / sqrt(x^2 + 1) rounds towards +-1 and 1 - y^2 cancels (ACot(1e10) is 0)
+bool InLiteralRegionArcCotangent(double x) noexcept { return !(x > kACotDirectPos || x < kACotDirectNeg); }
+
+}  // namespace calvora::elementary
+
+using namespace calvora::elementary;
 
 extern "C" {
 
@@ -71,9 +85,7 @@ double ATan(double x) { return store(env::atan2(x, 1.0L)); }
 
 double ACot(double x) {
     const ext v = x;
-    // note: y = x / sqrt(x^2 + 1) rounds to +-1 for large |x| (ACot(1e10) would be 0);
-    // sqrt(1 - y^2) / y is 1 / x, so the angle of the point (x, 1) is the same one.
-    if (x > kACotDirectPos || x < kACotDirectNeg) return store(env::atan2(1.0L, v));
+    if (!InLiteralRegionArcCotangent(x)) return store(env::atan2(1.0L, v));
     const ext y = v / env::sqrt(v * v + 1);
     return store(env::atan2(env::sqrt(1 - y * y), y));
 }
