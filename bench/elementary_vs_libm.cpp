@@ -4,8 +4,11 @@
 // (fyl2x, stored) for the time the model saves; Exp against exp and the
 // unit's f2xm1 path alone; ATan, ASin and ACos (table model, the unit where it
 // cannot decide) against atan, asin and acos and the unit's fpatan path alone,
-// and behind the entry point's floating-point guard as the library calls them.
+// and behind the entry point's floating-point guard as the library calls them;
+// Sinh, Cosh and Tanh (the exponential's model in their expressions) against sinh,
+// cosh, tanh and their expressions on the unit's two exponentials.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 
 #include <cmath>
 #include <random>
@@ -21,6 +24,7 @@ namespace {
 // Arguments 0: [0.5, 2), 1: 1e-300 .. 1e300 (log-uniform), for the logarithms;
 // 2: [-700, 700] for the exponential; for the arc functions 3: [-4, 4],
 // 4: |x| log-uniform from 1e-6 to 1e6 with either sign, 5: [-1, 1].
+// 6: [-20, 20] for the hyperbolic functions (and 2, 5).
 std::vector<double> Arguments(int kind) {
     std::mt19937_64 rng(1);
     std::uniform_real_distribution<double> u(0, 1);
@@ -32,6 +36,7 @@ std::vector<double> Arguments(int kind) {
             case 2: x = (u(rng) * 2 - 1) * 700; break;
             case 3: x = (u(rng) * 2 - 1) * 4; break;
             case 4: x = (u(rng) < 0.5 ? -1 : 1) * std::exp((u(rng) * 2 - 1) * 13.815510557964274); break;
+            case 6: x = (u(rng) * 2 - 1) * 20; break;
             default: x = u(rng) * 2 - 1; break;
         }
     }
@@ -51,6 +56,20 @@ void Run(benchmark::State &state, F f) {
 double UnitLn(double x) { return calvora::store(calvora::env::ln(x)); }
 double UnitLog10(double x) { return calvora::store(calvora::env::ln(x) / 2.302585092994046); }
 double UnitExp(double x) { return calvora::store(calvora::env::exp(x)); }
+// The hyperbolic exports' expressions on the unit (hyperbolic.cpp; none of
+// the arguments here is small enough for their series).
+double UnitSinh(double x) {
+    const calvora::ext v = x;
+    return calvora::store((calvora::env::exp(v) - calvora::env::exp(-v)) / 2);
+}
+double UnitCosh(double x) {
+    const calvora::ext v = x;
+    return calvora::store((calvora::env::exp(v) + calvora::env::exp(-v)) / 2);
+}
+double UnitTanh(double x) {
+    const calvora::ext v = x, p = calvora::env::exp(v), q = calvora::env::exp(-v);
+    return calvora::store((p - q) / (p + q));
+}
 
 void BM_Ln(benchmark::State &s) { Run(s, Ln); }
 void BM_glibc_log(benchmark::State &s) { Run(s, [](double x) { return std::log(x); }); }
@@ -79,6 +98,21 @@ void BM_unit_acos(benchmark::State &s) { Run(s, UnitACos); }
 void BM_guarded_ATan(benchmark::State &s) { Run(s, GuardedATan); }
 void BM_guarded_ASin(benchmark::State &s) { Run(s, GuardedASin); }
 void BM_guarded_ACos(benchmark::State &s) { Run(s, GuardedACos); }
+// The library's entry point (its floating-point guard included), beside the
+// bodies above, for the guard's share of a call.
+void BM_export(benchmark::State &s, const char *name) {
+    static void *library = dlopen(CALVORA_LIB, RTLD_NOW | RTLD_LOCAL);
+    Run(s, reinterpret_cast<double (*)(double)>(dlsym(library, name)));
+}
+void BM_Sinh(benchmark::State &s) { Run(s, Sinh); }
+void BM_glibc_sinh(benchmark::State &s) { Run(s, [](double x) { return std::sinh(x); }); }
+void BM_unit_sinh(benchmark::State &s) { Run(s, UnitSinh); }
+void BM_Cosh(benchmark::State &s) { Run(s, Cosh); }
+void BM_glibc_cosh(benchmark::State &s) { Run(s, [](double x) { return std::cosh(x); }); }
+void BM_unit_cosh(benchmark::State &s) { Run(s, UnitCosh); }
+void BM_Tanh(benchmark::State &s) { Run(s, Tanh); }
+void BM_glibc_tanh(benchmark::State &s) { Run(s, [](double x) { return std::tanh(x); }); }
+void BM_unit_tanh(benchmark::State &s) { Run(s, UnitTanh); }
 
 }  // namespace
 
@@ -103,4 +137,17 @@ BENCHMARK(BM_ACos)->Arg(5);
 BENCHMARK(BM_glibc_acos)->Arg(5);
 BENCHMARK(BM_unit_acos)->Arg(5);
 BENCHMARK(BM_guarded_ACos)->Arg(5);
+BENCHMARK(BM_Sinh)->Arg(2)->Arg(6)->Arg(5);
+BENCHMARK(BM_glibc_sinh)->Arg(2)->Arg(6)->Arg(5);
+BENCHMARK(BM_unit_sinh)->Arg(2)->Arg(6)->Arg(5);
+BENCHMARK(BM_Cosh)->Arg(2)->Arg(6)->Arg(5);
+BENCHMARK(BM_glibc_cosh)->Arg(2)->Arg(6)->Arg(5);
+BENCHMARK(BM_unit_cosh)->Arg(2)->Arg(6)->Arg(5);
+BENCHMARK(BM_Tanh)->Arg(6)->Arg(5);
+BENCHMARK(BM_glibc_tanh)->Arg(6)->Arg(5);
+BENCHMARK(BM_unit_tanh)->Arg(6)->Arg(5);
+BENCHMARK_CAPTURE(BM_export, Exp, "Exp")->Arg(2);
+BENCHMARK_CAPTURE(BM_export, Sinh, "Sinh")->Arg(2)->Arg(6)->Arg(5);
+BENCHMARK_CAPTURE(BM_export, Cosh, "Cosh")->Arg(2)->Arg(6)->Arg(5);
+BENCHMARK_CAPTURE(BM_export, Tanh, "Tanh")->Arg(6)->Arg(5);
 BENCHMARK_MAIN();

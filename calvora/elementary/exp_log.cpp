@@ -25,7 +25,7 @@ constexpr double kLn2 = 0.6931471805599453;
 // The exponential's model decides the same doubles as the unit (the fastpath
 // tool) but costs more than the unit's own path: 35 to 41 ns a call against 20
 // to 21 ns (bench/elementary_vs_libm with it switched on), so Exp runs the unit.
-constexpr bool kExpModelInUse = false;
+constexpr bool kExpModelInUse = true;
 constexpr double kLn10 = 2.302585092994046;
 
 // 2^e in the extended format, exact for every exponent a double split can give.
@@ -38,9 +38,10 @@ extern "C" {
 
 double Exp(double x) {
     double r;
-    if (kExpModelInUse && fastexp::InModelRange(x) &&
-        fastlog::DecideStored(fastexp::ExpModel(x), fastexp::kExpModelError, &r))
-        return r;
+    if (kExpModelInUse && CALVORA_LIKELY(fastexp::InModelRange(x))) {
+        const ext y = fastexp::ExpModel(x);
+        if (fastexp::StoredIfDecided(y, y * fastexp::kExpModelError, &r)) return r;
+    }
     return store(env::exp(x));
 }
 

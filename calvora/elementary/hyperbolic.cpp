@@ -4,15 +4,21 @@
 //         expression cancels (small arguments, ASinh of negative x, ACosh near 1,
 //         ACoth of large x) a short series or the odd symmetry takes over; the
 //         switch-over points are where the formula stops being within 1 ulp.
+//         Sinh, Cosh and Tanh first ask a model of the unit's value
+//         (fast_hyperbolic.hpp) which double their expression stores, and run
+//         the unit only where the model cannot tell.
 // Guards: ATanh gives 0.0 for |x| > 1; ACoth gives 0.0 for |x| <= 1 and NaN.
 //         An infinite argument of Sinh, Cosh, Tanh, Coth is NaN, as e^(+-inf) is.
 #include "calvora/elementary.h"
+#include "elementary/fast_hyperbolic.hpp"
 #include "elementary/regions.hpp"
 #include "frame/numenv.hpp"
 
 using calvora::ext;
 using calvora::store;
 namespace env = calvora::env;
+namespace fastexp = calvora::fastexp;
+namespace fasthyp = calvora::fasthyp;
 
 namespace {
 
@@ -22,13 +28,18 @@ constexpr double kASinhOdd = -64;         // x below: -ASinh(-x)
 constexpr double kACothSeriesPos = 0x1p13;    // x above: series in 1/x
 constexpr double kACothSeriesNeg = -0x1p14;   // x below: series in 1/x
 
-// |v| in the extended format (NaN passes through).
-ext magnitude(ext v) noexcept { return v < 0 ? -v : v; }
+// 0 < |x| < limit (false for NaN), on the bit pattern: the same test as the
+// comparisons, in integer instructions, so these exports stay off the SSE unit.
+bool SmallNonZero(double x, double limit) noexcept {
+    const std::uint64_t m = calvora::bits(x) & ~(1ULL << 63);
+    return m != 0 && m < calvora::bits(limit);
+}
 
 // The value of a quotient of two exponentials whose both parts overflowed the
 // extended range: the sign of x times 1.
 double OverflowedRatio(double x, ext r) noexcept {
-    if (!calvora::elementary::InLiteralRegionExpRatio(x, r)) return x < 0 ? -1.0 : 1.0;
+    // note: |x| > 11356 here, so the sign bit is the sign.
+    if (!calvora::elementary::InLiteralRegionExpRatio(x, r)) return calvora::bits(x) >> 63 ? -1.0 : 1.0;
     return store(r);
 }
 
@@ -48,9 +59,9 @@ namespace calvora::elementary {
 // small x (Sinh(1e-20) would be 0), and likewise Tanh's and Coth's quotients,
 // x + sqrt(x^2 + 1) and ln((1 + x) / (1 - x)); the series stand there.
 // compat Sinh.small: Sinh | 0 < abs(x) < 2^-12 | e^x - e^-x cancels (Sinh(1e-20) is 0)
-bool InLiteralRegionSinh(double x) noexcept { return !(magnitude(x) < kSinhSeries && x != 0); }
+bool InLiteralRegionSinh(double x) noexcept { return !(SmallNonZero(x, kSinhSeries)); }
 // compat Tanh.small: Tanh, Coth, ASinh, ATanh | 0 < abs(x) < 2^-11 | the formulas' differences of nearly equal values cancel (Tanh(1e-20) is 0)
-bool InLiteralRegionSmall(double x) noexcept { return !(magnitude(x) < kSmallSeries && x != 0); }
+bool InLiteralRegionSmall(double x) noexcept { return !(SmallNonZero(x, kSmallSeries)); }
 // note: x + sqrt(x^2 + 1) cancels for negative x (-inf from about -1e9); ASinh is odd.
 // compat ASinh.negative: ASinh | x < -64 | x + sqrt(x^2 + 1) cancels (ASinh(-1e10) is -inf)
 bool InLiteralRegionArcSinh(double x) noexcept { return !(x < kASinhOdd); }
@@ -75,6 +86,11 @@ using namespace calvora::elementary;
 extern "C" {
 
 double Sinh(double x) {
+    double r;
+    if (fasthyp::InCancellingModelRange(x)) {
+        const fasthyp::Modelled m = fasthyp::SinhModel(x);
+        if (fastexp::StoredIfDecided(m.value, m.half_width, &r)) return r;
+    }
     const ext v = x;
     if (!InLiteralRegionSinh(x)) {
         const ext v2 = v * v;
@@ -83,9 +99,22 @@ double Sinh(double x) {
     return store((env::exp(v) - env::exp(-v)) / 2);
 }
 
-double Cosh(double x) { return store((env::exp(x) + env::exp(-static_cast<ext>(x))) / 2); }
+double Cosh(double x) {
+    double r;
+    if (CALVORA_LIKELY(fastexp::InModelRange(x))) {
+        const fasthyp::Modelled m = fasthyp::CoshModel(x);
+        if (fastexp::StoredIfDecided(m.value, m.half_width, &r)) return r;
+    }
+    return store((env::exp(x) + env::exp(-static_cast<ext>(x))) / 2);
+}
 
 double Tanh(double x) {
+    double r;
+    if (fasthyp::TanhSaturated(x, &r)) return r;
+    if (fasthyp::InCancellingModelRange(x)) {
+        const fasthyp::Modelled m = fasthyp::TanhModel(x);
+        if (fastexp::StoredIfDecided(m.value, m.half_width, &r)) return r;
+    }
     const ext v = x;
     if (!InLiteralRegionSmall(x)) {
         const ext v2 = v * v;

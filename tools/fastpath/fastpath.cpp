@@ -29,6 +29,8 @@
 #include "elementary/fast_log.hpp"
 #include "frame/numenv.hpp"
 
+int RunHyperbolic(std::uint64_t n, unsigned threads, std::uint64_t seed);   // hyperbolic.cpp
+
 namespace {
 
 using calvora::ext;
@@ -224,5 +226,5 @@ int main(int argc, char **argv) {
         for (double x : total.first) std::printf("  differs at %a\n", x);
         if (total.differences || total.model_differences) status = 1;
     }
-    return status | RunArcExports(n, threads, seed, only);
+    return status | RunArcExports(n, threads, seed, only) | RunHyperbolic(n, threads, seed);
 }

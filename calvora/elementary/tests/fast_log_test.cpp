@@ -79,8 +79,8 @@ TEST(FastExp, SameBitsAsTheUnitOnAMillionArguments) {
         ++in_model;
         const ext y = fe::ExpModel(x);
         double r;
-        // Exp does not take the model (it is slower than the unit there); its
-        // decisions must still be the unit's doubles.
+        // The relative rounding test's decisions must be the unit's doubles too
+        // (Exp itself asks the bit test of fast_exp.hpp).
         if (fl::DecideStored(y, fe::kExpModelError, &r)) {
             ++decided;
             if (std::memcmp(&r, &want, sizeof r) != 0 && ++differences <= 5)
