@@ -8,10 +8,11 @@
 //     the eight classes of multipliers per loop step; the larger ones sweep the whole segment,
 //     which sits in the L2 cache, listed by their class modulo 30 so that each list runs one
 //     specialised loop, and step through the multipliers prime to 210 only (the multiples of 7
-//     are presieved: one store in seven fewer).  A segment spans 15.7 million numbers: up to n = 6.8e12 every sieving
-//     prime (below 2.6 million, a sixth of the span) has multiples in every segment, so none
+//     are presieved: one store in seven fewer).  A segment spans 11.8 million numbers: up to
+//     n = 1.39e12 every sieving prime (below 1.18 million, a tenth of the span, 10 being the
+//     largest gap between multipliers prime to 210) has multiples in every segment, so none
 //     could skip segments, and buckets for the primes that would (the larger ones) are not
-//     needed (up to 1e11, the largest sieving prime hits every segment 13 times or more);
+//     needed (up to 1e11, the largest sieving prime hits every segment 7 times or more);
 //   - the primes are read out of the segment 64 bits at a time, the lowest set bit first, four
 //     at a time into a buffer in L1, and go to the sink in runs.
 //
@@ -40,7 +41,9 @@ using u64 = std::uint64_t;
 using u128 = unsigned __int128;
 
 inline constexpr std::uint8_t kR[9] = {1, 7, 11, 13, 17, 19, 23, 29, 31};
-inline constexpr u64 kBytes = 524288;            // segment: 512 KiB, a core's L2 cache (the sweep chose it over 256 KiB)
+inline constexpr u64 kBytes = 393216;            // segment: 384 KiB, three quarters of a core's L2 cache, the rest
+                                                 // left to the sieving lists and the presieve patterns (512 and 256 KiB
+                                                 // measured 1-3 % slower from 3e9 on, 128 KiB 10 %)
 inline constexpr u64 kChunk = 32768;             // piece for the small sieving primes: the L1 data cache
 inline constexpr u64 kFallbackBytes = 512;       // on the stack if the heap has none
 inline constexpr u64 kPresieved[35] = {7,  11, 13, 17, 19,  23,  29,  31,  37,  41,  43,  47,  53,  59, 61, 67, 71, 73,

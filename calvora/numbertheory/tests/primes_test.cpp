@@ -55,7 +55,7 @@ TEST(Primes, SameListAsLiteralSieves) {
     // table and sieve changes; the ends of the pieces of 30 * 32768 numbers that the small
     // sieving primes work through; the smallest bound that needs a whole segment (whose heap
     // block is no longer cut to the bound); the ends of the first and second segments of
-    // 30 * 524288 numbers; squares of primes and next to them; the first bound whose list streams
+    // 30 * kBytes numbers; squares of primes and next to them; the first bound whose list streams
     for (uint64_t n : {99999ull, 100000ull, 100001ull, 100003ull, 983039ull, 983040ull, 983041ull, 983047ull,
                        1966079ull, 1966080ull, 1966081ull, 361ull * 361, 1009ull * 1009 - 1, 1009ull * 1009,
                        1009ull * 1009 + 1, 2003ull * 2003, 3999999ull, 4000000ull, 10000000ull})
