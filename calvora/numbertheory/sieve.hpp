@@ -86,7 +86,8 @@ inline constexpr Tables kTables = make_tables();
 void presieve(std::uint8_t *seg, u64 base, u64 bytes) noexcept;
 
 // A sieving prime p = 30 q + R[a] and its next multiple p * m: its byte relative to the
-// segment and the class i of m.
+// segment and the class i of m (of the 8 modulo 30, or for the larger primes of the 48 modulo
+// 210).
 struct Sieving {   // 12 bytes
     std::uint32_t q;
     std::uint32_t byte;
@@ -283,10 +284,6 @@ struct KeptList {
         }
         v[n++] = s;
         return true;
-    }
-    template <unsigned A>
-    void cross_off_all(std::uint8_t *seg, u64 end) noexcept {
-        for (u64 k = 0; k < n; ++k) cross_off_class<A>(seg, end, v[k]);
     }
     template <unsigned A>
     void cross_off_all_210(std::uint8_t *seg, u64 end) noexcept {
