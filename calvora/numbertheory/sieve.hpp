@@ -6,9 +6,10 @@
 //   - the sieving primes below a fifth of kChunk, which make five or more full turns in every
 //     L1-sized piece (kChunk bytes), cross off their multiples piece by piece, a full turn of
 //     the eight classes of multipliers per loop step; the larger ones sweep the whole segment,
-//     which sits in the L2 cache, listed by their class modulo 30 so that each list runs one
-//     specialised loop, and step through the multipliers prime to 210 only (the multiples of 7
-//     are presieved: one store in seven fewer).  A segment spans 11.8 million numbers: up to
+//     which sits in the L2 cache.  Both are listed by their class modulo 30, so that each list
+//     runs one specialised loop with no jump on the class of each prime; the larger ones step
+//     through the multipliers prime to 210 only (the multiples of 7 are presieved: one store
+//     in seven fewer).  A segment spans 11.8 million numbers: up to
 //     n = 1.39e12 every sieving prime (below 1.18 million, a tenth of the span, 10 being the
 //     largest gap between multipliers prime to 210) has multiples in every segment, so none
 //     could skip segments, and buckets for the primes that would (the larger ones) are not
@@ -286,6 +287,10 @@ struct KeptList {
         return true;
     }
     template <unsigned A>
+    void cross_off_all(std::uint8_t *seg, u64 end) noexcept {
+        for (u64 k = 0; k < n; ++k) cross_off_class<A>(seg, end, v[k]);
+    }
+    template <unsigned A>
     void cross_off_all_210(std::uint8_t *seg, u64 end) noexcept {
         for (u64 k = 0; k < n; ++k) cross_off_class_210<A>(seg, end, v[k]);
     }
@@ -346,7 +351,7 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
         sink.put_run(first, 3);
     }
     const u64 last = n / 30;   // byte of the largest candidate <= n
-    KeptList small, medium[8];  // below kSmallPrime; the others by the class of p
+    KeptList small[8], medium[8];  // below kSmallPrime and the others, each by the class of p
     u64 n_kept = 0;
     u64 used_end = kFirstSieving;
     bool keeping = true;
@@ -367,7 +372,8 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
                 ++used_end;
                 if (keeping && n_kept < max_kept) {
                     if (q < kSmallPrime) {
-                        keeping = small.push(first_multiple(q, base));
+                        const Sieving s = first_multiple(q, base);
+                        keeping = small[s.a].push(s);
                     } else {
                         const Sieving s = first_multiple_210(q, base);
                         keeping = medium[s.a].push(s);
@@ -379,7 +385,14 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
             }
             for (u64 at = 0; at < len; at += kPiece) {
                 const u64 end = len - at < kPiece ? len : at + kPiece;
-                for (u64 k = 0; k < small.n; ++k) cross_off(seg, end, small.v[k]);
+                small[0].cross_off_all<0>(seg, end);
+                small[1].cross_off_all<1>(seg, end);
+                small[2].cross_off_all<2>(seg, end);
+                small[3].cross_off_all<3>(seg, end);
+                small[4].cross_off_all<4>(seg, end);
+                small[5].cross_off_all<5>(seg, end);
+                small[6].cross_off_all<6>(seg, end);
+                small[7].cross_off_all<7>(seg, end);
             }
             medium[0].cross_off_all_210<0>(seg, len);
             medium[1].cross_off_all_210<1>(seg, len);
@@ -389,7 +402,7 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
             medium[5].cross_off_all_210<5>(seg, len);
             medium[6].cross_off_all_210<6>(seg, len);
             medium[7].cross_off_all_210<7>(seg, len);
-            small.rebase(len);
+            for (auto &l : small) l.rebase(len);
             for (auto &l : medium) l.rebase(len);
             for (u64 s = kFirstSieving + n_kept; s < used_end; ++s) {
                 const u64 p = sink.prime(s);
