@@ -1,6 +1,6 @@
 // calvora/numbertheory/primes.cpp: Primes and IsPrime
 // Method: Primes copies its built-in table up to 352 and sieves above that (sieve.hpp): the
-//         numbers prime to 30, one bit each, in segments of 512 KiB presieved by the primes to
+//         numbers prime to 30, one bit each, in segments of 384 KiB presieved by the primes to
 //         163, the small sieving primes working through L1-sized pieces; the primes go to the
 //         caller's array as they are read out of each segment, with stores that bypass the
 //         caches when the list is too long to stay in them.  IsPrime is trial division by the
@@ -283,7 +283,7 @@ int64_t Primes(uint64_t n, int64_t *out) {
         }
         return i;
     }
-    // by design: the sieve keeps one bit per number prime to 30 in 512 KiB segments and works for every
+    // by design: the sieve keeps one bit per number prime to 30 in 384 KiB segments and works for every
     // 64-bit bound; the listed primes are those of the table, odd-number and 6k +- 1 sieves.
 #if defined(__SSE2__) && defined(__x86_64__)
     if (n >= calvora::kStreamFrom && reinterpret_cast<std::uintptr_t>(out) % 8 == 0) {

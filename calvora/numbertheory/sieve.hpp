@@ -6,11 +6,14 @@
 //   - the sieving primes below a fifth of kChunk, which make five or more full turns in every
 //     L1-sized piece (kChunk bytes), cross off their multiples piece by piece, a full turn of
 //     the eight classes of multipliers per loop step; the larger ones sweep the whole segment,
-//     which sits in the L2 cache, listed by their class modulo 30 so that each list runs one
-//     specialised loop.  A segment spans 15.7 million numbers: up to n = 6.8e12 every sieving
-//     prime (below 2.6 million, a sixth of the span) has multiples in every segment, so none
+//     which sits in the L2 cache.  Both are listed by their class modulo 30, so that each list
+//     runs one specialised loop with no jump on the class of each prime; the larger ones step
+//     through the multipliers prime to 210 only (the multiples of 7 are presieved: one store
+//     in seven fewer).  A segment spans 11.8 million numbers: up to
+//     n = 1.39e12 every sieving prime (below 1.18 million, a tenth of the span, 10 being the
+//     largest gap between multipliers prime to 210) has multiples in every segment, so none
 //     could skip segments, and buckets for the primes that would (the larger ones) are not
-//     needed (up to 1e11, the largest sieving prime hits every segment 13 times or more);
+//     needed (up to 1e11, the largest sieving prime hits every segment 7 times or more);
 //   - the primes are read out of the segment 64 bits at a time, the lowest set bit first, four
 //     at a time into a buffer in L1, and go to the sink in runs.
 //
@@ -39,7 +42,9 @@ using u64 = std::uint64_t;
 using u128 = unsigned __int128;
 
 inline constexpr std::uint8_t kR[9] = {1, 7, 11, 13, 17, 19, 23, 29, 31};
-inline constexpr u64 kBytes = 524288;            // segment: 512 KiB, a core's L2 cache (the sweep chose it over 256 KiB)
+inline constexpr u64 kBytes = 393216;            // segment: 384 KiB, three quarters of a core's L2 cache, the rest
+                                                 // left to the sieving lists and the presieve patterns (512 and 256 KiB
+                                                 // measured 1-3 % slower from 3e9 on, 128 KiB 10 %)
 inline constexpr u64 kChunk = 32768;             // piece for the small sieving primes: the L1 data cache
 inline constexpr u64 kFallbackBytes = 512;       // on the stack if the heap has none
 inline constexpr u64 kPresieved[35] = {7,  11, 13, 17, 19,  23,  29,  31,  37,  41,  43,  47,  53,  59, 61, 67, 71, 73,
@@ -82,7 +87,8 @@ inline constexpr Tables kTables = make_tables();
 void presieve(std::uint8_t *seg, u64 base, u64 bytes) noexcept;
 
 // A sieving prime p = 30 q + R[a] and its next multiple p * m: its byte relative to the
-// segment and the class i of m.
+// segment and the class i of m (of the 8 modulo 30, or for the larger primes of the 48 modulo
+// 210).
 struct Sieving {   // 12 bytes
     std::uint32_t q;
     std::uint32_t byte;
@@ -160,6 +166,97 @@ inline void cross_off_class(std::uint8_t *seg, u64 end, Sieving &s) noexcept {
     s.byte = static_cast<std::uint32_t>(b);
     s.i = static_cast<std::uint8_t>(i);
 }
+// The larger sieving primes step through the multipliers prime to 210: the multiples of 7
+// among those prime to 30 (one in seven) are cleared by the presieve already.  A prime with
+// cursor class i (0 ... 47) has multiplier 210 t + R210[i]; from p * m to p * m' (m' the next
+// multiplier, gap g = m' - m) the byte moves on by g q + ((r m) mod 30 + r g) / 30, r = p mod 30.
+struct Tables210 {
+    std::uint8_t residue[49];    // the numbers prime to 210 from 1 to 211
+    std::uint8_t gap[48];        // residue[i + 1] - residue[i]
+    std::uint8_t mask[8][48];    // [p mod 30 class][multiplier class]: ~bit of p * m
+    std::uint8_t carry[8][48];   // whole bytes beyond g q when m moves to the next class
+    std::uint8_t next[210];      // distance from a residue to the next one prime to 210
+    std::uint8_t index[210];     // class of a residue prime to 210
+};
+constexpr Tables210 make_tables_210() {
+    Tables210 t{};
+    int k = 0;
+    for (int r = 1; r <= 211; ++r)
+        if (r % 2 && r % 3 && r % 5 && r % 7) t.residue[k++] = static_cast<std::uint8_t>(r);
+    for (int i = 0; i < 48; ++i) {
+        t.gap[i] = static_cast<std::uint8_t>(t.residue[i + 1] - t.residue[i]);
+        t.index[t.residue[i]] = static_cast<std::uint8_t>(i);
+    }
+    for (int a = 0; a < 8; ++a)
+        for (int i = 0; i < 48; ++i) {
+            const u64 c = (u64{kR[a]} * t.residue[i]) % 30;
+            t.mask[a][i] = static_cast<std::uint8_t>(~(1u << bit_of(c)));
+            t.carry[a][i] = static_cast<std::uint8_t>((c + u64{kR[a]} * t.gap[i]) / 30);
+        }
+    for (int r = 0; r < 210; ++r) {
+        int d = 0;
+        while ((r + d) % 2 == 0 || (r + d) % 3 == 0 || (r + d) % 5 == 0 || (r + d) % 7 == 0) ++d;
+        t.next[r] = static_cast<std::uint8_t>(d);
+    }
+    return t;
+}
+inline constexpr Tables210 kTables210 = make_tables_210();
+
+// As first_multiple, with m prime to 210 and its class among those 48.
+inline Sieving first_multiple_210(u64 p, u64 base) noexcept {
+    const u128 low = u128{base} * 30;
+    u128 m = (low + p - 1) / p;
+    if (m < p) m = p;
+    m += kTables210.next[static_cast<unsigned>(m % 210)];
+    return {static_cast<std::uint32_t>(p / 30), static_cast<std::uint32_t>((p * m) / 30 - base),
+            static_cast<std::uint8_t>(bit_of(p % 30)), kTables210.index[static_cast<unsigned>(m % 210)]};
+}
+// Clears the multiples of s (p mod 30 of class A, cursor class mod 210) up to byte `end`; leaves
+// the cursor at the first multiple at or past end.  One step per multiple, the mask and the
+// step of each of the 48 classes constants for the class of p.
+template <unsigned A>
+inline void cross_off_class_210(std::uint8_t *seg, u64 end, Sieving &s) noexcept {
+    constexpr const std::uint8_t *m = kTables210.mask[A], *c = kTables210.carry[A], *g = kTables210.gap;
+    const u64 q = s.q;
+    u64 b = s.byte;
+    unsigned i = s.i;
+#define CALVORA_SIEVE_STEP(k)        \
+    case k:                          \
+        if (b >= end) {              \
+            i = k;                   \
+            goto done;               \
+        }                            \
+        seg[b] &= m[k];              \
+        b += g[k] * q + c[k];        \
+        [[fallthrough]];
+#define CALVORA_SIEVE_SEVEN(k)                                                                   \
+    CALVORA_SIEVE_STEP(k) CALVORA_SIEVE_STEP(k + 1) CALVORA_SIEVE_STEP(k + 2) CALVORA_SIEVE_STEP(k + 3) \
+    CALVORA_SIEVE_STEP(k + 4) CALVORA_SIEVE_STEP(k + 5) CALVORA_SIEVE_STEP(k + 6)
+#define CALVORA_SIEVE_EIGHT(k) CALVORA_SIEVE_SEVEN(k) CALVORA_SIEVE_STEP(k + 7)
+    switch (i) {
+        for (;;) {
+            CALVORA_SIEVE_EIGHT(0)
+            CALVORA_SIEVE_EIGHT(8)
+            CALVORA_SIEVE_EIGHT(16)
+            CALVORA_SIEVE_EIGHT(24)
+            CALVORA_SIEVE_EIGHT(32)
+            CALVORA_SIEVE_SEVEN(40)
+        case 47:   // the turn ends: on to class 0 of the next one
+            if (b >= end) {
+                i = 47;
+                goto done;
+            }
+            seg[b] &= m[47];
+            b += g[47] * q + c[47];
+        }
+    }
+#undef CALVORA_SIEVE_EIGHT
+#undef CALVORA_SIEVE_SEVEN
+#undef CALVORA_SIEVE_STEP
+done:
+    s.byte = static_cast<std::uint32_t>(b);
+    s.i = static_cast<std::uint8_t>(i);
+}
 inline void cross_off(std::uint8_t *seg, u64 end, Sieving &s) noexcept {
     switch (s.a) {
         case 0: return cross_off_class<0>(seg, end, s);
@@ -192,6 +289,10 @@ struct KeptList {
     template <unsigned A>
     void cross_off_all(std::uint8_t *seg, u64 end) noexcept {
         for (u64 k = 0; k < n; ++k) cross_off_class<A>(seg, end, v[k]);
+    }
+    template <unsigned A>
+    void cross_off_all_210(std::uint8_t *seg, u64 end) noexcept {
+        for (u64 k = 0; k < n; ++k) cross_off_class_210<A>(seg, end, v[k]);
     }
     void rebase(u64 by) noexcept {
         for (u64 k = 0; k < n; ++k) v[k].byte -= static_cast<std::uint32_t>(by);
@@ -250,7 +351,7 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
         sink.put_run(first, 3);
     }
     const u64 last = n / 30;   // byte of the largest candidate <= n
-    KeptList small, medium[8];  // below kSmallPrime; the others by the class of p
+    KeptList small[8], medium[8];  // below kSmallPrime and the others, each by the class of p
     u64 n_kept = 0;
     u64 used_end = kFirstSieving;
     bool keeping = true;
@@ -270,8 +371,13 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
                 if (q > 0xffffffffu || q * q > top_value) break;
                 ++used_end;
                 if (keeping && n_kept < max_kept) {
-                    const Sieving s = first_multiple(q, base);
-                    keeping = q < kSmallPrime ? small.push(s) : medium[s.a].push(s);
+                    if (q < kSmallPrime) {
+                        const Sieving s = first_multiple(q, base);
+                        keeping = small[s.a].push(s);
+                    } else {
+                        const Sieving s = first_multiple_210(q, base);
+                        keeping = medium[s.a].push(s);
+                    }
                     n_kept += keeping;
                 } else {
                     keeping = false;
@@ -279,17 +385,24 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
             }
             for (u64 at = 0; at < len; at += kPiece) {
                 const u64 end = len - at < kPiece ? len : at + kPiece;
-                for (u64 k = 0; k < small.n; ++k) cross_off(seg, end, small.v[k]);
+                small[0].cross_off_all<0>(seg, end);
+                small[1].cross_off_all<1>(seg, end);
+                small[2].cross_off_all<2>(seg, end);
+                small[3].cross_off_all<3>(seg, end);
+                small[4].cross_off_all<4>(seg, end);
+                small[5].cross_off_all<5>(seg, end);
+                small[6].cross_off_all<6>(seg, end);
+                small[7].cross_off_all<7>(seg, end);
             }
-            medium[0].cross_off_all<0>(seg, len);
-            medium[1].cross_off_all<1>(seg, len);
-            medium[2].cross_off_all<2>(seg, len);
-            medium[3].cross_off_all<3>(seg, len);
-            medium[4].cross_off_all<4>(seg, len);
-            medium[5].cross_off_all<5>(seg, len);
-            medium[6].cross_off_all<6>(seg, len);
-            medium[7].cross_off_all<7>(seg, len);
-            small.rebase(len);
+            medium[0].cross_off_all_210<0>(seg, len);
+            medium[1].cross_off_all_210<1>(seg, len);
+            medium[2].cross_off_all_210<2>(seg, len);
+            medium[3].cross_off_all_210<3>(seg, len);
+            medium[4].cross_off_all_210<4>(seg, len);
+            medium[5].cross_off_all_210<5>(seg, len);
+            medium[6].cross_off_all_210<6>(seg, len);
+            medium[7].cross_off_all_210<7>(seg, len);
+            for (auto &l : small) l.rebase(len);
             for (auto &l : medium) l.rebase(len);
             for (u64 s = kFirstSieving + n_kept; s < used_end; ++s) {
                 const u64 p = sink.prime(s);

@@ -55,7 +55,7 @@ TEST(Primes, SameListAsLiteralSieves) {
     // table and sieve changes; the ends of the pieces of 30 * 32768 numbers that the small
     // sieving primes work through; the smallest bound that needs a whole segment (whose heap
     // block is no longer cut to the bound); the ends of the first and second segments of
-    // 30 * 524288 numbers; squares of primes and next to them; the first bound whose list streams
+    // 30 * kBytes numbers; squares of primes and next to them; the first bound whose list streams
     for (uint64_t n : {99999ull, 100000ull, 100001ull, 100003ull, 983039ull, 983040ull, 983041ull, 983047ull,
                        1966079ull, 1966080ull, 1966081ull, 361ull * 361, 1009ull * 1009 - 1, 1009ull * 1009,
                        1009ull * 1009 + 1, 2003ull * 2003, 3999999ull, 4000000ull, 10000000ull})
@@ -198,6 +198,48 @@ TEST(Primes, WithoutKeptMultiples) {
         calvora::SievePrimes(n, part, keep);
         EXPECT_EQ(part.n, all.n) << "keep=" << keep;
         EXPECT_EQ(part.hash, all.hash) << "keep=" << keep;
+    }
+}
+
+// The larger sieving primes step through the multipliers prime to 210, segment after segment:
+// over a run of segments, each clears exactly the multiples p m (m >= p, m prime to 210) in it,
+// and leaves the cursor where a fresh start at the next segment would put it.  Primes of every
+// class modulo 30, small and large against the segment, and just below 2^32; a segment of
+// 4096 bytes whose start is not a multiple of the step, so that the cursor enters in every
+// class of the turn of 48.
+TEST(Primes, StepsThroughMultipliersPrimeTo210) {
+    using namespace calvora::wheel;
+    constexpr u64 kLen = 4096;
+    const u64 primes[] = {6553, 6563, 6569, 6571, 6577, 6581, 6599, 6607, 7919, 104729, 999983,
+                          4294967291ull, 4294967279ull, 4294967231ull, 4294967197ull, 4294967189ull};
+    for (u64 p : primes) {
+        ASSERT_TRUE(calvora::IsPrime64(p));
+        const u64 start = p * p / 30 - 777;   // a few segments before p^2
+        Sieving s = first_multiple_210(p, start);
+        for (int segment = 0; segment < 40; ++segment) {
+            const u64 base = start + segment * kLen;
+            std::vector<uint8_t> seg(kLen, 0xff);
+            switch (s.a) {
+                case 0: cross_off_class_210<0>(seg.data(), kLen, s); break;
+                case 1: cross_off_class_210<1>(seg.data(), kLen, s); break;
+                case 2: cross_off_class_210<2>(seg.data(), kLen, s); break;
+                case 3: cross_off_class_210<3>(seg.data(), kLen, s); break;
+                case 4: cross_off_class_210<4>(seg.data(), kLen, s); break;
+                case 5: cross_off_class_210<5>(seg.data(), kLen, s); break;
+                case 6: cross_off_class_210<6>(seg.data(), kLen, s); break;
+                default: cross_off_class_210<7>(seg.data(), kLen, s); break;
+            }
+            for (u64 b = 0; b < kLen; ++b)
+                for (int k = 0; k < 8; ++k) {
+                    const u64 v = 30 * (base + b) + kR[k], m = v / p;
+                    const bool hit = v % p == 0 && m >= p && m % 7 != 0;   // m % 2, 3, 5: v is prime to 30
+                    ASSERT_EQ((seg[b] >> k & 1) == 0, hit) << "p=" << p << " v=" << v;
+                }
+            s.byte -= static_cast<uint32_t>(kLen);
+            const Sieving fresh = first_multiple_210(p, base + kLen);
+            ASSERT_EQ(s.byte, fresh.byte) << "p=" << p << " segment " << segment;
+            ASSERT_EQ(s.i, fresh.i) << "p=" << p << " segment " << segment;
+        }
     }
 }
 
