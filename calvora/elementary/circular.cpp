@@ -4,14 +4,20 @@
 //         Sine, cosine and tangent reduce exactly where the unit's own reduction
 //         no longer holds (frame/x87/primitives.cpp); ASin and ACos take
 //         1 - x^2 as (1 - x)(1 + x) near |x| = 1, where the square's rounding
-//         cost digits.
+//         cost digits.  Sin, Cos, Tan and Cot ask a model of the unit's value
+//         first (fast_trig.hpp) which double it rounds to, and run the unit
+//         where the model cannot tell.
 // Guards: none; domain errors give the IEEE value of the formula (ASin(2) is NaN).
 //         ACot of large |x| is the angle of (x, 1) itself (0 and pi at +-inf).
 #include "calvora/elementary.h"
+#include "elementary/fast_log.hpp"
+#include "elementary/fast_trig.hpp"
 #include "frame/numenv.hpp"
 
 using calvora::ext;
 using calvora::store;
+namespace fastlog = calvora::fastlog;
+namespace fasttrig = calvora::fasttrig;
 namespace env = calvora::env;
 
 namespace {
@@ -47,13 +53,33 @@ double Rad(double x) { return store(static_cast<ext>(x) * kDegToRad); }
 
 double Deg(double x) { return store(static_cast<ext>(x) * kRadToDeg); }
 
-double Sin(double x) { return store(env::sin(x)); }
+double Sin(double x) {
+    ext y;
+    double r;
+    if (fasttrig::SinModel(x, &y) && fastlog::DecideStored(y, fasttrig::kSinCosModelError, &r)) return r;
+    return store(env::sin(x));
+}
 
-double Cos(double x) { return store(env::cos(x)); }
+double Cos(double x) {
+    ext y;
+    double r;
+    if (fasttrig::CosModel(x, &y) && fastlog::DecideStored(y, fasttrig::kSinCosModelError, &r)) return r;
+    return store(env::cos(x));
+}
 
-double Tan(double x) { return store(env::tan(x)); }
+double Tan(double x) {
+    ext y;
+    double r;
+    if (fasttrig::TanModel(x, &y) && fastlog::DecideStored(y, fasttrig::kTanModelError, &r)) return r;
+    return store(env::tan(x));
+}
 
-double Cot(double x) { return store(1 / env::tan(x)); }
+double Cot(double x) {
+    ext y;
+    double r;
+    if (fasttrig::CotModel(x, &y) && fastlog::DecideStored(y, fasttrig::kCotModelError, &r)) return r;
+    return store(1 / env::tan(x));
+}
 
 double ASin(double x) {
     const ext v = x;

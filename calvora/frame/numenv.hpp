@@ -99,6 +99,12 @@ ext sqrt(ext x) noexcept;
 // relative, for every finite double; returns q in 0..3.  Below pi/4,
 // hi = x, lo = 0 and q = 0.
 int reduce_half_pi(ext x, ext *hi, ext *lo) noexcept;
+// The unit's sine, cosine and tangent are kept where its 66-bit pi, which
+// shifts the argument by up to kUnitPiError |x|, moves the value by at most
+// kLiteralTolerance of itself (x87/primitives.cpp, InLiteralRegionCircular);
+// the fast models of elementary/ decide the same test.
+inline constexpr ext kUnitPiError = 1.30e-21L;
+inline constexpr ext kLiteralTolerance = 0x1p-55L;
 
 // e^t with its limits: 0 at t = -inf, +inf at t = +inf (exp is NaN there, its split
 // into whole part and fraction meeting inf - inf).

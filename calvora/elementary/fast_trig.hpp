@@ -1,0 +1,47 @@
+// calvora/elementary/fast_trig.hpp: sine, cosine and tangent without the unit's fsin
+//
+// Sin, Cos, Tan and Cot store the unit's extended value: fsin, fcos or fptan
+// of x where the unit's 66-bit pi keeps the value within 2^-55 of itself
+// (frame/x87/primitives.cpp, InLiteralRegionCircular), else the unit on the
+// exactly reduced argument.  The models give that extended value by a
+// reduction with the same 66-bit pi, exact in two extended values, and Taylor
+// polynomials in the extended format's plain arithmetic; they decide which of
+// the two the export takes with the unit's own test, on the modelled value.
+// DecideStored (fast_log.hpp) then says which double the unit's value rounds
+// to, wherever every value within the model's bound rounds to the same one.
+#ifndef CALVORA_ELEMENTARY_FAST_TRIG_HPP
+#define CALVORA_ELEMENTARY_FAST_TRIG_HPP
+
+#include "elementary/fast_log.hpp"
+#include "frame/numenv.hpp"
+
+namespace calvora::fasttrig {
+
+// Relative distance the sine and cosine models may lie from the unit's
+// extended value.  The unit lies within 1.04 2^-64 of the exact sine or cosine
+// of its reduced argument (measured against MPFR); the model adds its own
+// roundings.  The fastpath tool measured at most kMeasured... (see
+// fast_trig.cpp); 2^-60 leaves a factor of more than 4 above it.
+inline constexpr ext kSinCosModelError = 0x1p-60L;
+// The tangent is a quotient of the two models, and the unit's fptan lies
+// within 1.12 2^-64 of the exact tangent; Cot adds the division 1 / t.
+inline constexpr ext kTanModelError = 0x1p-59L;
+inline constexpr ext kCotModelError = kTanModelError + 0x1p-63L;
+
+// The largest |x| the models take: beyond 2^-55 / kUnitPiError (21350.4) the
+// unit's value is never kept, and the exports reduce exactly as before.
+inline constexpr double kModelLimit = 21350;
+
+// The unit's extended sin x, cos x, tan x and 1 / tan x, within the bounds
+// above; false where the model cannot tell which of the export's two paths
+// runs (its value within 2^-40 of the region test's threshold, or an exactly
+// reduced argument below 2^-24), for |x| > kModelLimit, and for NaN and
+// infinities.
+bool SinModel(double x, ext *y) noexcept;
+bool CosModel(double x, ext *y) noexcept;
+bool TanModel(double x, ext *y) noexcept;
+bool CotModel(double x, ext *y) noexcept;
+
+}  // namespace calvora::fasttrig
+
+#endif
