@@ -2,10 +2,17 @@
 // run, on the same 65536 arguments: Ln and Log10 (table model, the unit where
 // it cannot decide) against log and log10, with the unit's expression alone
 // (fyl2x, stored) for the time the model saves; Exp against exp and the
-// unit's f2xm1 path alone.
+// unit's f2xm1 path alone.  Sin, Cos, Tan and Cot (model first) against sin,
+// cos, tan and 1 / tan, the unit's fsin, fcos, fptan path alone, and the
+// library's own export through dlopen (the entry-point guard included; the
+// others call the body directly).
 #include <benchmark/benchmark.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -15,7 +22,8 @@
 namespace {
 
 // Arguments 0: [0.5, 2), 1: 1e-300 .. 1e300 (log-uniform), for the logarithms;
-// 2: [-700, 700] for the exponential.
+// 2: [-700, 700] for the exponential; 3: [-pi/4, pi/4], 4: [-2 pi, 2 pi],
+// 5: [-1000, 1000] for the circular functions.
 std::vector<double> Arguments(int kind) {
     std::mt19937_64 rng(1);
     std::uniform_real_distribution<double> u(0, 1);
@@ -24,7 +32,10 @@ std::vector<double> Arguments(int kind) {
         switch (kind) {
             case 0: x = 0.5 + 1.5 * u(rng); break;
             case 1: x = std::exp((u(rng) * 2 - 1) * 690); break;
-            default: x = (u(rng) * 2 - 1) * 700; break;
+            case 2: x = (u(rng) * 2 - 1) * 700; break;
+            case 3: x = (u(rng) * 2 - 1) * 0.7853981633974483; break;
+            case 4: x = (u(rng) * 2 - 1) * 6.283185307179586; break;
+            default: x = (u(rng) * 2 - 1) * 1000; break;
         }
     }
     return xs;
@@ -44,6 +55,22 @@ double UnitLn(double x) { return calvora::store(calvora::env::ln(x)); }
 double UnitLog10(double x) { return calvora::store(calvora::env::ln(x) / 2.302585092994046); }
 double UnitExp(double x) { return calvora::store(calvora::env::exp(x)); }
 
+double UnitSin(double x) { return calvora::store(calvora::env::sin(x)); }
+double UnitCos(double x) { return calvora::store(calvora::env::cos(x)); }
+double UnitTan(double x) { return calvora::store(calvora::env::tan(x)); }
+double UnitCot(double x) { return calvora::store(1 / calvora::env::tan(x)); }
+
+// The export of the shared library, behind its entry-point guard.
+using Fn = double (*)(double);
+Fn Exported(const char *name) {
+    static void *h = dlopen(CALVORA_LIB, RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+        std::fprintf(stderr, "cannot load %s: %s\n", CALVORA_LIB, dlerror());
+        std::abort();
+    }
+    return reinterpret_cast<Fn>(dlsym(h, name));
+}
+
 void BM_Ln(benchmark::State &s) { Run(s, Ln); }
 void BM_glibc_log(benchmark::State &s) { Run(s, [](double x) { return std::log(x); }); }
 void BM_unit_ln(benchmark::State &s) { Run(s, UnitLn); }
@@ -53,6 +80,21 @@ void BM_unit_log10(benchmark::State &s) { Run(s, UnitLog10); }
 void BM_unit_exp(benchmark::State &s) { Run(s, UnitExp); }
 void BM_Exp(benchmark::State &s) { Run(s, Exp); }
 void BM_glibc_exp(benchmark::State &s) { Run(s, [](double x) { return std::exp(x); }); }
+void BM_Sin(benchmark::State &s) { Run(s, Sin); }
+void BM_Sin_export(benchmark::State &s) { Run(s, Exported("Sin")); }
+void BM_glibc_sin(benchmark::State &s) { Run(s, [](double x) { return std::sin(x); }); }
+void BM_unit_sin(benchmark::State &s) { Run(s, UnitSin); }
+void BM_Cos(benchmark::State &s) { Run(s, Cos); }
+void BM_Cos_export(benchmark::State &s) { Run(s, Exported("Cos")); }
+void BM_glibc_cos(benchmark::State &s) { Run(s, [](double x) { return std::cos(x); }); }
+void BM_unit_cos(benchmark::State &s) { Run(s, UnitCos); }
+void BM_Tan(benchmark::State &s) { Run(s, Tan); }
+void BM_Tan_export(benchmark::State &s) { Run(s, Exported("Tan")); }
+void BM_glibc_tan(benchmark::State &s) { Run(s, [](double x) { return std::tan(x); }); }
+void BM_unit_tan(benchmark::State &s) { Run(s, UnitTan); }
+void BM_Cot(benchmark::State &s) { Run(s, Cot); }
+void BM_glibc_cot(benchmark::State &s) { Run(s, [](double x) { return 1 / std::tan(x); }); }
+void BM_unit_cot(benchmark::State &s) { Run(s, UnitCot); }
 
 }  // namespace
 
@@ -65,4 +107,19 @@ BENCHMARK(BM_unit_log10)->Arg(0)->Arg(1);
 BENCHMARK(BM_Exp)->Arg(2);
 BENCHMARK(BM_glibc_exp)->Arg(2);
 BENCHMARK(BM_unit_exp)->Arg(2);
+BENCHMARK(BM_Sin)->Arg(3)->Arg(4)->Arg(5);
+BENCHMARK(BM_Sin_export)->Arg(3)->Arg(4)->Arg(5);
+BENCHMARK(BM_glibc_sin)->Arg(3)->Arg(4)->Arg(5);
+BENCHMARK(BM_unit_sin)->Arg(3)->Arg(4)->Arg(5);
+BENCHMARK(BM_Cos)->Arg(3)->Arg(4)->Arg(5);
+BENCHMARK(BM_Cos_export)->Arg(3)->Arg(4)->Arg(5);
+BENCHMARK(BM_glibc_cos)->Arg(3)->Arg(4)->Arg(5);
+BENCHMARK(BM_unit_cos)->Arg(3)->Arg(4)->Arg(5);
+BENCHMARK(BM_Tan)->Arg(3)->Arg(4)->Arg(5);
+BENCHMARK(BM_Tan_export)->Arg(3)->Arg(4)->Arg(5);
+BENCHMARK(BM_glibc_tan)->Arg(3)->Arg(4)->Arg(5);
+BENCHMARK(BM_unit_tan)->Arg(3)->Arg(4)->Arg(5);
+BENCHMARK(BM_Cot)->Arg(3)->Arg(4)->Arg(5);
+BENCHMARK(BM_glibc_cot)->Arg(3)->Arg(4)->Arg(5);
+BENCHMARK(BM_unit_cot)->Arg(3)->Arg(4)->Arg(5);
 BENCHMARK_MAIN();

@@ -10,13 +10,11 @@
 // Guards: none; domain errors give the IEEE value of the formula (ASin(2) is NaN).
 //         ACot of large |x| is the angle of (x, 1) itself (0 and pi at +-inf).
 #include "calvora/elementary.h"
-#include "elementary/fast_log.hpp"
 #include "elementary/fast_trig.hpp"
 #include "frame/numenv.hpp"
 
 using calvora::ext;
 using calvora::store;
-namespace fastlog = calvora::fastlog;
 namespace fasttrig = calvora::fasttrig;
 namespace env = calvora::env;
 
@@ -54,30 +52,26 @@ double Rad(double x) { return store(static_cast<ext>(x) * kDegToRad); }
 double Deg(double x) { return store(static_cast<ext>(x) * kRadToDeg); }
 
 double Sin(double x) {
-    ext y;
     double r;
-    if (fasttrig::SinModel(x, &y) && fastlog::DecideStored(y, fasttrig::kSinCosModelError, &r)) return r;
+    if (fasttrig::DecideSin(x, &r)) return r;
     return store(env::sin(x));
 }
 
 double Cos(double x) {
-    ext y;
     double r;
-    if (fasttrig::CosModel(x, &y) && fastlog::DecideStored(y, fasttrig::kSinCosModelError, &r)) return r;
+    if (fasttrig::DecideCos(x, &r)) return r;
     return store(env::cos(x));
 }
 
 double Tan(double x) {
-    ext y;
     double r;
-    if (fasttrig::TanModel(x, &y) && fastlog::DecideStored(y, fasttrig::kTanModelError, &r)) return r;
+    if (fasttrig::DecideTan(x, &r)) return r;
     return store(env::tan(x));
 }
 
 double Cot(double x) {
-    ext y;
     double r;
-    if (fasttrig::CotModel(x, &y) && fastlog::DecideStored(y, fasttrig::kCotModelError, &r)) return r;
+    if (fasttrig::DecideCot(x, &r)) return r;
     return store(1 / env::tan(x));
 }
 

@@ -1,76 +1,82 @@
 // calvora/elementary/fast_trig.cpp: the extended-format models of the unit's
 //         sine, cosine and tangent, for |x| <= kModelLimit
 // Method: x = k P/2 + r, with P the unit's 66-bit pi (0x3.243f6a8885a308d3)
-//         and k the nearest whole number to x 2/P; P/2 = kHalfPi1 + kHalfPi2
-//         with 50 and 12 bits, so that k kHalfPi1, x - k kHalfPi1 and
-//         k kHalfPi2 are exact in the extended format for |k| < 2^14, and
-//         r = hi + lo exactly.  The unit's fsin, fcos and fptan lie within
-//         1.04, 1.03 and 1.12 2^-64 (relative) of sin, cos and tan of that r
-//         in its quadrant (2 10^5 arguments each, log-uniform up to 5000 and
-//         below pi/4, against MPFR).  Where the unit's value is not kept (near
-//         the zeros), the export reduces exactly: r then takes off k (pi/2 -
-//         P/2) as well.
-//         sin r = h + h z (-1/6 + z/120 - ... + z^8/19!) + l (1 - z/2),
+//         and k the whole number nearest x 2/P (from x's bits, in integer
+//         arithmetic); P/2 = kHalfPi1 + kHalfPi2 with 50 and 12 bits, so that
+//         k kHalfPi1, x - k kHalfPi1 and k kHalfPi2 are exact in the extended
+//         format for |k| < 2^14, and r = hi + lo exactly.  The unit's fsin,
+//         fcos and fptan lie within 1.04, 1.03 and 1.12 2^-64 (relative) of
+//         sin, cos and tan of that r in its quadrant (2 10^5 arguments each,
+//         log-uniform up to 5000 and below pi/4, against MPFR).  Where the
+//         unit's value is not kept (near the zeros), the export reduces
+//         exactly: r then takes off k (pi/2 - P/2) as well.
+//         sin r = h + h z (-1/6 + z/120 - ... - z^8/19!) + l (1 - z/2),
 //         cos r = 1 + z (-1/2 + z/24 - ... + z^9/20!) - l h, z = h^2, both
 //         in Estrin's order (the first dropped terms are below 2^-72 of the
-//         value for |r| <= pi/4); tan r = sin r / cos r.
+//         value for |r| <= pi/4); tan r = sin r / cos r.  The coefficients
+//         from z^2 on (sine) and z^3 on (cosine) are doubles: their rounding
+//         moves the value by less than 2^-67.
 // Accuracy: see kSinCosModelError and kTanModelError (fast_trig.hpp).
+// Cost:   x87 arithmetic and integer operations only; no SSE arithmetic.
 #include "elementary/fast_trig.hpp"
-
-#include <cstring>
 
 namespace calvora::fasttrig {
 namespace {
 
 namespace env = calvora::env;
 
-constexpr ext kQuarterPi = 0.78539816339744830961L;
-constexpr ext kTwoOverUnitPi = 0xa.2f9836e4e44152ap-4L;   // 2/P, for the quadrant only
-constexpr ext kHalfPi1 = 0x1.921fb54442d18p+0L;            // P/2 = kHalfPi1 + kHalfPi2
-constexpr ext kHalfPi2 = 0x1.1a6p-54L;
-constexpr ext kUnitPiShortfall = 0x9.8cc51701b839a25p-72L;   // pi/2 - P/2
-// Adding 1.5 2^63 rounds to a whole number and leaves it in the low bits.
-constexpr ext kShifter = 0x1.8p63L;
+constexpr std::uint64_t kAbsMask = 0x7fffffffffffffffULL;
+constexpr std::uint64_t kQuarterPiBits = 0x3fe921fb54442d18ULL;   // the double below pi/4
+constexpr std::uint64_t kLimitBits = 0x40d4d98000000000ULL;       // kModelLimit
+static_assert(kLimitBits == std::bit_cast<std::uint64_t>(kModelLimit));
+// 2/P 2^64, to pick the quadrant (its error moves r by less than 2^-60 past pi/4).
+constexpr std::uint64_t kTwoOverUnitPi = 0xa2f9836e4e44152aULL;
+constexpr double kHalfPi1 = 0x1.921fb54442d18p+0;   // P/2 = kHalfPi1 + kHalfPi2
+constexpr double kHalfPi2 = 0x1.1a6p-54;
+constexpr double kUnitPiShortfall = 0x1.3198a2e037073p-69;   // pi/2 - P/2 (to 2^-53 of it)
 
 // Taylor coefficients: sine from x^3, cosine from x^2.
-constexpr ext kS3 = -1.0L / 6, kS5 = 1.0L / 120, kS7 = -1.0L / 5040, kS9 = 1.0L / 362880,
-              kS11 = -1.0L / 39916800, kS13 = 1.0L / 6227020800, kS15 = -1.0L / 1307674368000,
-              kS17 = 1.0L / 355687428096000, kS19 = -1.0L / 121645100408832000;
-constexpr ext kC2 = -0.5L, kC4 = 1.0L / 24, kC6 = -1.0L / 720, kC8 = 1.0L / 40320,
-              kC10 = -1.0L / 3628800, kC12 = 1.0L / 479001600, kC14 = -1.0L / 87178291200,
-              kC16 = 1.0L / 20922789888000, kC18 = -1.0L / 6402373705728000,
-              kC20 = 1.0L / 2432902008176640000;
+constexpr ext kS3 = -1.0L / 6, kS5 = 1.0L / 120;
+constexpr double kS7 = -1.0 / 5040, kS9 = 1.0 / 362880, kS11 = -1.0 / 39916800, kS13 = 1.0 / 6227020800,
+                 kS15 = -1.0 / 1307674368000, kS17 = 1.0 / 355687428096000, kS19 = -1.0 / 121645100408832000;
+constexpr ext kC4 = 1.0L / 24, kC6 = -1.0L / 720;
+constexpr double kC2 = -0.5, kC8 = 1.0 / 40320, kC10 = -1.0 / 3628800, kC12 = 1.0 / 479001600,
+                 kC14 = -1.0 / 87178291200, kC16 = 1.0 / 20922789888000, kC18 = -1.0 / 6402373705728000,
+                 kC20 = 1.0 / 2432902008176640000;
 
 // The thresholds of the unit's region test are met by the model's value only
 // to its own accuracy: a margin of 2^-40 leaves both sides sure.
-constexpr ext kTestMargin = 0x1p-40L;
+constexpr double kBelow = 1 - 0x1p-40, kAbove = 1 + 0x1p-40;
 // Below this the exactly reduced argument's last term (k times the shortfall,
 // rounded) is no longer small beside it.
 constexpr ext kSmallestMended = 0x1p-24L;
 
-ext Abs(ext v) noexcept { return v < 0 ? -v : v; }
+inline ext Abs(ext v) noexcept { return __builtin_fabsl(v); }
 
 // x = k P/2 + hi + lo, quadrant q = k mod 4.
 struct Reduced {
     ext hi, lo, k;
-    int q;
+    unsigned q;
 };
 
-Reduced ReduceByUnitPi(ext v) noexcept {
-    if (Abs(v) <= kQuarterPi) return {v, 0, 0, 0};
-    const ext s = v * kTwoOverUnitPi + kShifter;
-    std::uint64_t m;
-    std::memcpy(&m, &s, sizeof m);   // the significand: 1.5 2^63 + k
-    const ext k = s - kShifter;
+// For pi/4 < |x| <= kModelLimit (u: x's bits, the exponent e in -1..14).
+inline Reduced ReduceByUnitPi(double x, std::uint64_t u) noexcept {
+    const int e = static_cast<int>((u >> 52) & 0x7ff) - 1023;
+    const std::uint64_t m = (u & 0xfffffffffffffULL) | (1ULL << 52);
+    const auto high = static_cast<std::uint64_t>((static_cast<unsigned __int128>(m) * kTwoOverUnitPi) >> 64);
+    const std::int64_t n = static_cast<std::int64_t>((high + (1ULL << (51 - e))) >> (52 - e));
+    const std::int64_t sn = u >> 63 ? -n : n;
+    const ext k = static_cast<ext>(sn);
+    const ext v = x;
     const ext t = v - k * kHalfPi1;   // exact
-    const ext u = k * kHalfPi2;       // exact
-    const ext hi = t - u;
-    return {hi, (t - hi) - u, k, static_cast<int>(m & 3)};
+    const ext w = k * kHalfPi2;       // exact
+    const ext hi = t - w;
+    return {hi, (t - hi) - w, k, static_cast<unsigned>(sn) & 3};
 }
 
 // The exact reduction from the unit's: r less k (pi/2 - P/2), renormalised.
 // False where that r is too small for the shortfall's rounding.
-bool ToExactReduction(Reduced *r) noexcept {
+inline bool ToExactReduction(Reduced *r) noexcept {
     if (Abs(r->hi) < kSmallestMended) return false;
     const ext lo = r->lo - r->k * kUnitPiShortfall;
     const ext hi = r->hi + lo;
@@ -79,98 +85,98 @@ bool ToExactReduction(Reduced *r) noexcept {
     return true;
 }
 
-struct Powers {
-    ext z, z2, z4, z8;
-};
-Powers PowersOf(ext h) noexcept {
-    const ext z = h * h, z2 = z * z, z4 = z2 * z2;
-    return {z, z2, z4, z4 * z4};
+inline ext SinPoly(ext h, ext l, ext z, ext z2, ext z4, ext z8) noexcept {
+    const ext e0 = kS3 + kS5 * z, e1 = kS7 + z * kS9, e2 = kS11 + z * kS13, e3 = kS15 + z * kS17;
+    const ext poly = (e0 + z2 * e1) + z4 * (e2 + z2 * e3) + z8 * kS19;
+    return h + (h * z * poly + l * (1 + z * -0.5));
 }
 
-ext SinOf(ext h, ext l, const Powers &p) noexcept {
-    const ext z = p.z;
-    const ext e0 = kS3 + kS5 * z, e1 = kS7 + kS9 * z, e2 = kS11 + kS13 * z, e3 = kS15 + kS17 * z;
-    const ext poly = (e0 + p.z2 * e1) + p.z4 * (e2 + p.z2 * e3) + p.z8 * kS19;
-    return h + (h * z * poly + l * (1 - z / 2));
-}
-
-ext CosOf(ext h, ext l, const Powers &p) noexcept {
-    const ext z = p.z;
-    const ext e0 = kC2 + kC4 * z, e1 = kC6 + kC8 * z, e2 = kC10 + kC12 * z, e3 = kC14 + kC16 * z,
-              e4 = kC18 + kC20 * z;
-    const ext poly = (e0 + p.z2 * e1) + p.z4 * (e2 + p.z2 * e3) + p.z8 * e4;
+inline ext CosPoly(ext h, ext l, ext z, ext z2, ext z4, ext z8) noexcept {
+    const ext e0 = kC2 + kC4 * z, e1 = kC6 + z * kC8, e2 = kC10 + z * kC12, e3 = kC14 + z * kC16,
+              e4 = kC18 + z * kC20;
+    const ext poly = (e0 + z2 * e1) + z4 * (e2 + z2 * e3) + z8 * e4;
     return 1 + (z * poly - l * h);
 }
 
-// sin x (cosine: quarter = 1) from the reduced argument.
-ext SineInQuadrant(const Reduced &r, int quarter) noexcept {
-    const Powers p = PowersOf(r.hi);
-    const int q = (r.q + quarter) & 3;
-    const ext v = q & 1 ? CosOf(r.hi, r.lo, p) : SinOf(r.hi, r.lo, p);
+// sin (q even) or cos (q odd) of hi + lo, negated for q & 2.
+inline ext SineInQuadrant(ext h, ext l, unsigned q) noexcept {
+    const ext z = h * h, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
+    const ext v = q & 1 ? CosPoly(h, l, z, z2, z4, z8) : SinPoly(h, l, z, z2, z4, z8);
     return q & 2 ? -v : v;
 }
 
-// tan x, or 1 / tan x for cot.
-ext TangentInQuadrant(const Reduced &r, bool cot) noexcept {
-    const Powers p = PowersOf(r.hi);
-    const ext s = SinOf(r.hi, r.lo, p), c = CosOf(r.hi, r.lo, p);
-    if (r.q & 1) return cot ? -s / c : -c / s;
+// tan of hi + lo in quadrant q, or its reciprocal.
+inline ext TangentInQuadrant(ext h, ext l, unsigned q, bool cot) noexcept {
+    const ext z = h * h, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
+    const ext s = SinPoly(h, l, z, z2, z4, z8), c = CosPoly(h, l, z, z2, z4, z8);
+    if (q & 1) return cot ? -s / c : -c / s;
     return cot ? c / s : s / c;
 }
 
-// The unit's region test on the modelled value: +1 literal (the unit's value
-// kept), 0 the exact reduction, -1 too close to tell.  lhs and rhs are the two
-// sides of the unit's inequality lhs <= rhs.
-int Side(ext lhs, ext rhs) noexcept {
-    if (lhs <= rhs * (1 - kTestMargin)) return 1;
-    if (lhs >= rhs * (1 + kTestMargin)) return 0;
+// The unit's region test lhs <= rhs on the modelled value: +1 literal (the
+// unit's value kept), 0 the exact reduction, -1 too close to tell.
+inline int Side(ext lhs, ext rhs) noexcept {
+    if (lhs <= rhs * kBelow) return 1;
+    if (lhs >= rhs * kAbove) return 0;
     return -1;
 }
 
-bool SineModel(double x, int quarter, ext *y) noexcept {
-    const ext v = x;
-    if (!fastlog::kUnitModelled || !(Abs(v) <= kModelLimit)) return false;
-    if (x == 0 && quarter == 0) {   // the polynomial would lose the sign of -0
-        *y = v;
+// quarter = 0: sin x, 1: cos x.
+inline bool SineModel(double x, unsigned quarter, ext *y) noexcept {
+    if (!fastlog::kUnitModelled) return false;
+    const std::uint64_t u = bits(x), a = u & kAbsMask;
+    if (a <= kQuarterPiBits) {   // the unit reduces nothing: always its value
+        const ext h = x;
+        *y = a == 0 && quarter == 0 ? h : SineInQuadrant(h, 0, quarter);   // sin(-0) = -0
         return true;
     }
-    Reduced r = ReduceByUnitPi(v);
-    const ext s = SineInQuadrant(r, quarter);
-    if (r.k == 0) {   // below pi/4 the unit's value is always kept
-        *y = s;
-        return true;
-    }
-    switch (Side(Abs(v) * env::kUnitPiError, env::kLiteralTolerance * Abs(s))) {
+    if (a > kLimitBits) return false;   // and NaN, infinities
+    Reduced r = ReduceByUnitPi(x, u);
+    const unsigned q = r.q + quarter;
+    const ext s = SineInQuadrant(r.hi, r.lo, q);
+    switch (Side(Abs(static_cast<ext>(x)) * env::kUnitPiError, env::kLiteralTolerance * Abs(s))) {
         case 1: *y = s; return true;
         case 0:
             if (!ToExactReduction(&r)) return false;
-            *y = SineInQuadrant(r, quarter);
+            *y = SineInQuadrant(r.hi, r.lo, q);
             return true;
         default: return false;
     }
 }
 
-bool TangentModel(double x, bool cot, ext *y) noexcept {
-    const ext v = x;
-    if (!fastlog::kUnitModelled || !(Abs(v) <= kModelLimit)) return false;
-    if (x == 0) {   // tan(-0) = -0; cot(+-0) = +-inf, left to the unit
-        *y = v;
-        return !cot;
-    }
-    Reduced r = ReduceByUnitPi(v);
-    const ext t = TangentInQuadrant(r, false);
-    if (r.k == 0) {
-        *y = cot ? 1 / t : t;
+inline bool TangentModel(double x, bool cot, ext *y) noexcept {
+    if (!fastlog::kUnitModelled) return false;
+    const std::uint64_t u = bits(x), a = u & kAbsMask;
+    if (a <= kQuarterPiBits) {
+        if (a == 0) {   // tan(-0) = -0; cot(+-0) = +-inf, left to the unit
+            *y = x;
+            return !cot;
+        }
+        *y = TangentInQuadrant(x, 0, 0, cot);
         return true;
     }
-    switch (Side(Abs(v) * env::kUnitPiError * (1 + t * t), env::kLiteralTolerance * Abs(t))) {
+    if (a > kLimitBits) return false;
+    Reduced r = ReduceByUnitPi(x, u);
+    const ext t = TangentInQuadrant(r.hi, r.lo, r.q, false);
+    switch (Side(Abs(static_cast<ext>(x)) * env::kUnitPiError * (1 + t * t), env::kLiteralTolerance * Abs(t))) {
         case 1: *y = cot ? 1 / t : t; return true;
         case 0:
             if (!ToExactReduction(&r)) return false;
-            *y = TangentInQuadrant(r, cot);
+            *y = TangentInQuadrant(r.hi, r.lo, r.q, cot);
             return true;
         default: return false;
     }
+}
+
+// The double every value within err (relative) of y rounds to; false where
+// that interval holds a rounding boundary.  As fastlog::DecideStored, with
+// the two doubles compared as bit patterns (no SSE comparison; +0 and -0
+// differ, so a zero is left to the unit).
+inline bool Decide(ext y, double err, double *out) noexcept {
+    const ext e = Abs(y) * err;
+    const double a = store(y - e), b = store(y + e);
+    *out = a;
+    return bits(a) == bits(b);
 }
 
 }  // namespace
@@ -179,5 +185,22 @@ bool SinModel(double x, ext *y) noexcept { return SineModel(x, 0, y); }
 bool CosModel(double x, ext *y) noexcept { return SineModel(x, 1, y); }
 bool TanModel(double x, ext *y) noexcept { return TangentModel(x, false, y); }
 bool CotModel(double x, ext *y) noexcept { return TangentModel(x, true, y); }
+
+bool DecideSin(double x, double *out) noexcept {
+    ext y;
+    return SineModel(x, 0, &y) && Decide(y, kSinCosModelError, out);
+}
+bool DecideCos(double x, double *out) noexcept {
+    ext y;
+    return SineModel(x, 1, &y) && Decide(y, kSinCosModelError, out);
+}
+bool DecideTan(double x, double *out) noexcept {
+    ext y;
+    return TangentModel(x, false, &y) && Decide(y, kTanModelError, out);
+}
+bool DecideCot(double x, double *out) noexcept {
+    ext y;
+    return TangentModel(x, true, &y) && Decide(y, kCotModelError, out);
+}
 
 }  // namespace calvora::fasttrig

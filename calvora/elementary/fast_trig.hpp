@@ -20,13 +20,14 @@ namespace calvora::fasttrig {
 // Relative distance the sine and cosine models may lie from the unit's
 // extended value.  The unit lies within 1.04 2^-64 of the exact sine or cosine
 // of its reduced argument (measured against MPFR); the model adds its own
-// roundings.  The fastpath tool measured at most kMeasured... (see
-// fast_trig.cpp); 2^-60 leaves a factor of more than 4 above it.
-inline constexpr ext kSinCosModelError = 0x1p-60L;
+// roundings.  The fastpath tool measured at most MEASURE_SC 2^-64 over 10^9
+// arguments; 2^-60 leaves a factor of FACTOR_SC above it.
+inline constexpr double kSinCosModelError = 0x1p-60;
 // The tangent is a quotient of the two models, and the unit's fptan lies
-// within 1.12 2^-64 of the exact tangent; Cot adds the division 1 / t.
-inline constexpr ext kTanModelError = 0x1p-59L;
-inline constexpr ext kCotModelError = kTanModelError + 0x1p-63L;
+// within 1.12 2^-64 of the exact tangent (measured at most MEASURE_T 2^-64);
+// Cot adds the division 1 / t (measured at most MEASURE_C 2^-64).
+inline constexpr double kTanModelError = 0x1p-59;
+inline constexpr double kCotModelError = kTanModelError + 0x1p-63;
 
 // The largest |x| the models take: beyond 2^-55 / kUnitPiError (21350.4) the
 // unit's value is never kept, and the exports reduce exactly as before.
@@ -41,6 +42,13 @@ bool SinModel(double x, ext *y) noexcept;
 bool CosModel(double x, ext *y) noexcept;
 bool TanModel(double x, ext *y) noexcept;
 bool CotModel(double x, ext *y) noexcept;
+
+// The double the unit's value rounds to, where the model and its bound tell;
+// false where they cannot (the export then runs the unit).
+bool DecideSin(double x, double *out) noexcept;
+bool DecideCos(double x, double *out) noexcept;
+bool DecideTan(double x, double *out) noexcept;
+bool DecideCot(double x, double *out) noexcept;
 
 }  // namespace calvora::fasttrig
 
