@@ -35,18 +35,29 @@ constexpr double kHalfPi1 = 0x1.921fb54442d18p+0;   // P/2 = kHalfPi1 + kHalfPi2
 constexpr double kHalfPi2 = 0x1.1a6p-54;
 constexpr double kUnitPiShortfall = 0x1.3198a2e037073p-69;   // pi/2 - P/2 (to 2^-53 of it)
 
-// Taylor coefficients: sine from x^3, cosine from x^2.
+// Taylor coefficients: sine from x^3, cosine from x^2.  Past the first terms
+// they are doubles, and are read as doubles (Coefficients): the compiler would
+// otherwise widen them into extended constants, whose loads cost several
+// times an arithmetic operation on double operands.
 constexpr ext kS3 = -1.0L / 6, kS5 = 1.0L / 120;
-constexpr double kS7 = -1.0 / 5040, kS9 = 1.0 / 362880, kS11 = -1.0 / 39916800, kS13 = 1.0 / 6227020800,
-                 kS15 = -1.0 / 1307674368000, kS17 = 1.0 / 355687428096000, kS19 = -1.0 / 121645100408832000;
 constexpr ext kC4 = 1.0L / 24, kC6 = -1.0L / 720;
-constexpr double kC2 = -0.5, kC8 = 1.0 / 40320, kC10 = -1.0 / 3628800, kC12 = 1.0 / 479001600,
-                 kC14 = -1.0 / 87178291200, kC16 = 1.0 / 20922789888000, kC18 = -1.0 / 6402373705728000,
-                 kC20 = 1.0 / 2432902008176640000;
+enum : int { kS7, kS9, kS11, kS13, kS15, kS17, kS19, kC2, kC8, kC10, kC12, kC14, kC16, kC18, kC20 };
+constexpr double kCoefficients[] = {
+    -1.0 / 5040, 1.0 / 362880, -1.0 / 39916800, 1.0 / 6227020800, -1.0 / 1307674368000,
+    1.0 / 355687428096000, -1.0 / 121645100408832000,
+    -0.5, 1.0 / 40320, -1.0 / 3628800, 1.0 / 479001600, -1.0 / 87178291200, 1.0 / 20922789888000,
+    -1.0 / 6402373705728000, 1.0 / 2432902008176640000};
+// The table, its values hidden from the optimiser.
+inline const double *Coefficients() noexcept {
+    const double *c = kCoefficients;
+    asm volatile("" : "+r"(c));   // volatile: each use reads the table afresh, keeps nothing live
+    return c;
+}
 
 // The thresholds of the unit's region test are met by the model's value only
 // to its own accuracy: a margin of 2^-40 leaves both sides sure.
 constexpr double kBelow = 1 - 0x1p-40, kAbove = 1 + 0x1p-40;
+constexpr double kSign[2] = {1, -1};
 // Below this the exactly reduced argument's last term (k times the shortfall,
 // rounded) is no longer small beside it.
 constexpr ext kSmallestMended = 0x1p-24L;
@@ -55,7 +66,8 @@ inline ext Abs(ext v) noexcept { return __builtin_fabsl(v); }
 
 // x = k P/2 + hi + lo, quadrant q = k mod 4.
 struct Reduced {
-    ext hi, lo, k;
+    ext hi, lo;
+    std::int64_t k;
     unsigned q;
 };
 
@@ -71,46 +83,61 @@ inline Reduced ReduceByUnitPi(double x, std::uint64_t u) noexcept {
     const ext t = v - k * kHalfPi1;   // exact
     const ext w = k * kHalfPi2;       // exact
     const ext hi = t - w;
-    return {hi, (t - hi) - w, k, static_cast<unsigned>(sn) & 3};
+    return {hi, (t - hi) - w, sn, static_cast<unsigned>(sn) & 3};
 }
 
-// The exact reduction from the unit's: r less k (pi/2 - P/2), renormalised.
-// False where that r is too small for the shortfall's rounding.
-inline bool ToExactReduction(Reduced *r) noexcept {
-    if (Abs(r->hi) < kSmallestMended) return false;
-    const ext lo = r->lo - r->k * kUnitPiShortfall;
-    const ext hi = r->hi + lo;
-    r->lo = lo - (hi - r->hi);
-    r->hi = hi;
+// The exact reduction: the unit's r less k (pi/2 - P/2), renormalised; false
+// where that r is too small for the shortfall's rounding.  Only for the
+// arguments the unit's value is not kept for: it reduces x afresh (x passes
+// through an empty asm), so that the common path keeps nothing of its own
+// reduction live past its value.
+[[gnu::noinline]] bool ReduceExactly(double x, Reduced *out) noexcept {
+    asm("" : "+r"(x));
+    Reduced r = ReduceByUnitPi(x, bits(x));
+    if (Abs(r.hi) < kSmallestMended) return false;
+    const ext lo = r.lo - static_cast<ext>(r.k) * kUnitPiShortfall;
+    const ext hi = r.hi + lo;
+    r.lo = lo - (hi - r.hi);
+    r.hi = hi;
+    *out = r;
     return true;
 }
 
-inline ext SinPoly(ext h, ext l, ext z, ext z2, ext z4, ext z8) noexcept {
-    const ext e0 = kS3 + kS5 * z, e1 = kS7 + z * kS9, e2 = kS11 + z * kS13, e3 = kS15 + z * kS17;
-    const ext poly = (e0 + z2 * e1) + z4 * (e2 + z2 * e3) + z8 * kS19;
-    return h + (h * z * poly + l * (1 + z * -0.5));
+// In z^2 from the top, each step a pair of coefficients: few values live at
+// once (the unit's stack holds eight).
+inline ext SinPoly(ext h, ext l, ext z, ext z2) noexcept {
+    const double *c = Coefficients();
+    ext p = (c[kS15] + z * c[kS17]) + z2 * c[kS19];
+    p = (c[kS11] + z * c[kS13]) + z2 * p;
+    p = (c[kS7] + z * c[kS9]) + z2 * p;
+    p = (kS3 + kS5 * z) + z2 * p;
+    return h + (h * z * p + l * (1 + z * c[kC2]));
 }
 
-inline ext CosPoly(ext h, ext l, ext z, ext z2, ext z4, ext z8) noexcept {
-    const ext e0 = kC2 + kC4 * z, e1 = kC6 + z * kC8, e2 = kC10 + z * kC12, e3 = kC14 + z * kC16,
-              e4 = kC18 + z * kC20;
-    const ext poly = (e0 + z2 * e1) + z4 * (e2 + z2 * e3) + z8 * e4;
-    return 1 + (z * poly - l * h);
+inline ext CosPoly(ext h, ext l, ext z, ext z2) noexcept {
+    const double *c = Coefficients();
+    ext p = (c[kC18] + z * c[kC20]);
+    p = (c[kC14] + z * c[kC16]) + z2 * p;
+    p = (c[kC10] + z * c[kC12]) + z2 * p;
+    p = (kC6 + z * c[kC8]) + z2 * p;
+    p = (c[kC2] + kC4 * z) + z2 * p;
+    return 1 + (z * p - l * h);
 }
 
 // sin (q even) or cos (q odd) of hi + lo, negated for q & 2.
 inline ext SineInQuadrant(ext h, ext l, unsigned q) noexcept {
-    const ext z = h * h, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
-    const ext v = q & 1 ? CosPoly(h, l, z, z2, z4, z8) : SinPoly(h, l, z, z2, z4, z8);
-    return q & 2 ? -v : v;
+    const ext z = h * h, z2 = z * z;
+    const ext v = q & 1 ? CosPoly(h, l, z, z2) : SinPoly(h, l, z, z2);
+    return v * kSign[(q >> 1) & 1];
 }
 
 // tan of hi + lo in quadrant q, or its reciprocal.
 inline ext TangentInQuadrant(ext h, ext l, unsigned q, bool cot) noexcept {
-    const ext z = h * h, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
-    const ext s = SinPoly(h, l, z, z2, z4, z8), c = CosPoly(h, l, z, z2, z4, z8);
-    if (q & 1) return cot ? -s / c : -c / s;
-    return cot ? c / s : s / c;
+    const ext z = h * h, z2 = z * z;
+    const ext s = SinPoly(h, l, z, z2), c = CosPoly(h, l, z, z2);
+    const ext odd = q & 1, even = 1 - odd;
+    const ext num = even * s - odd * c, den = even * c + odd * s;   // exact: no branch on q
+    return cot ? den / num : num / den;
 }
 
 // The unit's region test lhs <= rhs on the modelled value: +1 literal (the
@@ -131,15 +158,16 @@ inline bool SineModel(double x, unsigned quarter, ext *y) noexcept {
         return true;
     }
     if (a > kLimitBits) return false;   // and NaN, infinities
-    Reduced r = ReduceByUnitPi(x, u);
-    const unsigned q = r.q + quarter;
-    const ext s = SineInQuadrant(r.hi, r.lo, q);
+    const Reduced r = ReduceByUnitPi(x, u);
+    const ext s = SineInQuadrant(r.hi, r.lo, r.q + quarter);
     switch (Side(Abs(static_cast<ext>(x)) * env::kUnitPiError, env::kLiteralTolerance * Abs(s))) {
         case 1: *y = s; return true;
-        case 0:
-            if (!ToExactReduction(&r)) return false;
-            *y = SineInQuadrant(r.hi, r.lo, q);
+        case 0: {
+            Reduced e;
+            if (!ReduceExactly(x, &e)) return false;
+            *y = SineInQuadrant(e.hi, e.lo, e.q + quarter);
             return true;
+        }
         default: return false;
     }
 }
@@ -156,14 +184,16 @@ inline bool TangentModel(double x, bool cot, ext *y) noexcept {
         return true;
     }
     if (a > kLimitBits) return false;
-    Reduced r = ReduceByUnitPi(x, u);
+    const Reduced r = ReduceByUnitPi(x, u);
     const ext t = TangentInQuadrant(r.hi, r.lo, r.q, false);
     switch (Side(Abs(static_cast<ext>(x)) * env::kUnitPiError * (1 + t * t), env::kLiteralTolerance * Abs(t))) {
         case 1: *y = cot ? 1 / t : t; return true;
-        case 0:
-            if (!ToExactReduction(&r)) return false;
-            *y = TangentInQuadrant(r.hi, r.lo, r.q, cot);
+        case 0: {
+            Reduced e;
+            if (!ReduceExactly(x, &e)) return false;
+            *y = TangentInQuadrant(e.hi, e.lo, e.q, cot);
             return true;
+        }
         default: return false;
     }
 }
