@@ -1,21 +1,26 @@
 // calvora/elementary/fast_trig.cpp: the extended-format models of the unit's
 //         sine, cosine and tangent, for |x| <= kModelLimit
-// Method: x = k P/2 + r, with P the unit's 66-bit pi (0x3.243f6a8885a308d3)
-//         and k the whole number nearest x 2/P (from x's bits, in integer
-//         arithmetic); P/2 = kHalfPi1 + kHalfPi2 with 50 and 12 bits, so that
-//         k kHalfPi1, x - k kHalfPi1 and k kHalfPi2 are exact in the extended
-//         format for |k| < 2^14, and r = hi + lo exactly.  The unit's fsin,
-//         fcos and fptan lie within 1.04, 1.03 and 1.12 2^-64 (relative) of
-//         sin, cos and tan of that r in its quadrant (2 10^5 arguments each,
-//         log-uniform up to 5000 and below pi/4, against MPFR).  Where the
-//         unit's value is not kept (near the zeros), the export reduces
-//         exactly: r then takes off k (pi/2 - P/2) as well.
-//         sin r = h + h z (-1/6 + z/120 - ... - z^8/19!) + l (1 - z/2),
-//         cos r = 1 + z (-1/2 + z/24 - ... + z^9/20!) - l h, z = h^2, both
-//         in Estrin's order (the first dropped terms are below 2^-72 of the
-//         value for |r| <= pi/4); tan r = sin r / cos r.  The coefficients
-//         from z^2 on (sine) and z^3 on (cosine) are doubles: their rounding
-//         moves the value by less than 2^-67.
+// Method: x = K P/64 + r, with P the unit's 66-bit pi (0x3.243f6a8885a308d3)
+//         and K the whole number nearest x 64/P (from x's bits, in integer
+//         arithmetic); P/64 = kStep1 + kStep2 with 45 and 20 bits, so that
+//         K kStep1, x - K kStep1 and K kStep2 are exact in the extended
+//         format for |K| < 2^19, and r = hi + lo exactly, |r| <= P/128.
+//         K = 32 k + j with j in -16..15: the unit's quadrant k (its x - k P/2
+//         is j P/64 + r) and a table of sin and cos of k pi/2 + j P/64
+//         (kAngles, correctly rounded; k mod 4 and j index it together).  The
+//         unit's fsin, fcos and fptan lie within 1.04, 1.03 and 1.12 2^-64
+//         (relative) of sin, cos and tan of k pi/2 + (x - k P/2) (2 10^5
+//         arguments each, log-uniform up to 5000 and below pi/4, against
+//         MPFR).  Where the unit's value is not kept (near the zeros), the
+//         export reduces exactly: r then takes off k (pi/2 - P/2) as well, on
+//         the same table.
+//         sin x = S + (S (cos r - 1) + C sin r) with (S, C) the entry, and
+//         sin r = h + h z (-1/6 + z/120 - z^2/5040 + z^3/362880) + l,
+//         cos r - 1 = z (-1/2 + z/24 - z^2/720 + z^3/40320), z = h^2 (the
+//         first dropped terms are below 2^-75 of the value); cos x from the
+//         entry a quarter turn on; tan x = sin x / cos x.  No branch depends
+//         on the quadrant.  Below pi/4 the sine and cosine take their Taylor
+//         series to x^19 and x^20 on x itself (faster there than the table).
 // Accuracy: see kSinCosModelError and kTanModelError (fast_trig.hpp).
 // Cost:   x87 arithmetic and integer operations only; no SSE arithmetic.
 #include "elementary/fast_trig.hpp"
@@ -27,26 +32,77 @@ namespace env = calvora::env;
 
 constexpr std::uint64_t kAbsMask = 0x7fffffffffffffffULL;
 constexpr std::uint64_t kQuarterPiBits = 0x3fe921fb54442d18ULL;   // the double below pi/4
+constexpr std::uint64_t kTinyBits = 0x3f90000000000000ULL;        // 2^-6: r = x below
 constexpr std::uint64_t kLimitBits = 0x40d4d98000000000ULL;       // kModelLimit
 static_assert(kLimitBits == std::bit_cast<std::uint64_t>(kModelLimit));
-// 2/P 2^64, to pick the quadrant (its error moves r by less than 2^-60 past pi/4).
-constexpr std::uint64_t kTwoOverUnitPi = 0xa2f9836e4e44152aULL;
-constexpr double kHalfPi1 = 0x1.921fb54442d18p+0;   // P/2 = kHalfPi1 + kHalfPi2
-constexpr double kHalfPi2 = 0x1.1a6p-54;
+// 64/P 2^59, to pick K (its error moves r by less than 2^-55 past P/128).
+constexpr std::uint64_t kSixtyFourOverUnitPi = 0xa2f9836e4e44152aULL;
+constexpr double kStep1 = 0xc.90fdaa22168p-8;   // P/64 = kStep1 + kStep2
+constexpr double kStep2 = 0xc.234cp-56;
 constexpr double kUnitPiShortfall = 0x1.3198a2e037073p-69;   // pi/2 - P/2 (to 2^-53 of it)
 
-// Taylor coefficients: sine from x^3, cosine from x^2.  Past the first terms
-// they are doubles, and are read as doubles (Coefficients): the compiler would
-// otherwise widen them into extended constants, whose loads cost several
-// times an arithmetic operation on double operands.
-constexpr ext kS3 = -1.0L / 6, kS5 = 1.0L / 120;
-constexpr ext kC4 = 1.0L / 24, kC6 = -1.0L / 720;
-enum : int { kS7, kS9, kS11, kS13, kS15, kS17, kS19, kC2, kC8, kC10, kC12, kC14, kC16, kC18, kC20 };
-constexpr double kCoefficients[] = {
-    -1.0 / 5040, 1.0 / 362880, -1.0 / 39916800, 1.0 / 6227020800, -1.0 / 1307674368000,
-    1.0 / 355687428096000, -1.0 / 121645100408832000,
-    -0.5, 1.0 / 40320, -1.0 / 3628800, 1.0 / 479001600, -1.0 / 87178291200, 1.0 / 20922789888000,
-    -1.0 / 6402373705728000, 1.0 / 2432902008176640000};
+// sin and cos of j P/64, j = -16..15, correctly rounded.
+struct Entry {
+    ext s, c;
+};
+constexpr Entry kSteps[32] = {
+    {-0xb.504f333f9de6484p-4L, 0xb.504f333f9de6484p-4L},
+    {-0xa.beb49a46764fd15p-4L, 0xb.daef913557d76f1p-4L},
+    {-0xa.267992848eeb0cp-4L, 0xc.5e40358a8ba05a7p-4L},
+    {-0x9.87fbfe70b81a708p-4L, 0xc.d9f023f9c3a059ep-4L},
+    {-0x8.e39d9cd73464365p-4L, 0xd.4db3148750d181ap-4L},
+    {-0x8.39c3cc917ff6cb5p-4L, 0xd.b941a28cb71ec87p-4L},
+    {-0xf.15ae9c037b1d8fp-5L, 0xe.1c5978c05ed8692p-4L},
+    {-0xd.ae8804f0ae6015bp-5L, 0xe.76bd7a1e63b9786p-4L},
+    {-0xc.3ef1535754b168dp-5L, 0xe.c835e79946a3145p-4L},
+    {-0xa.c7cd3ad58fee7fp-5L, 0xf.1090827b43725fdp-4L},
+    {-0x9.4a03176acf82d46p-5L, 0xf.4fa0ab6316ed2ecp-4L},
+    {-0xf.8cfcbd90af8d57ap-6L, 0xf.853f7dc9186b953p-4L},
+    {-0xc.7c5c1e34d3055b2p-6L, 0xf.b14be7fbae58156p-4L},
+    {-0x9.64083747309d113p-6L, 0xf.d3aabf84528b50cp-4L},
+    {-0xc.8bd35e14da15f0fp-7L, 0xf.ec46d1e89292cfp-4L},
+    {-0xc.8fb2f886ec09f37p-8L, 0xf.fb10f1bcb6bef1dp-4L},
+    {0x0p+0L, 0x8p-3L},
+    {0xc.8fb2f886ec09f37p-8L, 0xf.fb10f1bcb6bef1dp-4L},
+    {0xc.8bd35e14da15f0fp-7L, 0xf.ec46d1e89292cfp-4L},
+    {0x9.64083747309d113p-6L, 0xf.d3aabf84528b50cp-4L},
+    {0xc.7c5c1e34d3055b2p-6L, 0xf.b14be7fbae58156p-4L},
+    {0xf.8cfcbd90af8d57ap-6L, 0xf.853f7dc9186b953p-4L},
+    {0x9.4a03176acf82d46p-5L, 0xf.4fa0ab6316ed2ecp-4L},
+    {0xa.c7cd3ad58fee7fp-5L, 0xf.1090827b43725fdp-4L},
+    {0xc.3ef1535754b168dp-5L, 0xe.c835e79946a3145p-4L},
+    {0xd.ae8804f0ae6015bp-5L, 0xe.76bd7a1e63b9786p-4L},
+    {0xf.15ae9c037b1d8fp-5L, 0xe.1c5978c05ed8692p-4L},
+    {0x8.39c3cc917ff6cb5p-4L, 0xd.b941a28cb71ec87p-4L},
+    {0x8.e39d9cd73464365p-4L, 0xd.4db3148750d181ap-4L},
+    {0x9.87fbfe70b81a708p-4L, 0xc.d9f023f9c3a059ep-4L},
+    {0xa.267992848eeb0cp-4L, 0xc.5e40358a8ba05a7p-4L},
+    {0xa.beb49a46764fd15p-4L, 0xb.daef913557d76f1p-4L},
+};
+// Entry i: k pi/2 + j P/64 with k = i / 32, j = i % 32 - 16 (exact quarter turns).
+struct Angles {
+    Entry e[128];
+    constexpr Angles() : e{} {
+        for (int i = 0; i < 128; ++i) {
+            const Entry b = kSteps[i % 32];
+            switch (i / 32) {
+                case 0: e[i] = {b.s, b.c}; break;
+                case 1: e[i] = {b.c, -b.s}; break;
+                case 2: e[i] = {-b.s, -b.c}; break;
+                default: e[i] = {-b.c, b.s}; break;
+            }
+        }
+    }
+};
+constexpr Angles kAngles;
+
+// Taylor coefficients of sin r from r^3 and of cos r from r^2; the sine's
+// first one extended, the others doubles read as doubles (Coefficients): the
+// compiler would otherwise widen them into extended constants, whose loads
+// cost several times an arithmetic operation on double operands.
+constexpr ext kS3 = -1.0L / 6;
+enum : int { kS5, kS7, kS9, kC2, kC4, kC6, kC8 };
+constexpr double kCoefficients[] = {1.0 / 120, -1.0 / 5040, 1.0 / 362880, -0.5, 1.0 / 24, -1.0 / 720, 1.0 / 40320};
 // The table, its values hidden from the optimiser.
 inline const double *Coefficients() noexcept {
     const double *c = kCoefficients;
@@ -54,90 +110,119 @@ inline const double *Coefficients() noexcept {
     return c;
 }
 
+// Below pi/4, where the unit reduces nothing, sin and cos of x itself:
+// Taylor to x^19 and x^20 (the first dropped terms below 2^-72 of the value),
+// in z^2 from the top; the first coefficients extended.
+constexpr ext kWideS3 = -1.0L / 6, kWideS5 = 1.0L / 120, kWideC4 = 1.0L / 24, kWideC6 = -1.0L / 720;
+enum : int { kWS7, kWS9, kWS11, kWS13, kWS15, kWS17, kWS19, kWC8, kWC10, kWC12, kWC14, kWC16, kWC18, kWC20 };
+constexpr double kWide[] = {
+    -1.0 / 5040, 1.0 / 362880, -1.0 / 39916800, 1.0 / 6227020800, -1.0 / 1307674368000,
+    1.0 / 355687428096000, -1.0 / 121645100408832000,
+    1.0 / 40320, -1.0 / 3628800, 1.0 / 479001600, -1.0 / 87178291200, 1.0 / 20922789888000,
+    -1.0 / 6402373705728000, 1.0 / 2432902008176640000};
+inline const double *Wide() noexcept {
+    const double *c = kWide;
+    asm volatile("" : "+r"(c));
+    return c;
+}
+inline ext SinOfX(ext h) noexcept {
+    const double *c = Wide();
+    const ext z = h * h, z2 = z * z;
+    ext p = (c[kWS15] + z * c[kWS17]) + z2 * c[kWS19];
+    p = (c[kWS11] + z * c[kWS13]) + z2 * p;
+    p = (c[kWS7] + z * c[kWS9]) + z2 * p;
+    p = (kWideS3 + kWideS5 * z) + z2 * p;
+    return h + h * z * p;
+}
+inline ext CosOfX(ext h) noexcept {
+    const double *c = Wide();
+    const ext z = h * h, z2 = z * z;
+    ext p = (c[kWC18] + z * c[kWC20]);
+    p = (c[kWC14] + z * c[kWC16]) + z2 * p;
+    p = (c[kWC10] + z * c[kWC12]) + z2 * p;
+    p = (kWideC6 + z * c[kWC8]) + z2 * p;
+    p = (-0.5 + kWideC4 * z) + z2 * p;
+    return 1 + z * p;
+}
+
 // The thresholds of the unit's region test are met by the model's value only
 // to its own accuracy: a margin of 2^-40 leaves both sides sure.
 constexpr double kBelow = 1 - 0x1p-40, kAbove = 1 + 0x1p-40;
-constexpr double kSign[2] = {1, -1};
-// Below this the exactly reduced argument's last term (k times the shortfall,
+// Below this the exactly reduced value's last term (k times the shortfall,
 // rounded) is no longer small beside it.
 constexpr ext kSmallestMended = 0x1p-24L;
 
 inline ext Abs(ext v) noexcept { return __builtin_fabsl(v); }
 
-// x = k P/2 + hi + lo, quadrant q = k mod 4.
+// x = K P/64 + hi + lo.
 struct Reduced {
     ext hi, lo;
-    std::int64_t k;
-    unsigned q;
+    std::int64_t K;
 };
 
-// For pi/4 < |x| <= kModelLimit (u: x's bits, the exponent e in -1..14).
-inline Reduced ReduceByUnitPi(double x, std::uint64_t u) noexcept {
-    const int e = static_cast<int>((u >> 52) & 0x7ff) - 1023;
+// For |x| <= kModelLimit (u: x's bits, a: |x|'s).
+inline Reduced ReduceByUnitPi(double x, std::uint64_t u, std::uint64_t a) noexcept {
+    if (a < kTinyBits) return {x, 0, 0};
+    const int e = static_cast<int>(a >> 52) - 1023;   // -6..14
     const std::uint64_t m = (u & 0xfffffffffffffULL) | (1ULL << 52);
-    const auto high = static_cast<std::uint64_t>((static_cast<unsigned __int128>(m) * kTwoOverUnitPi) >> 64);
-    const std::int64_t n = static_cast<std::int64_t>((high + (1ULL << (51 - e))) >> (52 - e));
-    const std::int64_t sn = u >> 63 ? -n : n;
-    const ext k = static_cast<ext>(sn);
-    const ext v = x;
-    const ext t = v - k * kHalfPi1;   // exact
-    const ext w = k * kHalfPi2;       // exact
+    const auto high = static_cast<std::uint64_t>((static_cast<unsigned __int128>(m) * kSixtyFourOverUnitPi) >> 64);
+    const std::int64_t n = static_cast<std::int64_t>((high + (1ULL << (46 - e))) >> (47 - e));
+    const std::int64_t K = u >> 63 ? -n : n;
+    const ext k = static_cast<ext>(K);
+    const ext t = static_cast<ext>(x) - k * kStep1;   // exact
+    const ext w = k * kStep2;                         // exact
     const ext hi = t - w;
-    return {hi, (t - hi) - w, sn, static_cast<unsigned>(sn) & 3};
+    return {hi, (t - hi) - w, K};
 }
 
-// The exact reduction: the unit's r less k (pi/2 - P/2), renormalised; false
-// where that r is too small for the shortfall's rounding.  Only for the
-// arguments the unit's value is not kept for: it reduces x afresh (x passes
-// through an empty asm), so that the common path keeps nothing of its own
-// reduction live past its value.
-[[gnu::noinline]] bool ReduceExactly(double x, Reduced *out) noexcept {
+// The table entry of K, a quarter turn on for quarter = 1.
+inline const Entry &EntryOf(std::int64_t K, unsigned quarter) noexcept {
+    return kAngles.e[(static_cast<std::uint64_t>(K) + 16 + 32 * quarter) & 127];
+}
+
+// sin r, and cos r - 1.
+struct Parts {
+    ext s, cm1;
+};
+inline Parts PartsOf(ext h, ext l) noexcept {
+    const double *c = Coefficients();
+    const ext z = h * h;
+    const ext ps = kS3 + z * (c[kS5] + z * (c[kS7] + z * c[kS9]));
+    const ext pc = c[kC2] + z * (c[kC4] + z * (c[kC6] + z * c[kC8]));
+    return {h + (h * z * ps + l), z * pc};
+}
+
+// sin (quarter 0) or cos (quarter 1) of x = K P/64 + hi + lo, turned back by
+// the unit's or the exact quarter turns as the entry says.
+inline ext SineOf(const Reduced &r, unsigned quarter) noexcept {
+    const Entry &a = EntryOf(r.K, quarter);
+    const Parts p = PartsOf(r.hi, r.lo);
+    return a.s + (a.s * p.cm1 + a.c * p.s);
+}
+
+// tan x, or 1 / tan x for cot.
+inline ext TangentOf(const Reduced &r, bool cot) noexcept {
+    const Entry &a = EntryOf(r.K, 0);
+    const Parts p = PartsOf(r.hi, r.lo);
+    const ext num = a.s + (a.s * p.cm1 + a.c * p.s);
+    const ext den = a.c + (a.c * p.cm1 - a.s * p.s);
+    return cot ? den / num : num / den;
+}
+
+// The exact reduction: the unit's r less k (pi/2 - P/2), renormalised.  Only
+// for the arguments the unit's value is not kept for: it reduces x afresh (x
+// passes through an empty asm), so that the common path keeps nothing of its
+// own reduction live past its value.
+[[gnu::noinline]] Reduced ReduceExactly(double x) noexcept {
     asm("" : "+r"(x));
-    Reduced r = ReduceByUnitPi(x, bits(x));
-    if (Abs(r.hi) < kSmallestMended) return false;
-    const ext lo = r.lo - static_cast<ext>(r.k) * kUnitPiShortfall;
+    const std::uint64_t u = bits(x);
+    Reduced r = ReduceByUnitPi(x, u, u & kAbsMask);
+    const std::int64_t k = (r.K + 16) >> 5;   // the quadrants, rounded as the unit does
+    const ext lo = r.lo - static_cast<ext>(k) * kUnitPiShortfall;
     const ext hi = r.hi + lo;
     r.lo = lo - (hi - r.hi);
     r.hi = hi;
-    *out = r;
-    return true;
-}
-
-// In z^2 from the top, each step a pair of coefficients: few values live at
-// once (the unit's stack holds eight).
-inline ext SinPoly(ext h, ext l, ext z, ext z2) noexcept {
-    const double *c = Coefficients();
-    ext p = (c[kS15] + z * c[kS17]) + z2 * c[kS19];
-    p = (c[kS11] + z * c[kS13]) + z2 * p;
-    p = (c[kS7] + z * c[kS9]) + z2 * p;
-    p = (kS3 + kS5 * z) + z2 * p;
-    return h + (h * z * p + l * (1 + z * c[kC2]));
-}
-
-inline ext CosPoly(ext h, ext l, ext z, ext z2) noexcept {
-    const double *c = Coefficients();
-    ext p = (c[kC18] + z * c[kC20]);
-    p = (c[kC14] + z * c[kC16]) + z2 * p;
-    p = (c[kC10] + z * c[kC12]) + z2 * p;
-    p = (kC6 + z * c[kC8]) + z2 * p;
-    p = (c[kC2] + kC4 * z) + z2 * p;
-    return 1 + (z * p - l * h);
-}
-
-// sin (q even) or cos (q odd) of hi + lo, negated for q & 2.
-inline ext SineInQuadrant(ext h, ext l, unsigned q) noexcept {
-    const ext z = h * h, z2 = z * z;
-    const ext v = q & 1 ? CosPoly(h, l, z, z2) : SinPoly(h, l, z, z2);
-    return v * kSign[(q >> 1) & 1];
-}
-
-// tan of hi + lo in quadrant q, or its reciprocal.
-inline ext TangentInQuadrant(ext h, ext l, unsigned q, bool cot) noexcept {
-    const ext z = h * h, z2 = z * z;
-    const ext s = SinPoly(h, l, z, z2), c = CosPoly(h, l, z, z2);
-    const ext odd = q & 1, even = 1 - odd;
-    const ext num = even * s - odd * c, den = even * c + odd * s;   // exact: no branch on q
-    return cot ? den / num : num / den;
+    return r;
 }
 
 // The unit's region test lhs <= rhs on the modelled value: +1 literal (the
@@ -152,21 +237,18 @@ inline int Side(ext lhs, ext rhs) noexcept {
 inline bool SineModel(double x, unsigned quarter, ext *y) noexcept {
     if (!fastlog::kUnitModelled) return false;
     const std::uint64_t u = bits(x), a = u & kAbsMask;
-    if (a <= kQuarterPiBits) {   // the unit reduces nothing: always its value
-        const ext h = x;
-        *y = a == 0 && quarter == 0 ? h : SineInQuadrant(h, 0, quarter);   // sin(-0) = -0
+    if (a > kLimitBits) return false;   // and NaN, infinities
+    if (a <= kQuarterPiBits) {   // the unit reduces nothing: its value is always kept
+        *y = quarter ? CosOfX(x) : a == 0 ? x : SinOfX(x);   // sin(-0) = -0
         return true;
     }
-    if (a > kLimitBits) return false;   // and NaN, infinities
-    const Reduced r = ReduceByUnitPi(x, u);
-    const ext s = SineInQuadrant(r.hi, r.lo, r.q + quarter);
+    const ext s = SineOf(ReduceByUnitPi(x, u, a), quarter);
     switch (Side(Abs(static_cast<ext>(x)) * env::kUnitPiError, env::kLiteralTolerance * Abs(s))) {
         case 1: *y = s; return true;
         case 0: {
-            Reduced e;
-            if (!ReduceExactly(x, &e)) return false;
-            *y = SineInQuadrant(e.hi, e.lo, e.q + quarter);
-            return true;
+            const ext m = SineOf(ReduceExactly(x), quarter);
+            *y = m;
+            return Abs(m) >= kSmallestMended;
         }
         default: return false;
     }
@@ -175,24 +257,20 @@ inline bool SineModel(double x, unsigned quarter, ext *y) noexcept {
 inline bool TangentModel(double x, bool cot, ext *y) noexcept {
     if (!fastlog::kUnitModelled) return false;
     const std::uint64_t u = bits(x), a = u & kAbsMask;
-    if (a <= kQuarterPiBits) {
-        if (a == 0) {   // tan(-0) = -0; cot(+-0) = +-inf, left to the unit
-            *y = x;
-            return !cot;
-        }
-        *y = TangentInQuadrant(x, 0, 0, cot);
-        return true;
-    }
     if (a > kLimitBits) return false;
-    const Reduced r = ReduceByUnitPi(x, u);
-    const ext t = TangentInQuadrant(r.hi, r.lo, r.q, false);
-    switch (Side(Abs(static_cast<ext>(x)) * env::kUnitPiError * (1 + t * t), env::kLiteralTolerance * Abs(t))) {
+    if (a == 0) {   // tan(-0) = -0; cot(+-0) = +-inf, left to the unit
+        *y = x;
+        return !cot;
+    }
+    const ext t = TangentOf(ReduceByUnitPi(x, u, a), false);
+    switch (a <= kQuarterPiBits ? 1
+                                : Side(Abs(static_cast<ext>(x)) * env::kUnitPiError * (1 + t * t),
+                                       env::kLiteralTolerance * Abs(t))) {
         case 1: *y = cot ? 1 / t : t; return true;
         case 0: {
-            Reduced e;
-            if (!ReduceExactly(x, &e)) return false;
-            *y = TangentInQuadrant(e.hi, e.lo, e.q, cot);
-            return true;
+            const ext m = TangentOf(ReduceExactly(x), cot);
+            *y = m;
+            return Abs(m) >= kSmallestMended && Abs(m) <= 1 / kSmallestMended;
         }
         default: return false;
     }
@@ -224,13 +302,16 @@ bool DecideCos(double x, double *out) noexcept {
     ext y;
     return SineModel(x, 1, &y) && Decide(y, kSinCosModelError, out);
 }
+// note: below pi/4 the tangent and cotangent leave the model unused: there the
+// unit's fptan, which reduces nothing, took 36-37 ns a call against the model's
+// 41-44 ns (min of 40 runs, the same run), while above it the model is faster.
 bool DecideTan(double x, double *out) noexcept {
     ext y;
-    return TangentModel(x, false, &y) && Decide(y, kTanModelError, out);
+    return (bits(x) & kAbsMask) > kQuarterPiBits && TangentModel(x, false, &y) && Decide(y, kTanModelError, out);
 }
 bool DecideCot(double x, double *out) noexcept {
     ext y;
-    return TangentModel(x, true, &y) && Decide(y, kCotModelError, out);
+    return (bits(x) & kAbsMask) > kQuarterPiBits && TangentModel(x, true, &y) && Decide(y, kCotModelError, out);
 }
 
 }  // namespace calvora::fasttrig

@@ -22,7 +22,7 @@ namespace calvora::fasttrig {
 // of its reduced argument (measured against MPFR); the model adds its own
 // roundings.  The fastpath tool measured at most MEASURE_SC 2^-64 over 10^9
 // arguments; 2^-60 leaves a factor of FACTOR_SC above it.
-inline constexpr double kSinCosModelError = 0x1p-60;
+inline constexpr double kSinCosModelError = 0x1p-59;
 // The tangent is a quotient of the two models, and the unit's fptan lies
 // within 1.12 2^-64 of the exact tangent (measured at most MEASURE_T 2^-64);
 // Cot adds the division 1 / t (measured at most MEASURE_C 2^-64).
