@@ -93,6 +93,7 @@ void BM_Tan_export(benchmark::State &s) { Run(s, Exported("Tan")); }
 void BM_glibc_tan(benchmark::State &s) { Run(s, [](double x) { return std::tan(x); }); }
 void BM_unit_tan(benchmark::State &s) { Run(s, UnitTan); }
 void BM_Cot(benchmark::State &s) { Run(s, Cot); }
+void BM_Cot_export(benchmark::State &s) { Run(s, Exported("Cot")); }
 void BM_glibc_cot(benchmark::State &s) { Run(s, [](double x) { return 1 / std::tan(x); }); }
 void BM_unit_cot(benchmark::State &s) { Run(s, UnitCot); }
 
@@ -120,6 +121,7 @@ BENCHMARK(BM_Tan_export)->Arg(3)->Arg(4)->Arg(5);
 BENCHMARK(BM_glibc_tan)->Arg(3)->Arg(4)->Arg(5);
 BENCHMARK(BM_unit_tan)->Arg(3)->Arg(4)->Arg(5);
 BENCHMARK(BM_Cot)->Arg(3)->Arg(4)->Arg(5);
+BENCHMARK(BM_Cot_export)->Arg(3)->Arg(4)->Arg(5);
 BENCHMARK(BM_glibc_cot)->Arg(3)->Arg(4)->Arg(5);
 BENCHMARK(BM_unit_cot)->Arg(3)->Arg(4)->Arg(5);
 BENCHMARK_MAIN();
