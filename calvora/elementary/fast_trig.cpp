@@ -19,8 +19,8 @@
 //         cos r - 1 = z (-1/2 + z/24 - z^2/720 + z^3/40320), z = h^2 (the
 //         first dropped terms are below 2^-75 of the value); cos x from the
 //         entry a quarter turn on; tan x = sin x / cos x.  No branch depends
-//         on the quadrant.  Below pi/4 the sine and cosine take their Taylor
-//         series to x^19 and x^20 on x itself (faster there than the table).
+//         on the quadrant.  Below pi/4 the sine and cosine take fitted
+//         polynomials on x itself (faster there than the table).
 // Accuracy: see kSinCosModelError and kTanModelError (fast_trig.hpp).
 // Cost:   x87 arithmetic and integer operations only; no SSE arithmetic.
 #include "elementary/fast_trig.hpp"
@@ -111,15 +111,19 @@ inline const double *Coefficients() noexcept {
 }
 
 // Below pi/4, where the unit reduces nothing, sin and cos of x itself:
-// Taylor to x^19 and x^20 (the first dropped terms below 2^-72 of the value),
-// in z^2 from the top; the first coefficients extended.
-constexpr ext kWideS3 = -1.0L / 6, kWideS5 = 1.0L / 120, kWideC4 = 1.0L / 24, kWideC6 = -1.0L / 720;
-enum : int { kWS7, kWS9, kWS11, kWS13, kWS15, kWS17, kWS19, kWC8, kWC10, kWC12, kWC14, kWC16, kWC18, kWC20 };
+// sin x = x + x z Ps(z), cos x = 1 + z Pc(z), z = x^2, with Ps and Pc of
+// degree 6 and 7 fitted to the relative error on |x| <= pi/4 + 2^-40
+// (weighted least squares on 400 Chebyshev nodes at 300 bits; largest
+// relative error of the rounded coefficients on 3001 points 2^-67.1 and
+// 2^-68.7, against MPFR-grade values), in z^2 from the top; the first
+// coefficients extended.
+constexpr ext kWS0 = -0xaaaaaaaaaaaaaa97p-66L, kWS1 = 0x2222222222221565p-68L, kWS2 = -0xd00d00d00c51180bp-76L;
+constexpr ext kWC1 = 0xaaaaaaaaaaaaaa7bp-68L, kWC2 = -0xb60b60b60b604d55p-73L;
+enum : int { kWS3, kWS4, kWS5, kWS6, kWC0, kWC3, kWC4, kWC5, kWC6, kWC7 };
 constexpr double kWide[] = {
-    -1.0 / 5040, 1.0 / 362880, -1.0 / 39916800, 1.0 / 6227020800, -1.0 / 1307674368000,
-    1.0 / 355687428096000, -1.0 / 121645100408832000,
-    1.0 / 40320, -1.0 / 3628800, 1.0 / 479001600, -1.0 / 87178291200, 1.0 / 20922789888000,
-    -1.0 / 6402373705728000, 1.0 / 2432902008176640000};
+    0x1.71de3a532b93bp-19, -0x1.ae645287ec95bp-26, 0x1.612089276dd99p-33, -0x1.aaa0e34a14036p-41,
+    -0.5, 0x1.a01a01a018457p-16, -0x1.27e4fb757e85ap-22, 0x1.1eed8c2e5bbd7p-29, -0x1.9392c6c1c787bp-37,
+    0x1.aa98ddecd8354p-45};
 inline const double *Wide() noexcept {
     const double *c = kWide;
     asm volatile("" : "+r"(c));
@@ -128,20 +132,18 @@ inline const double *Wide() noexcept {
 inline ext SinOfX(ext h) noexcept {
     const double *c = Wide();
     const ext z = h * h, z2 = z * z;
-    ext p = (c[kWS15] + z * c[kWS17]) + z2 * c[kWS19];
-    p = (c[kWS11] + z * c[kWS13]) + z2 * p;
-    p = (c[kWS7] + z * c[kWS9]) + z2 * p;
-    p = (kWideS3 + kWideS5 * z) + z2 * p;
+    ext p = (c[kWS4] + z * c[kWS5]) + z2 * c[kWS6];
+    p = (kWS2 + z * c[kWS3]) + z2 * p;
+    p = (kWS0 + kWS1 * z) + z2 * p;
     return h + h * z * p;
 }
 inline ext CosOfX(ext h) noexcept {
     const double *c = Wide();
     const ext z = h * h, z2 = z * z;
-    ext p = (c[kWC18] + z * c[kWC20]);
-    p = (c[kWC14] + z * c[kWC16]) + z2 * p;
-    p = (c[kWC10] + z * c[kWC12]) + z2 * p;
-    p = (kWideC6 + z * c[kWC8]) + z2 * p;
-    p = (-0.5 + kWideC4 * z) + z2 * p;
+    ext p = (c[kWC6] + z * c[kWC7]);
+    p = (c[kWC4] + z * c[kWC5]) + z2 * p;
+    p = (kWC2 + z * c[kWC3]) + z2 * p;
+    p = (c[kWC0] + kWC1 * z) + z2 * p;
     return 1 + z * p;
 }
 
