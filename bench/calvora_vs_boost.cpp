@@ -129,6 +129,8 @@ std::vector<Case> Cases() {
         [] { return LiteralTINV(0.6, 1000); }, Count::BetaInc);
     add("TINV", "0.6, 1e6", [] { return TINV(0.6, 1000000); }, [t1e6] { return bm::quantile(t1e6, 0.6); }, {},
         Count::BetaInc);
+    add("TINV", "0.5001, 5", [] { return TINV(0.5001, 5); }, [t5] { return bm::quantile(t5, 0.5001); },
+        [] { return LiteralTINV(0.5001, 5); }, Count::BetaInc);
     add("TINV", "1e-20, 5", [] { return TINV(1e-20, 5); }, [t5] { return bm::quantile(t5, 1e-20); }, {},
         Count::BetaInc);
     add("TCDF", "2, 5", [] { return TCDF(2, 5); }, [t5] { return bm::cdf(t5, 2.0); }, {}, Count::BetaInc);
@@ -165,6 +167,9 @@ std::vector<Case> Cases() {
         [g1e4] { return bm::quantile(g1e4, 0.5); }, [] { return reference::GamInv(0.5, 1e4, 0.01); }, Count::GammaInc);
     add("GamINV", "0.5, 1e7, 1", [] { return GamINV(0.5, 1e7, 1); }, [g1e7] { return bm::quantile(g1e7, 0.5); }, {},
         Count::GammaInc);
+    const bm::gamma_distribution<> g11(1, 1);
+    add("GamINV", "1e-5, 1, 1", [] { return GamINV(1e-5, 1, 1); }, [g11] { return bm::quantile(g11, 1e-5); },
+        [] { return reference::GamInv(1e-5, 1, 1); }, Count::GammaInc);
     add("GamINV", "1e-20, 3, 1", [] { return GamINV(1e-20, 3, 1); },
         [] { return bm::quantile(bm::gamma_distribution<>(3, 1), 1e-20); }, {}, Count::GammaInc);
     const bm::beta_distribution<> b23(2, 3), b2020(20, 20), b1e3(1e3, 1e3), b1e7(1e7, 1e7);

@@ -2,10 +2,12 @@
 // run, on the same 65536 arguments: Ln and Log10 (table model, the unit where
 // it cannot decide) against log and log10, with the unit's expression alone
 // (fyl2x, stored) for the time the model saves; Exp against exp and the
-// unit's f2xm1 path alone.  Sin, Cos, Tan and Cot (model first) against sin,
-// cos, tan and 1 / tan, the unit's fsin, fcos, fptan path alone, and the
-// library's own export through dlopen (the entry-point guard included; the
-// others call the body directly).
+// unit's f2xm1 path alone; ATan, ASin and ACos (table model, the unit where it
+// cannot decide) against atan, asin and acos and the unit's fpatan path alone,
+// and behind the entry point's floating-point guard as the library calls them;
+// Sin, Cos, Tan and Cot (model first) against sin, cos, tan and 1 / tan, the
+// unit's fsin, fcos, fptan path alone, and the library's own export through
+// dlopen (its entry point included).
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
@@ -17,13 +19,16 @@
 #include <vector>
 
 #include "calvora/elementary.h"
+#include "elementary/fast_atan.hpp"
+#include "frame/fpu_control.hpp"
 #include "frame/numenv.hpp"
 
 namespace {
 
 // Arguments 0: [0.5, 2), 1: 1e-300 .. 1e300 (log-uniform), for the logarithms;
-// 2: [-700, 700] for the exponential; 3: [-pi/4, pi/4], 4: [-2 pi, 2 pi],
-// 5: [-1000, 1000] for the circular functions.
+// 2: [-700, 700] for the exponential; for the arc functions 3: [-4, 4],
+// 4: |x| log-uniform from 1e-6 to 1e6 with either sign, 5: [-1, 1]; for the
+// circular functions 6: [-pi/4, pi/4], 7: [-2 pi, 2 pi], 8: [-1000, 1000].
 std::vector<double> Arguments(int kind) {
     std::mt19937_64 rng(1);
     std::uniform_real_distribution<double> u(0, 1);
@@ -33,8 +38,11 @@ std::vector<double> Arguments(int kind) {
             case 0: x = 0.5 + 1.5 * u(rng); break;
             case 1: x = std::exp((u(rng) * 2 - 1) * 690); break;
             case 2: x = (u(rng) * 2 - 1) * 700; break;
-            case 3: x = (u(rng) * 2 - 1) * 0.7853981633974483; break;
-            case 4: x = (u(rng) * 2 - 1) * 6.283185307179586; break;
+            case 3: x = (u(rng) * 2 - 1) * 4; break;
+            case 4: x = (u(rng) < 0.5 ? -1 : 1) * std::exp((u(rng) * 2 - 1) * 13.815510557964274); break;
+            case 5: x = u(rng) * 2 - 1; break;
+            case 6: x = (u(rng) * 2 - 1) * 0.7853981633974483; break;
+            case 7: x = (u(rng) * 2 - 1) * 6.283185307179586; break;
             default: x = (u(rng) * 2 - 1) * 1000; break;
         }
     }
@@ -80,6 +88,24 @@ void BM_unit_log10(benchmark::State &s) { Run(s, UnitLog10); }
 void BM_unit_exp(benchmark::State &s) { Run(s, UnitExp); }
 void BM_Exp(benchmark::State &s) { Run(s, Exp); }
 void BM_glibc_exp(benchmark::State &s) { Run(s, [](double x) { return std::exp(x); }); }
+double UnitATan(double x) { return calvora::store(calvora::fastatan::UnitATan(x)); }
+double UnitASin(double x) { return calvora::store(calvora::fastatan::UnitASin(x)); }
+double UnitACos(double x) { return calvora::store(calvora::fastatan::UnitACos(x)); }
+void BM_ATan(benchmark::State &s) { Run(s, ATan); }
+void BM_glibc_atan(benchmark::State &s) { Run(s, [](double x) { return std::atan(x); }); }
+void BM_unit_atan(benchmark::State &s) { Run(s, UnitATan); }
+void BM_ASin(benchmark::State &s) { Run(s, ASin); }
+void BM_glibc_asin(benchmark::State &s) { Run(s, [](double x) { return std::asin(x); }); }
+void BM_unit_asin(benchmark::State &s) { Run(s, UnitASin); }
+void BM_ACos(benchmark::State &s) { Run(s, ACos); }
+void BM_glibc_acos(benchmark::State &s) { Run(s, [](double x) { return std::acos(x); }); }
+void BM_unit_acos(benchmark::State &s) { Run(s, UnitACos); }
+[[gnu::noinline]] double GuardedATan(double x) { return fpu::Call<ATan>(x); }
+[[gnu::noinline]] double GuardedASin(double x) { return fpu::Call<ASin>(x); }
+[[gnu::noinline]] double GuardedACos(double x) { return fpu::Call<ACos>(x); }
+void BM_guarded_ATan(benchmark::State &s) { Run(s, GuardedATan); }
+void BM_guarded_ASin(benchmark::State &s) { Run(s, GuardedASin); }
+void BM_guarded_ACos(benchmark::State &s) { Run(s, GuardedACos); }
 void BM_Sin(benchmark::State &s) { Run(s, Sin); }
 void BM_Sin_export(benchmark::State &s) { Run(s, Exported("Sin")); }
 void BM_glibc_sin(benchmark::State &s) { Run(s, [](double x) { return std::sin(x); }); }
@@ -108,20 +134,32 @@ BENCHMARK(BM_unit_log10)->Arg(0)->Arg(1);
 BENCHMARK(BM_Exp)->Arg(2);
 BENCHMARK(BM_glibc_exp)->Arg(2);
 BENCHMARK(BM_unit_exp)->Arg(2);
-BENCHMARK(BM_Sin)->Arg(3)->Arg(4)->Arg(5);
-BENCHMARK(BM_Sin_export)->Arg(3)->Arg(4)->Arg(5);
-BENCHMARK(BM_glibc_sin)->Arg(3)->Arg(4)->Arg(5);
-BENCHMARK(BM_unit_sin)->Arg(3)->Arg(4)->Arg(5);
-BENCHMARK(BM_Cos)->Arg(3)->Arg(4)->Arg(5);
-BENCHMARK(BM_Cos_export)->Arg(3)->Arg(4)->Arg(5);
-BENCHMARK(BM_glibc_cos)->Arg(3)->Arg(4)->Arg(5);
-BENCHMARK(BM_unit_cos)->Arg(3)->Arg(4)->Arg(5);
-BENCHMARK(BM_Tan)->Arg(3)->Arg(4)->Arg(5);
-BENCHMARK(BM_Tan_export)->Arg(3)->Arg(4)->Arg(5);
-BENCHMARK(BM_glibc_tan)->Arg(3)->Arg(4)->Arg(5);
-BENCHMARK(BM_unit_tan)->Arg(3)->Arg(4)->Arg(5);
-BENCHMARK(BM_Cot)->Arg(3)->Arg(4)->Arg(5);
-BENCHMARK(BM_Cot_export)->Arg(3)->Arg(4)->Arg(5);
-BENCHMARK(BM_glibc_cot)->Arg(3)->Arg(4)->Arg(5);
-BENCHMARK(BM_unit_cot)->Arg(3)->Arg(4)->Arg(5);
+BENCHMARK(BM_ATan)->Arg(3)->Arg(4);
+BENCHMARK(BM_glibc_atan)->Arg(3)->Arg(4);
+BENCHMARK(BM_unit_atan)->Arg(3)->Arg(4);
+BENCHMARK(BM_guarded_ATan)->Arg(3)->Arg(4);
+BENCHMARK(BM_ASin)->Arg(5);
+BENCHMARK(BM_glibc_asin)->Arg(5);
+BENCHMARK(BM_unit_asin)->Arg(5);
+BENCHMARK(BM_guarded_ASin)->Arg(5);
+BENCHMARK(BM_ACos)->Arg(5);
+BENCHMARK(BM_glibc_acos)->Arg(5);
+BENCHMARK(BM_unit_acos)->Arg(5);
+BENCHMARK(BM_guarded_ACos)->Arg(5);
+BENCHMARK(BM_Sin)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_Sin_export)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_glibc_sin)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_unit_sin)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_Cos)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_Cos_export)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_glibc_cos)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_unit_cos)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_Tan)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_Tan_export)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_glibc_tan)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_unit_tan)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_Cot)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_Cot_export)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_glibc_cot)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_unit_cot)->Arg(6)->Arg(7)->Arg(8);
 BENCHMARK_MAIN();

@@ -1,52 +1,79 @@
 // bench/fpu_guard_bench.cpp: what the floating-point guard of every export costs
 //
-// The cheapest exports, Add and Abs, three ways, each through a function pointer so
-// that no call is inlined:
+// A few cheap exports, each through a function pointer so that no call is inlined:
 //   unguarded  the export's own function from its subsystem's archive, as the
 //              library's objects hold it (the raw function behind the entry point);
-//   guarded    the same function behind the guard, exactly as the generated entry
-//              point puts it (`return fpu::Call<raw>(x, y);`);
-//   export     the library's export, resolved with dlopen and dlsym;
-//   x87check   the check of the x87 control word alone (not the guard: it shows
-//              how the cost splits between the two control registers).
-// The thread is in the libraries' own state, as every ordinary host's is, so the
-// guard takes its common path: two stores of the control registers, a compare, and a
-// jump to the raw function.
-// After the timings a line per export gives guarded - unguarded in ns (the medians
-// with --benchmark_repetitions).
+//   guarded    the same function behind the full guard (`fpu::Call<raw>`: the
+//              x87 control word and MXCSR);
+//   x87guard   the same behind the x87-only guard (`fpu::Call<raw, true>`: the
+//              control word alone), what the generated entry point uses for an
+//              export that runs on the x87 unit alone when the build has
+//              CALVORA_X87_ONLY_ENTRIES;
+//   x87keep    the x87-only guard that also keeps the caller's x87 flags (a read of
+//              the status word before the call and after, fnclex where the call
+//              raised one): the way it could give a thread whose MXCSR alone
+//              differs its flags back, measured here to show what it costs;
+//   export     the library's export, resolved with dlopen and dlsym (the guard
+//              the build chose).
+// The cases are Add on operands whose sum is exact and on ones whose sum is not
+// (an inexact sum raises the x87 precision flag, which x87keep clears again), Abs,
+// and Exp(0.7), Sin(0.7) and Sqrt(2), elementary exports that run on the x87 unit
+// alone; each with independent calls and with chained ones (each call's argument
+// waits for the previous result).  The thread is in the libraries' own state with
+// its x87 flags clear, as an ordinary host's is, so each guard takes its common path.
+// After the timings a line per case gives each guard's cost over unguarded in ns
+// (the medians with --benchmark_repetitions).
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "calvora/arith.h"
+#include "calvora/elementary.h"
 #include "frame/fpu_control.hpp"
 
 namespace {
 
-using D2 = double (*)(double, double);
 using D1 = double (*)(double);
+using D2 = double (*)(double, double);
 
-[[gnu::noinline]] double guarded_add(double x, double y) { return fpu::Call<Add>(x, y); }
-[[gnu::noinline]] double guarded_abs(double x) { return fpu::Call<Abs>(x); }
+template <auto F, class... A>
+[[gnu::noinline]] double guarded(A... a) {
+    return fpu::Call<F>(a...);
+}
+template <auto F, class... A>
+[[gnu::noinline]] double x87guard(A... a) {
+    return fpu::Call<F, true>(a...);
+}
 
-// The check of the x87 control word alone, for the split of the cost: the rest is
-// the reading of MXCSR (stmxcsr), which on some cores takes a dozen cycles or more.
-inline bool x87_ours() {
-    unsigned short cw;
-    asm volatile("fnstcw %0" : "=m"(cw));
-    return (cw & fpu::kX87Mask) == fpu::kX87Ours;
+inline unsigned short x87_flags() {
+    unsigned short sw;
+    asm volatile("fnstsw %0" : "=a"(sw) : : "memory");
+    return sw & 0x7F;
 }
-[[gnu::noinline]] double x87check_add(double x, double y) {
-    if (__builtin_expect(x87_ours(), 1)) return Add(x, y);
-    return fpu::CallSwitched<Add>(x, y);
+[[gnu::noinline, gnu::cold]] void put_back_x87_flags(unsigned short flags) {
+    unsigned short env[14];
+    asm volatile("fnstenv %0" : "=m"(env));
+    env[2] = static_cast<unsigned short>((env[2] & ~0x7F) | flags);
+    asm volatile("fldenv %0" : : "m"(env) : "memory");
 }
-[[gnu::noinline]] double x87check_abs(double x) {
-    if (__builtin_expect(x87_ours(), 1)) return Abs(x);
-    return fpu::CallSwitched<Abs>(x);
+template <auto F, class... A>
+[[gnu::noinline]] double x87keep(A... a) {
+    if (__builtin_expect(!fpu::InOurX87State(), 0)) return fpu::CallSwitched<F, fpu::GuardX87>(a...);
+    const unsigned short before = x87_flags();
+    const double r = F(a...);
+    if (x87_flags() != before) {
+        if (__builtin_expect(before == 0, 1))
+            asm volatile("fnclex" : : : "memory");
+        else
+            put_back_x87_flags(before);
+    }
+    return r;
 }
 
 void *exported(const char *name) {
@@ -60,9 +87,11 @@ void *exported(const char *name) {
 
 std::map<std::string, double> g_ns;   // benchmark name -> ns per call
 
+// Independent calls: what a loop over many arguments sees.
 template <class F, class... A>
-void run(benchmark::State &state, F *volatile *fp, A... a) {
-    F *f = *fp;
+void run(benchmark::State &state, F f, A... a) {
+    F volatile fp = f;
+    f = fp;
     for (auto _ : state) {
         (benchmark::DoNotOptimize(a), ...);
         benchmark::DoNotOptimize(f(a...));
@@ -70,28 +99,35 @@ void run(benchmark::State &state, F *volatile *fp, A... a) {
     state.SetItemsProcessed(state.iterations());
 }
 
-D2 volatile add_unguarded = Add, add_guarded = guarded_add, add_x87check = x87check_add;
-D1 volatile abs_unguarded = Abs, abs_guarded = guarded_abs, abs_x87check = x87check_abs;
-D2 volatile add_export = nullptr;
-D1 volatile abs_export = nullptr;
+// Each call's first argument waits for the previous call's result (r * 0 + x is x
+// for every finite r): what a computation that feeds one call into the next sees.
+template <class F, class X, class... A>
+void run_chained(benchmark::State &state, F f, X x, A... a) {
+    F volatile fp = f;
+    f = fp;
+    double zero = 0.0, r = 0.0;
+    benchmark::DoNotOptimize(zero);
+    for (auto _ : state) {
+        r = f(r * zero + x, a...);
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
 
-void BM_Add_unguarded(benchmark::State &s) { run(s, &add_unguarded, 1.25, 2.5); }
-void BM_Add_guarded(benchmark::State &s) { run(s, &add_guarded, 1.25, 2.5); }
-void BM_Add_export(benchmark::State &s) { run(s, &add_export, 1.25, 2.5); }
-void BM_Add_x87check(benchmark::State &s) { run(s, &add_x87check, 1.25, 2.5); }
-void BM_Abs_unguarded(benchmark::State &s) { run(s, &abs_unguarded, -1.25); }
-void BM_Abs_guarded(benchmark::State &s) { run(s, &abs_guarded, -1.25); }
-void BM_Abs_export(benchmark::State &s) { run(s, &abs_export, -1.25); }
-void BM_Abs_x87check(benchmark::State &s) { run(s, &abs_x87check, -1.25); }
+const char *const kVariants[] = {"unguarded", "guarded", "x87guard", "x87keep", "export"};
 
-BENCHMARK(BM_Add_unguarded);
-BENCHMARK(BM_Add_guarded);
-BENCHMARK(BM_Add_export);
-BENCHMARK(BM_Add_x87check);
-BENCHMARK(BM_Abs_unguarded);
-BENCHMARK(BM_Abs_guarded);
-BENCHMARK(BM_Abs_export);
-BENCHMARK(BM_Abs_x87check);
+// Registers the five variants of one case, each with independent and chained calls.
+template <auto F, class Fn, class... A>
+void add_case(const char *label, const char *name, A... a) {
+    const Fn fns[] = {F, guarded<F, A...>, x87guard<F, A...>, x87keep<F, A...>,
+                      reinterpret_cast<Fn>(exported(name))};
+    for (int v = 0; v < 5; ++v) {
+        benchmark::RegisterBenchmark((std::string(label) + "/" + kVariants[v]).c_str(),
+                                     [f = fns[v], a...](benchmark::State &s) { run(s, f, a...); });
+        benchmark::RegisterBenchmark((std::string(label) + "_chained/" + kVariants[v]).c_str(),
+                                     [f = fns[v], a...](benchmark::State &s) { run_chained(s, f, a...); });
+    }
+}
 
 // Keeps each run's time per call, for the summary.
 class Collect : public benchmark::ConsoleReporter {
@@ -114,22 +150,36 @@ private:
 }  // namespace
 
 int main(int argc, char **argv) {
-    add_export = reinterpret_cast<D2>(exported("Add"));
-    abs_export = reinterpret_cast<D1>(exported("Abs"));
+    // Add_exact is Add(1.25, 2.5), Add_inexact Add(0.1, 0.2), the others at the argument shown.
+    const char *labels[] = {"Add_exact", "Add_inexact", "Abs", "Exp", "Sin", "Sqrt"};
+    add_case<Add, D2>(labels[0], "Add", 1.25, 2.5);
+    add_case<Add, D2>(labels[1], "Add", 0.1, 0.2);
+    add_case<Abs, D1>(labels[2], "Abs", -1.25);
+    add_case<Exp, D1>(labels[3], "Exp", 0.7);
+    add_case<Sin, D1>(labels[4], "Sin", 0.7);
+    add_case<Sqrt, D1>(labels[5], "Sqrt", 2.0);
     benchmark::Initialize(&argc, argv);
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char *e : {"Add", "Abs"}) {
+    std::printf("\n");   // the console reporter's last line ends without one
+    std::vector<std::string> rows;
+    for (const char *e : labels) {
+        rows.push_back(e);
+        rows.push_back(std::string(e) + "_chained");
+    }
+    for (const std::string &e : rows) {
         auto ns = [&](const char *variant) {
-            const auto it = g_ns.find(std::string("BM_") + e + "_" + variant);
+            const auto it = g_ns.find(e + "/" + variant);
             return it == g_ns.end() ? -1.0 : it->second;
         };
-        const double u = ns("unguarded"), g = ns("guarded"), x = ns("export"), c = ns("x87check");
-        if (u < 0 || g < 0) continue;
-        std::printf("%s: the guard costs %.2f ns a call (guarded %.2f ns, unguarded %.2f ns", e, g - u, g, u);
-        if (x >= 0) std::printf(", the export %.2f ns", x);
-        if (c >= 0) std::printf("; the x87 check alone %.2f ns", c - u);
-        std::printf(")\n");
+        const double u = ns("unguarded"), g = ns("guarded"), x87 = ns("x87guard"), k = ns("x87keep"),
+                     x = ns("export");
+        if (u < 0 || g < 0 || x87 < 0 || k < 0) continue;
+        std::printf("%s: over unguarded (%.2f ns) the full guard costs %.2f ns a call, the x87-only guard %.2f, "
+                    "the x87-only guard keeping the flags %.2f",
+                    e.c_str(), u, g - u, x87 - u, k - u);
+        if (x >= 0) std::printf("; the export %.2f ns", x);
+        std::printf("\n");
     }
     benchmark::Shutdown();
     return 0;

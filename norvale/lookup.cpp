@@ -87,6 +87,7 @@ int32_t GradeFactor(const char *grade) noexcept {
 int DeviationGrade(const char *grade) noexcept {
     // by design: the J ... ZC rules see a grade above IT11 as coarse, not as the
     // IT7 ... IT11 it reduces to (no delta, no J7/j7 column for IT12).
+    // compat DeviationJZC.coarse: EI, ES | letters J ... ZC with grades IT12 and coarser | the grade position of the reduced grade would treat IT12 as IT7 (delta added, column J7) and IT14 as IT9
     return ReadGradeNumber(grade).coarse ? kCoarseGrade : GradeIndex(grade);
 }
 
@@ -121,6 +122,7 @@ double StandardTolerance(double size, const char *grade) noexcept {
     if (v < 0) return 0;   // no value in the standard
     // by design: a factor that does not fit 32 bits (IT57 on) gives no value
     // either, rather than a negative tolerance.
+    // compat Tolerance.IT57: Tolerance, EI, ES | grades IT57 and coarser | the factor 10^10 and beyond converts to -2147483648 in 32 bits: a negative tolerance
     if (f <= 0) return 0;
     return static_cast<double>(static_cast<ext>(v) * f);
 }

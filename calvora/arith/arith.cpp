@@ -26,8 +26,10 @@ int32_t Mod(double x, double y) {
     const int32_t a = calvora::to_int32_nearest(x);
     const int32_t b = calvora::to_int32_nearest(y);
     // by design: integer division by 0 has no result; 0 is returned instead of trapping.
+    // compat Mod.zero: Mod, Quot | y within 0.5 of 0 (converts to 0) | the integer division by 0 traps
     if (b == 0) return 0;
     // note: -2147483648 % -1 is 0 mathematically but traps in hardware.
+    // compat Mod.minimum: Mod, Quot | y converts to -1 and x to -2147483648 (x < -2147483647.5, x >= 2147483647.5, or NaN) | -2147483648 / -1 overflows and traps
     if (b == -1) return 0;
     return a % b;
 }
@@ -100,6 +102,7 @@ double Round(double x, int32_t n) {
     const double p = std::pow(10.0, m);
     const double w = store(s * std::floor(std::fabs(static_cast<ext>(x)) * p + 0.5L));
     // by design: an x whose scaled value overflows has no decimals left to round.
+    // compat Round.overflow: Round | abs(x) * 10^m beyond the largest double, m the decimals used (abs(x) above about 1.8e292 for m = 16) | the scaled value stored as a double is infinite
     if (std::isinf(w) && std::isfinite(x)) return x;
     return store(static_cast<ext>(w) / std::pow(10.0, m));
 }

@@ -45,6 +45,7 @@ double CArg(const Complex *z) {
         if (y > 0) phi = kQuarterTurn;
         else if (y < 0) phi = -kQuarterTurn;
         else if (y == 0) phi = 0.0;
+        // compat CArg.nan: CArg | x NaN, or x = 0 or x < 0 with y NaN | no case of the quadrant table applies, so the angle is left undefined
         else phi = y;   // by design: a NaN part gives a NaN angle, not 0
     } else {
         phi = x;        // by design: a NaN part gives a NaN angle

@@ -12,6 +12,7 @@
 
 #include "calvora/elementary.h"
 #include "complex/complex_ops.hpp"
+#include "complex/regions.hpp"
 
 using calvora::ext;
 using calvora::store;
@@ -26,6 +27,7 @@ ext times(ext trig, double hyp) {
     // by design: an exact zero factor (sin 0) keeps the product zero when the
     // hyperbolic factor overflowed for a finite argument, so sinh(800 + 0i) has
     // imaginary part 0, not 0 * inf = NaN.
+    // compat CSinh.zero-part: CSin, CCos, CSinh, CCosh | a zero circular part with the other beyond about 710.5 in magnitude (CSinh(800 + 0i), CSin(0 + 800i)) | sin 0 times the overflowed Sinh or Cosh is 0 * inf = NaN
     if (trig == 0 && std::isinf(hyp)) return std::copysign(0.0L, trig) * std::copysign(1.0L, hyp);
     return trig * hyp;
 }
@@ -43,9 +45,20 @@ struct Quotients {
 // while d is at least 1/32 of Cosh(2h) + |cos 2t| (then within 3.6e-15 of
 // itself); beyond, d = 2 (sinh^2 h + cos^2 t) or 2 (sinh^2 h + sin^2 t), the
 // same identity without the cancellation.
-bool InLiteralRegionTangent(double ch, ext c, ext d) {
+}  // namespace
+
+namespace calvora::cplx {
+
+// compat CTan.denominator: CTan, CCot, CTanh, CCoth | abs(cosh 2h + sign cos 2t) < (cosh 2h + abs(cos 2t)) / 32, h and t the hyperbolic and circular parts (near the poles, and near z = 0 for CCot and CCoth) | Cosh(2h) stored as a double leaves the cancelled denominator 2^-53 Cosh(2h) off (CCot(1e-8 + 1e-8i) off by 42 %)
+bool InLiteralRegionTangent(double ch, ext c, ext d) noexcept {
     return !((d < 0 ? -d : d) * 32 < ch + (c < 0 ? -c : c));
 }
+
+}  // namespace calvora::cplx
+
+using calvora::cplx::InLiteralRegionTangent;
+
+namespace {
 
 ext tangent_denominator(double h, double t, int sign) {
     const ext sh = Sinh(h);
@@ -58,6 +71,7 @@ Quotients tangent_quotients(double h, double t, int sign) {
     const ext s = env::sin(2 * static_cast<ext>(t));
     const ext c = env::cos(2 * static_cast<ext>(t));
     const double sh = Sinh(h2), ch = Cosh(h2);
+    // compat CTan.overflow: CTan, CCot, CTanh, CCoth | the hyperbolic part h beyond about 355.3 in magnitude (Cosh(2h) overflows) | Sinh(2h) / Cosh(2h) is inf / inf = NaN
     if (std::isfinite(h) && !std::isfinite(ch)) {
         // by design: beyond |2h| of about 710.5 Sinh and Cosh both overflow and
         // their quotient would be inf / inf = NaN; the quotient is +-1 there to

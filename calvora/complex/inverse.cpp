@@ -17,6 +17,7 @@
 
 #include "calvora/elementary.h"
 #include "complex/complex_ops.hpp"
+#include "complex/regions.hpp"
 
 using calvora::ext;
 using calvora::store;
@@ -67,6 +68,21 @@ ext acos_of(double b) {
 constexpr long double kStray = 5e-15L;
 constexpr long double kFloor = 0.01L;
 
+}  // namespace
+
+namespace calvora::cplx {
+
+// compat CASin.closed-forms: CASin, CACos, CATan, CACot, CASinh, CACosh, CATanh, CACoth | where a part of the closed form or chain strays from the careful value by more than 5e-15 of max(abs(w), 0.01): near the axes, near +-i and +-1, small z, x < 0 in the chains, abs(z) above about 1e77 | B and S stored near 1, 2y / (x^2 + y^2 + 1) rounded, z + sqrt(z^2 +- 1) cancelling, squares overflowing and parts rounded to 16 decimals lose the small parts' digits
+bool InLiteralRegionInversePart(ext got, long double want, long double size) noexcept {
+    return std::fabs(got - want) <= kStray * std::max(kFloor, size);
+}
+
+}  // namespace calvora::cplx
+
+using calvora::cplx::InLiteralRegionInversePart;
+
+namespace {
+
 using Accurate = std::complex<long double>;
 
 struct Parts {
@@ -79,10 +95,9 @@ struct Parts {
 // part alone (the real axis beyond +-1, where asin and acos take sgn(0) = 0).
 Parts mend(Parts closed, Accurate accurate, double x, double y, bool keep_im = false) {
     if (!calvora::is_finite(x) || !calvora::is_finite(y)) return closed;
-    const long double tol = kStray * std::max(kFloor, std::abs(accurate));
-    const auto strays = [tol](ext got, long double want) { return !(std::fabs(got - want) <= tol); };
-    if (strays(closed.re, accurate.real())) closed.re = accurate.real();
-    if (!keep_im && strays(closed.im, accurate.imag())) closed.im = accurate.imag();
+    const long double size = std::abs(accurate);
+    if (!InLiteralRegionInversePart(closed.re, accurate.real(), size)) closed.re = accurate.real();
+    if (!keep_im && !InLiteralRegionInversePart(closed.im, accurate.imag(), size)) closed.im = accurate.imag();
     return closed;
 }
 
@@ -90,8 +105,9 @@ Parts mend(Parts closed, Accurate accurate, double x, double y, bool keep_im = f
 // holds to `other` within kStray stands; otherwise its strayed parts come
 // from `preferred`.
 Parts mend_either(const Complex &closed, Accurate preferred, Accurate other, double x, double y) {
-    const long double tol = kStray * std::max(kFloor, std::abs(other));
-    if (std::fabs(closed.re - other.real()) <= tol && std::fabs(closed.im - other.imag()) <= tol)
+    const long double size = std::abs(other);
+    if (InLiteralRegionInversePart(closed.re, other.real(), size) &&
+        InLiteralRegionInversePart(closed.im, other.imag(), size))
         return {closed.re, closed.im};
     return mend({closed.re, closed.im}, preferred, x, y);
 }

@@ -70,6 +70,25 @@ double Bisect(Policy &pol, double lo, double hi) noexcept {
     return pol.Result(lo, hi, m);
 }
 
+// Whether every point of [lo, hi] rounds to the same `digits` decimals, so that a search
+// whose result lies in the bracket has its rounded result already.  Round is monotone
+// (a scaling, a floor and a division, each monotone) up to where the scaled value
+// overflows and Round gives x itself, far above the ends allowed here: the bits of the
+// two ends decide it.
+inline constexpr double kRoundedEndsMax = 1e280;
+inline bool RoundsAlike(double lo, double hi, std::int32_t digits) noexcept {
+    if (!(std::fabs(lo) < kRoundedEndsMax && std::fabs(hi) < kRoundedEndsMax)) return false;
+    return bits(Round(lo, digits)) == bits(Round(hi, digits));
+}
+// Only a bracket narrower than a unit of the last decimal can round alike; the searches
+// ask RoundsAlike from there on (the width is a filter only: the roundings decide).
+inline constexpr double kDecimalUnits[] = {1,     1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                           1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                           1e-16, 1e-17, 1e-18, 1e-19, 1e-20};
+inline double DecimalUnit(std::int32_t digits) noexcept {
+    return digits >= 0 && digits <= 20 ? kDecimalUnits[digits] : 0.0;   // 0: no bracket qualifies
+}
+
 // The step of a search on an increasing cumulative function: the upper end moves where
 // cdf(m) > p, the lower end otherwise (a NaN among them); outside the band no call.
 template <class Cdf>
@@ -85,6 +104,9 @@ Outcome RisingStep(double m, double p, const Band &band, Cdf &cdf) noexcept {
 
 // The bisection of TINV and FINV: at most 2^D - 1 steps (D = WorkingDigits), or until
 // 100 |p - c| < 2.22044604925031e-16; the upper end rounded to D decimals.
+// It ends early, with the same result, once both ends of the bracket round to the same
+// D decimals (RoundsAlike): every point it could still return lies between them.
+// compat TINV.match: TINV, FINV | 0 < p < 1 where a step's probability comes within 2.2e-18 of p without passing it (an exact match, or tails near 1e-9) | the literal search still returns its upper end, which may lie far off: FINV(0.999, 2, 3) gave 149 for 148.5
 // by design: for 0 < p < 1 a midpoint that matches p ends the search with that
 //   midpoint.  When its probability is not above p it became the lower end, and the
 //   upper end may still lie far off (FINV(0.999, 2, 3) would be 149 for 148.5);
@@ -98,8 +120,10 @@ struct SharedPolicy {
     std::int32_t digits;
     double limit;     // 2^D - 1
     bool matched = false;
+    double unit = DecimalUnit(digits);
     double First(double lo, double hi) const noexcept { return Midpoint(lo, hi); }
-    bool Ended(double, double, double) const noexcept { return false; }
+    // The result is hi, or a midpoint that matched, both inside [lo, hi] from here on.
+    bool Ended(double lo, double hi, double) const noexcept { return hi - lo < unit && RoundsAlike(lo, hi, digits); }
     Outcome Step(double m) noexcept { return RisingStep(m, p, band, cdf); }
     bool Stops(const Outcome &o, long it) noexcept {
         matched = o.evaluated && 100 * std::fabs(static_cast<ext>(p) - o.c) < kSharedTolerance;

@@ -72,6 +72,7 @@ double Sqrt(double x) { return store(env::sqrt(x)); }
 double _FrExp(double x, int32_t *e) {
     *e = 0;
     // by design: the logarithm of 0 or +-inf gives no exponent; such values pass through.
+    // compat _FrExp.special: _FrExp, _LdExp | x = 0, x = +-inf or NaN (for _LdExp: m 2^e one of them) | ln 0 and ln inf give e = -2147483648 and the mantissa 0 / 0 or inf / inf = NaN
     if (x == 0 || !calvora::is_finite(x)) return x;
     const double s = x < 0 ? -1.0 : 1.0;
     const double a = std::fabs(x);

@@ -7,6 +7,7 @@
 // Guards: ATanh gives 0.0 for |x| > 1; ACoth gives 0.0 for |x| <= 1 and NaN.
 //         An infinite argument of Sinh, Cosh, Tanh, Coth is NaN, as e^(+-inf) is.
 #include "calvora/elementary.h"
+#include "elementary/regions.hpp"
 #include "frame/numenv.hpp"
 
 using calvora::ext;
@@ -27,7 +28,7 @@ ext magnitude(ext v) noexcept { return v < 0 ? -v : v; }
 // The value of a quotient of two exponentials whose both parts overflowed the
 // extended range: the sign of x times 1.
 double OverflowedRatio(double x, ext r) noexcept {
-    if (calvora::is_nan(r) && calvora::is_finite(x)) return x < 0 ? -1.0 : 1.0;
+    if (!calvora::elementary::InLiteralRegionExpRatio(x, r)) return x < 0 ? -1.0 : 1.0;
     return store(r);
 }
 
@@ -41,12 +42,41 @@ ext ATanhSeries(ext u) noexcept {
 
 }  // namespace
 
+namespace calvora::elementary {
+
+// Below the switch-over points the one-expression formulas cancel: e^x - e^-x for
+// small x (Sinh(1e-20) would be 0), and likewise Tanh's and Coth's quotients,
+// x + sqrt(x^2 + 1) and ln((1 + x) / (1 - x)); the series stand there.
+// compat Sinh.small: Sinh | 0 < abs(x) < 2^-12 | e^x - e^-x cancels (Sinh(1e-20) is 0)
+bool InLiteralRegionSinh(double x) noexcept { return !(magnitude(x) < kSinhSeries && x != 0); }
+// compat Tanh.small: Tanh, Coth, ASinh, ATanh | 0 < abs(x) < 2^-11 | the formulas' differences of nearly equal values cancel (Tanh(1e-20) is 0)
+bool InLiteralRegionSmall(double x) noexcept { return !(magnitude(x) < kSmallSeries && x != 0); }
+// note: x + sqrt(x^2 + 1) cancels for negative x (-inf from about -1e9); ASinh is odd.
+// compat ASinh.negative: ASinh | x < -64 | x + sqrt(x^2 + 1) cancels (ASinh(-1e10) is -inf)
+bool InLiteralRegionArcSinh(double x) noexcept { return !(x < kASinhOdd); }
+// note: ln of 1 + sqrt(2d) loses the low bits of d; acosh(1 + d) = sqrt(2d) (1 - d/12 + ...).
+// compat ACosh.near-one: ACosh | 0 < x - 1 < 2^-11 | the logarithm of 1 + sqrt(2 (x - 1)) loses the low digits of x - 1
+bool InLiteralRegionArcCosh(double x) noexcept {
+    const ext d = static_cast<ext>(x) - 1;
+    return !(d > 0 && d < kSmallSeries);
+}
+// note: (x + 1) / (x - 1) rounds towards 1 for large |x|; acoth(x) = atanh(1 / x).
+// compat ACoth.large: ACoth | x > 2^13, or x < -2^14 | (x + 1) / (x - 1) rounds towards 1 and its logarithm loses digits
+bool InLiteralRegionArcCoth(double x) noexcept { return !(x > kACothSeriesPos || x < kACothSeriesNeg); }
+// r is (p - q) / (p + q) or its inverse for p = e^x, q = e^-x in the extended format.
+// note: beyond |x| ~ 11356 both exponentials leave the extended range (inf / inf).
+// compat Tanh.overflow: Tanh, Coth | abs(x) > 11356 (finite) | both exponentials leave the extended range and their quotient is inf / inf = NaN
+bool InLiteralRegionExpRatio(double x, ext r) noexcept { return !(calvora::is_nan(r) && calvora::is_finite(x)); }
+
+}  // namespace calvora::elementary
+
+using namespace calvora::elementary;
+
 extern "C" {
 
 double Sinh(double x) {
     const ext v = x;
-    // note: e^x - e^-x cancels for small x (Sinh(1e-20) would be 0).
-    if (magnitude(v) < kSinhSeries && x != 0) {
+    if (!InLiteralRegionSinh(x)) {
         const ext v2 = v * v;
         return store(v + v * v2 * (1.0L / 6 + v2 * (1.0L / 120 + v2 * (1.0L / 5040))));
     }
@@ -57,18 +87,17 @@ double Cosh(double x) { return store((env::exp(x) + env::exp(-static_cast<ext>(x
 
 double Tanh(double x) {
     const ext v = x;
-    if (magnitude(v) < kSmallSeries && x != 0) {
+    if (!InLiteralRegionSmall(x)) {
         const ext v2 = v * v;
         return store(v - v * v2 * (1.0L / 3 - v2 * (2.0L / 15 - v2 * (17.0L / 315))));
     }
     const ext p = env::exp(v), q = env::exp(-v);
-    // note: beyond |x| ~ 11356 both exponentials leave the extended range (inf / inf).
     return OverflowedRatio(x, (p - q) / (p + q));
 }
 
 double Coth(double x) {
     const ext v = x;
-    if (magnitude(v) < kSmallSeries && x != 0) {
+    if (!InLiteralRegionSmall(x)) {
         const ext v2 = v * v;
         return store(1 / v + v * (1.0L / 3 - v2 * (1.0L / 45 - v2 * (2.0L / 945))));
     }
@@ -78,20 +107,18 @@ double Coth(double x) {
 
 double ASinh(double x) {
     const ext v = x;
-    if (magnitude(v) < kSmallSeries && x != 0) {
+    if (!InLiteralRegionSmall(x)) {
         const ext v2 = v * v;
         return store(v - v * v2 * (1.0L / 6 - v2 * (3.0L / 40 - v2 * (5.0L / 112))));
     }
-    // note: x + sqrt(x^2 + 1) cancels for negative x (-inf from about -1e9); ASinh is odd.
-    if (x < kASinhOdd) return store(-ASinhFormula(-v));
+    if (!InLiteralRegionArcSinh(x)) return store(-ASinhFormula(-v));
     return store(ASinhFormula(v));
 }
 
 double ACosh(double x) {
     const ext v = x;
     const ext d = v - 1;
-    // note: ln of 1 + sqrt(2d) loses the low bits of d; acosh(1 + d) = sqrt(2d) (1 - d/12 + ...).
-    if (d > 0 && d < kSmallSeries) {
+    if (!InLiteralRegionArcCosh(x)) {
         return store(env::sqrt(2 * d) *
                      (1 - d * (1.0L / 12 - d * (3.0L / 160 - d * (5.0L / 896 - d * (35.0L / 18432))))));
     }
@@ -101,15 +128,14 @@ double ACosh(double x) {
 double ATanh(double x) {
     if (x > 1 || x < -1) return 0.0;
     const ext v = x;
-    if (magnitude(v) < kSmallSeries && x != 0) return store(ATanhSeries(v));
+    if (!InLiteralRegionSmall(x)) return store(ATanhSeries(v));
     return store(env::ln((1 + v) / (1 - v)) / 2);
 }
 
 double ACoth(double x) {
     if (!(x > 1 || x < -1)) return 0.0;
     const ext v = x;
-    // note: (x + 1) / (x - 1) rounds towards 1 for large |x|; acoth(x) = atanh(1 / x).
-    if (x > kACothSeriesPos || x < kACothSeriesNeg) return store(ATanhSeries(1 / v));
+    if (!InLiteralRegionArcCoth(x)) return store(ATanhSeries(1 / v));
     return store(env::ln((v + 1) / (v - 1)) / 2);
 }
 

@@ -8,7 +8,11 @@
 //  - Guard, which every export runs under (the generated entry points of
 //    cmake/Exports.cmake): whatever state the calling thread's x87 unit and
 //    SSE unit are in, the export computes in the libraries' own one, and the
-//    caller gets its state back.
+//    caller gets its state back.  GuardX87 is the same for an export whose
+//    code executes no instruction that MXCSR governs (tools/exports/fpu_units.py
+//    finds them in the library's objects), for builds configured with
+//    CALVORA_X87_ONLY_ENTRIES: it looks at the x87 control word alone, since
+//    reading MXCSR costs more than the rest of the check.
 #ifndef CALVORA_FRAME_FPU_CONTROL_HPP
 #define CALVORA_FRAME_FPU_CONTROL_HPP
 
@@ -40,6 +44,17 @@ inline constexpr unsigned kMxcsrMask = 0xFFC0;
 inline constexpr unsigned kMxcsrOurs = 0x1F80;
 #endif
 
+// True when the thread's x87 control word is the libraries' own.
+inline bool InOurX87State() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned short cw;
+    asm volatile("fnstcw %0" : "=m"(cw));
+    return (cw & kX87Mask) == kX87Ours;
+#else
+    return true;
+#endif
+}
+
 // True when the thread's x87 control word and MXCSR are the libraries' own.
 inline bool InOurState() noexcept {
 #if defined(__x86_64__) || defined(__i386__)
@@ -63,10 +78,7 @@ inline bool InOurState() noexcept {
 class Guard {
 public:
 #if defined(__x86_64__) || defined(__i386__)
-    Guard() noexcept {
-        switched_ = false;
-        if (__builtin_expect(!InOurState(), 0)) Switch();
-    }
+    Guard() noexcept : Guard(InOurState()) {}
     ~Guard() noexcept {
         if (__builtin_expect(switched_, 0)) Restore();
     }
@@ -75,6 +87,16 @@ public:
 #endif
     Guard(const Guard &) = delete;
     Guard &operator=(const Guard &) = delete;
+
+protected:
+#if defined(__x86_64__) || defined(__i386__)
+    explicit Guard(bool ours) noexcept {
+        switched_ = false;
+        if (__builtin_expect(!ours, 0)) Switch();
+    }
+#else
+    explicit Guard(bool) noexcept {}
+#endif
 
 private:
 #if defined(__x86_64__) || defined(__i386__)
@@ -108,19 +130,40 @@ private:
 #endif
 };
 
-template <auto Raw, class... A>
+// Guard for an export that runs on the x87 unit alone: no instruction of its
+// code reads MXCSR's rounding mode, flush-to-zero or denormals-are-zero bits,
+// raises an SSE exception or sets an SSE flag, so whatever MXCSR holds gives the
+// same bits and no trap, and MXCSR is neither read nor written while the x87
+// control word is ours.  When it is not, the switch is Guard's, MXCSR included.
+// The one difference from Guard: in a thread whose x87 control word is ours and
+// whose MXCSR is not, Guard switches and so drops the x87 flags the call raised;
+// GuardX87 cannot tell that thread from one in our state and leaves them raised,
+// as every export does in our state.  (Keeping them takes two reads of the status
+// word, fnstsw, which cost more than the stmxcsr saved: bench/fpu_guard_bench.)
+class GuardX87 : public Guard {
+public:
+    GuardX87() noexcept : Guard(InOurX87State()) {}
+};
+
+template <auto Raw, class G = Guard, class... A>
 [[gnu::noinline, gnu::cold]] auto CallSwitched(A... a) noexcept {
-    Guard guard;
+    G guard;
     return Raw(a...);
 }
 
-// An export's entry point: `return fpu::Call<raw>(args...);`.  In our state the
-// raw function is jumped to directly (nothing is left to do after it); in any
-// other the call goes through a Guard.
-template <auto Raw, class... A>
+// An export's entry point: `return fpu::Call<raw, x87_only>(args...);`.  In our
+// state the raw function is jumped to directly (nothing is left to do after it);
+// in any other the call goes through a Guard (a GuardX87 where x87_only, whose
+// state is ours when the x87 control word is).
+template <auto Raw, bool X87Only = false, class... A>
 [[gnu::always_inline]] inline auto Call(A... a) noexcept {
-    if (__builtin_expect(InOurState(), 1)) return Raw(a...);
-    return CallSwitched<Raw>(a...);
+    if constexpr (X87Only) {
+        if (__builtin_expect(InOurX87State(), 1)) return Raw(a...);
+        return CallSwitched<Raw, GuardX87>(a...);
+    } else {
+        if (__builtin_expect(InOurState(), 1)) return Raw(a...);
+        return CallSwitched<Raw>(a...);
+    }
 }
 
 }  // namespace fpu

@@ -99,6 +99,12 @@ ext sqrt(ext x) noexcept;
 // relative, for every finite double; returns q in 0..3.  Below pi/4,
 // hi = x, lo = 0 and q = 0.
 int reduce_half_pi(ext x, ext *hi, ext *lo) noexcept;
+#if defined(__x86_64__) || defined(__i386__)
+// Where the unit's own circular instructions stand (frame/x87/primitives.cpp):
+// value is the unit's sine or cosine of x, t its tangent.
+bool InLiteralRegionCircular(ext x, ext value) noexcept;
+bool InLiteralRegionTangent(ext x, ext t) noexcept;
+#endif
 // The unit's sine, cosine and tangent are kept where its 66-bit pi, which
 // shifts the argument by up to kUnitPiError |x|, moves the value by at most
 // kLiteralTolerance of itself (x87/primitives.cpp, InLiteralRegionCircular);

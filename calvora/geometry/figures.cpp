@@ -12,6 +12,7 @@
 
 #include "calvora/geometry.h"
 #include "frame/numenv.hpp"
+#include "geometry/regions.hpp"
 
 using calvora::ext;
 using calvora::store;
@@ -22,11 +23,16 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kQuarterPi = 0.7853981633974483;   // pi / 4
 constexpr double kSixthPi = 0.5235987755982988;     // pi / 6
 
+}  // namespace
+
+namespace calvora::geometry {
+
 // The difference 16 A^2 = S^2 - 2 Q cancels for thin triangles: its error is a
 // few ulps of S^2 (S and Q are stored as doubles), so the area's relative error
 // grows as S^2 / (16 A^2).  Measured against MPFR over 4e5 random triangles,
 // binned by rho = 16 A^2 / S^2: at most 4.9e-15 for rho >= 2^-5, 1.3e-14 just
 // below, 2e-10 at rho = 2^-19, NaN once the difference turns negative.
+// compat _TriaA.thin: _TriaA | 16 A^2 < (a^2 + b^2 + c^2)^2 / 32 (thin triangles) | S^2 - 2 Q cancels: the area is off by up to 2e-10, or NaN for a valid triangle
 bool InLiteralRegionTriangle(ext s, ext radicand) noexcept { return radicand >= s * s / 32; }
 
 // Heron in its sum-of-squares form: 16 A^2 = (a^2 + b^2 + c^2)^2 - 2 (a^4 + b^4 + c^4),
@@ -46,6 +52,12 @@ double HeronStored(double a, double b, double c, bool *in_range, bool *thin) {
     *thin = !InLiteralRegionTriangle(s, radicand);
     return store(calvora::env::sqrt(radicand) * 0.25);
 }
+
+}  // namespace calvora::geometry
+
+using calvora::geometry::HeronStored;
+
+namespace {
 
 // Heron in the form that does not cancel: sides sorted a >= b >= c, the area is
 // sqrt((a + (b + c)) (c - (a - b)) (c + (a - b)) (a + (b - c))) / 4, each factor
@@ -87,6 +99,7 @@ double _TriaA(double a, double b, double c) {
     const double m = std::fmax(std::fabs(a), std::fmax(std::fabs(b), std::fabs(c)));
     if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c) || m == 0) return area;
     if (thin && in_range) return HeronSorted(a, b, c);
+    // compat _TriaA.range: _TriaA | a side above about 1e77, or a nonzero one below about 1e-77 | the stored fourth powers overflow or lose their digits: NaN or a wrong area
     // by design: sides beyond about 1e77 (or below 1e-77) overflow or underflow the stored
     // fourth powers, which would turn a well-defined area into NaN or a wrong value; such
     // sides are scaled by a power of two (exact) and the area is scaled back by its square.
@@ -121,6 +134,7 @@ double _CylO(double d, double h) { return store((static_cast<ext>(d) * 0.5 + h) 
 
 double _SphV(double d) {
     const double cube = std::pow(d, 3.0);
+    // compat _SphV.cube: _SphV | d between 5.64e102 and 7.00e102 in magnitude (d^3 beyond the double range, the volume not) | the cube stored as a double is infinite
     // by design: a cube just beyond the double range would make the volume infinite although
     // the volume itself, a sixth of pi times the cube, is finite; such a cube stays extended.
     if (CALVORA_UNLIKELY(std::isinf(cube) && std::isfinite(d)))

@@ -113,9 +113,11 @@ extern "C" {
 int64_t Fib(int32_t n) {
     // by design: exact integers instead of Binet's formula in floating point, which is off in the
     // last places from F(71); F(93) and beyond leave 64 bits.
+    // compat Fib.exact: Fib | 71 <= n <= 92 | Binet's formula in doubles is off in the last places (Fib(80) by 8)
     if (n > 92 || n < -92) return calvora::kInt64Invalid;
     if (n >= 0) return calvora::kFib.f[n];
     // by design: F(-m) = (-1)^(m+1) F(m), which the closed formula misses for even m.
+    // compat Fib.negative: Fib | n = -2, -4, ..., -92 | the closed formula adds 0.5 and truncates toward zero, which gives -F(m) + 1 for F(-m) = -F(m)
     const int m = -n;
     return m % 2 ? calvora::kFib.f[m] : -calvora::kFib.f[m];
 }
@@ -124,12 +126,14 @@ int32_t nCr(uint32_t un, uint32_t uk) {
     if (uk > un) return 0;
     // by design: the exact count, not e^(ln n! - ln k! - ln (n-k)!), which drifts once the logarithms
     // run out of digits; where that formula is exact both agree to the bit.
+    // compat nCr.exact: nCr, nCr2, nPr | large n where e^(sum of GammaLn) misses the exact count (nCr(10^9, 1)) | the logarithms run out of digits, and counts of 2^63 and more turn into 0
     return static_cast<int32_t>(calvora::BinomialMod32(un, uk));
 }
 
 int32_t nCr2(uint32_t un, uint32_t uk) {
     if (uk > un) return 0;
     // by design: choosing nothing from no kinds is one choice (the empty one).
+    // compat nCr2.no-kinds: nCr2 | n = 0 (k = 0) | the formula asks GammaLn for the logarithm of Gamma(0)
     if (un == 0) return 1;
     return static_cast<int32_t>(calvora::BinomialMod32(std::uint64_t{un} + uk - 1, uk));
 }

@@ -147,6 +147,7 @@ extern "C" int64_t Fctr(uint64_t n, int64_t *out) {
         pairs = 1;
     } else {
         // by design: factors above 2^31 - 1, which a 32-bit trial divisor cannot reach, are found too.
+        // compat Fctr.large-factor: Fctr | n with a prime factor above 2147483647 (n below 2^64) | the 32-bit trial divisor overflows at 2^31 before it reaches the factor
         pairs = calvora::FactorU64(static_cast<calvora::u64>(x), prime, exponent);
     }
     for (int k = 0; k < pairs; ++k) {

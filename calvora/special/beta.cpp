@@ -150,10 +150,12 @@ double BetaPowerTerms(double a, double b, ext x, ext y, double d) noexcept {
 //   measured over a from 1e-4 to 1e7).  Below 0.01 the value comes from Boost.Math's
 //   incomplete beta function, whose small-shape series keep the digits.
 constexpr double kUpperSideMin = 0.01;
+// compat BetaInc.upper-side: BetaInc, BetaCDF | x >= (a + 1) / (a + b + 2) with a result below 0.01 (b below about 0.05) | 1 minus the fraction's term keeps only about 2e-9 absolutely, so such small results lose every digit
 bool InLiteralRegionBetaIncUpperSide(double result, double a, double b) noexcept {
     return !(result < kUpperSideMin && a > 0 && b > 0 && is_finite(a) && is_finite(b));
 }
 
+// compat BetaInc.large-shapes: BetaInc, BetaCDF, TCDF, FCDF | a + b > 1e7 (TCDF: n > 1e7; FCDF: d1 + d2 > 2e7), 0 < x < 1 | the prefactor's exponent is a difference of GammaLn values near (a + b) ln(a + b), which keeps none of its digits, and the fraction needs far more than its 100 steps
 bool InLiteralRegionBetaInc(double x, double a, double b) noexcept {
     return !(x > 0 && x < 1 && a > 0 && b > 0 && static_cast<ext>(a) + b > kLiteralShapeSumMax &&
              is_finite(a) && is_finite(b));

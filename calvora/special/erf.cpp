@@ -94,6 +94,7 @@ double OuterComplement(double y, bool clamp) {
         r = store((static_cast<ext>(num) + kC[7]) / (static_cast<ext>(den) + kD[7]));
         return scale_by_gauss(y, r);
     }
+    // compat Erf.infinity: Erf, Erfc, NormCDF | x = +-inf | e^(-x^2), split into whole part and fraction, meets inf - inf and makes the result NaN: the limits instead (Erf +-1, Erfc 0 and 2, NormCDF 1 and 0)
     // by design: the complement at infinity is 0; the split of the exponential
     // would meet inf - inf there and make it NaN.
     if (y == std::numeric_limits<double>::infinity()) return 0;
@@ -140,6 +141,7 @@ double ErfCore(double x, bool complement) noexcept {
     return r;
 }
 
+// compat ErfINV.near-one: ErfINV, NormINV | 0.9999 < |y| < 1 (NormINV: p > 0.99995) | the Newton steps from the rational start lose digits next to +-1: 6.4e-3 relative just below 1
 bool InLiteralRegionErfInv(double y) noexcept { return !(std::fabs(y) > kLiteralInvMax && std::fabs(y) < 1); }
 
 double ErfInvMended(double y) noexcept { return boost::math::erf_inv(y, BoostPolicy()); }

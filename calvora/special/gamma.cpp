@@ -78,6 +78,7 @@ double GammaLn(double x) {
     // values for some x in (-5.5, 0), where ser / x happens to be positive).
     if (x < 0) return std::numeric_limits<double>::quiet_NaN();
     if (x == 0) x = 0;   // by design: -0 is read as 0 (ln Gamma = +inf), not as a negative number
+    // compat GammaLn.infinity: GammaLn, Gamma | x = +inf (GammaLn also x = -0, read as 0) | the series meets inf - inf (and is NaN at -0), and e^(+inf) is NaN: +inf instead
     // by design: ln Gamma(+inf) = +inf; the series would meet inf - inf in its second step.
     if (x == std::numeric_limits<double>::infinity()) return x;
     if (x >= 1 && x <= kTabulated) {
@@ -172,6 +173,7 @@ constexpr double kLiteralShapeMax = 1e5;
 constexpr double kTemmeReach = 0.4;
 }  // namespace
 
+// compat GammaInc.large-shape: GamCDF, ChiCDF | shape a > 1e5 (ChiCDF: n > 2e5), 0 < x < inf | the series and fraction carry GammaLn's error times a ln a: 2.6e-5 relative at a = 1e10, 0 or NaN from 1e16 on
 bool InLiteralRegionGammaInc(double a, double x) noexcept {
     return !(a > kLiteralShapeMax && is_finite(a) && x > 0 && is_finite(x));
 }
@@ -199,6 +201,7 @@ namespace {
 // The choice between the two evaluations; lg() gives the GammaLn value each needs.
 template <class Logs>
 double Incomplete(double a, double x, Logs &&lg) noexcept {
+    // compat GammaInc.ends: GamCDF, ChiCDF, GamPDF, ChiPDF | x = 0 (GamCDF and ChiCDF also x = +inf) | the exponent is -inf at x = 0 (inf - inf at +inf), and the library's e^(-inf) is NaN: the limits 0 and 1 instead (the density's 0, 1/b or +inf)
     // by design: the limits are returned as such.  At x = 0 the series' exponent is
     // -inf, whose e^ is NaN in this library; at x = +inf the fraction meets inf - inf.
     if (x == 0 && a > 0) return 0.0;

@@ -33,6 +33,8 @@ inline constexpr long kStepCap = 1L << 24;
 //   a <= 1e5 and x >= 1e12 (larger shapes take Temme's expansion), whose prefactor
 //   e^(a ln x - x - GammaLn(a)) is 0 for any value of the fraction: the budget there
 //   changes none of their bits.
+// compat GammaInc.steps: GamCDF, ChiCDF | shapes up to 1e5 where the series or fraction needs more than 99 steps (x near a, from a of about 1000) | the literal evaluations stop after 99 steps and return the unfinished sum
+// compat BetaInc.steps: BetaInc, BetaCDF, TCDF, FCDF | x near a / (a + b) where the fraction needs more than 100 steps (shapes from about 1e4) | the literal fraction gives up after 100 steps and BetaInc answers 0 (or 1)
 inline long StepBudget(int literal, double u, double v) noexcept {
     if (!(u > 0 && v > 0 && is_finite(u) && is_finite(v))) return literal;
     const double n = literal + kExtraStepsPerRoot * std::sqrt(std::fmax(u, v));

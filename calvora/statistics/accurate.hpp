@@ -50,6 +50,7 @@ inline MeanPair AccurateMeanPair(const double *values, std::uint64_t n) noexcept
 // one's error, so the boundary is where that error is, not an estimate of it.
 inline constexpr ext kAgreement = 5e-15L;
 
+// compat Statistics.running-sums: ArrSum, ArrProd, ArrMean, ArrVar, ArrStd, _ArrayGeoMean, _ArrayHarMean, _ArrayKurt, _ArraySumSqrDev, _ArrayCovarn, _ArrayCovar, _ArrayKorrel, _ArrayKorrel2, _ArrayStdErr, _ArraySlope, _ArrayIntSec | samples whose running-sum result strays from the compensated one by more than 5e-15 relative (a large mean over a small spread, mixed signs, a product beyond the range on the way) | the sums stored after every step cancel or overflow
 inline bool InLiteralRegionStatistic(double literal, ext accurate) noexcept {
     if (literal == accurate) return true;
     const ext d = literal - accurate;

@@ -28,5 +28,6 @@ extern "C" double _ArrayConfidence(const double *values, double alpha, uint64_t 
     const double h = store(static_cast<ext>(s) * z / calvora::env::sqrt(static_cast<ext>(n)));
     if (!(alpha > 0 && alpha < 2) || n < 2) return h;
     const ext za = 1.41421356237309504880L * boost::math::erfc_inv(static_cast<ext>(alpha), calvora::BoostPolicy());
+    // compat _ArrayConfidence.alpha: _ArrayConfidence | 0 < alpha < 2 where the stored 1 - alpha moves the half-width by more than 5e-15 relative (alpha below about 1e-3) | t = 1 - alpha stored as a double keeps 1.1e-16 of alpha absolutely (4e-12 relative at alpha = 1e-6)
     return calvora::stats::Pick(h, static_cast<ext>(s) * za / calvora::env::sqrt(static_cast<ext>(n)));
 }

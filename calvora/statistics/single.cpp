@@ -108,6 +108,7 @@ extern "C" {
 
 double ArrMax(const double *values, uint64_t n) {
     // by design: no element to return; NaN rather than a read outside the array.
+    // compat ArrMax.empty: ArrMax, ArrMin, ArrMed, _ArrayModus, _ArrayQuantile | n = 0 | the algorithm reads the element at index 0 of the empty array, outside the caller's memory
     if (n == 0) return kNaN;
     std::uint64_t best = 0;
     for (std::uint64_t i = 0; i < n; ++i)

@@ -7,7 +7,10 @@
 // (53-bit precision, as every new Windows thread has; an exception unmasked; another
 // rounding mode; flush-to-zero) and makes the same calls.  Each must give the loading
 // thread's bits, raise no signal, and leave the thread's control word, MXCSR (flags
-// included) and x87 exception flags exactly as they were.
+// included) and x87 exception flags exactly as they were.  One allowance: an export
+// whose code runs on the x87 unit alone (the build's <lib>.x87-only list) checks only
+// the x87 control word; in a thread whose x87 word is the libraries' own it runs as in
+// an ordinary thread and leaves the x87 flags its call raised, the host's own kept.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -15,6 +18,8 @@
 
 #include <atomic>
 #include <csignal>
+#include <fstream>
+#include <set>
 #include <functional>
 #include <cstring>
 #include <string>
@@ -84,11 +89,30 @@ void *fn(const char *name) {
     return nullptr;
 }
 
-// One call: a label, and what it produced as bytes.
+// One call: a label, and what it produced as bytes; the export it calls.
 struct Call {
     std::string label;
     std::function<std::string()> run;
+    std::string name;
 };
+
+// The exports entered with the x87 check alone (empty when the build enters every
+// export with the full check).
+const std::set<std::string> &x87_only() {
+    static const std::set<std::string> names = [] {
+        std::set<std::string> out;
+#if CALVORA_X87_ONLY_ENTRIES
+        for (const char *path : {CALVORA_X87_ONLY_LIST, NORVALE_X87_ONLY_LIST}) {
+            std::ifstream in(path);
+            EXPECT_TRUE(in.good()) << path;
+            for (std::string line; std::getline(in, line);)
+                if (!line.empty() && line[0] != '#') out.insert(line);
+        }
+#endif
+        return out;
+    }();
+    return names;
+}
 
 template <class T>
 std::string bytes_of(const T &v) {
@@ -108,19 +132,19 @@ std::vector<Call> named_calls() {
     auto tol = reinterpret_cast<double (*)(double, const char *)>(fn("Tolerance"));
     auto tinv = reinterpret_cast<DI>(fn("TINV"));
     return {
-        {"Round(2.675, 2)", [=] { return bytes_of(round(2.675, 2)); }},
-        {"Div(1, 0)", [=] { return bytes_of(div(1, 0)); }},
-        {"Div(0, 0)", [=] { return bytes_of(div(0, 0)); }},
-        {"BetaINV(0.3, 2, 5)", [=] { return bytes_of(betainv(0.3, 2, 5)); }},
-        {"TINV(0.975, 3)", [=] { return bytes_of(tinv(0.975, 3)); }},
-        {"Epsilon()", [=] { return bytes_of(eps()); }},
+        {"Round(2.675, 2)", [=] { return bytes_of(round(2.675, 2)); }, "Round"},
+        {"Div(1, 0)", [=] { return bytes_of(div(1, 0)); }, "Div"},
+        {"Div(0, 0)", [=] { return bytes_of(div(0, 0)); }, "Div"},
+        {"BetaINV(0.3, 2, 5)", [=] { return bytes_of(betainv(0.3, 2, 5)); }, "BetaINV"},
+        {"TINV(0.975, 3)", [=] { return bytes_of(tinv(0.975, 3)); }, "TINV"},
+        {"Epsilon()", [=] { return bytes_of(eps()); }, "Epsilon"},
         {"Diag", [=] {
              MachineParams p;
              std::memset(&p, 0, sizeof p);
              diag(&p);
              return bytes_of(p);
-         }},
-        {"Tolerance(40, IT7)", [=] { return bytes_of(tol(40, "IT7")); }},
+         }, "Diag"},
+        {"Tolerance(40, IT7)", [=] { return bytes_of(tol(40, "IT7")); }, "Tolerance"},
     };
 }
 
@@ -152,7 +176,7 @@ std::vector<Call> swept_calls(int per_export) {
             calls.push_back({std::string(e.name) + " #" + std::to_string(k), [c] {
                                  const rig::Case run = rig::clone(*c);
                                  return rig::outcome(run, rig::call(run));
-                             }});
+                             }, std::string(name)});
         }
     }
     return calls;
@@ -186,7 +210,10 @@ std::vector<Mismatch> run_in_state(const FpState &st, const std::vector<Call> &c
     for (size_t i = 0; i < calls.size(); ++i) {
         if (got[i] != reference[i]) out.push_back({calls[i].label, "other bits than the loading thread's"});
         char buf[160];
-        if (after[i].cw != set.cw || after[i].mxcsr != set.mxcsr || after[i].sw != set.sw) {
+        // an x87-only export in a thread whose x87 word is ours: the flags it raised stay
+        const bool ordinary_x87 = (set.cw & 0x0F3F) == 0x033F && x87_only().count(calls[i].name);
+        const bool flags_ok = ordinary_x87 ? (after[i].sw & set.sw) == set.sw : after[i].sw == set.sw;
+        if (after[i].cw != set.cw || after[i].mxcsr != set.mxcsr || !flags_ok) {
             std::snprintf(buf, sizeof buf, "state 0x%04X/0x%04X/flags 0x%02X came back as 0x%04X/0x%04X/0x%02X",
                           set.cw, set.mxcsr, set.sw, after[i].cw, after[i].mxcsr, after[i].sw);
             out.push_back({calls[i].label, buf});

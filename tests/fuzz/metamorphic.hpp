@@ -335,7 +335,6 @@ inline bool huge_first_shape(const Case &c, Value) { return c.args[1].d > 1e5; }
 inline bool huge_shapes(const Case &c, Value) { return c.args[1].d > 1e6 || c.args[2].d > 1e6; }
 inline bool huge_degree(const Case &c, Value) { return c.args[1].i > 1000000; }
 inline bool large_population(const Case &c, Value) { return c.args[3].i > 1000000; }   // Hyge's N
-inline bool below_1e_6(const Case &, Value r) { return r.d < 1e-6; }
 
 inline const std::vector<Known> &known() {
     static const std::vector<Known> t = {
@@ -351,7 +350,6 @@ inline const std::vector<Known> &known() {
         {"cdf-of-inv", "TINV", "tail-p", tail_p},
         {"cdf-of-inv", "FINV", "tail-p", tail_p},
         {"cdf-of-inv", "BetaINV", "tail-p", tail_p},
-        {"cdf-of-inv", "TriINV", "tail-p", tail_p},
         // Shapes below 1e-3: BetaINV's bisection lands on a grid point where BetaInc is
         // already 1; BetaInc stops growing with x.
         {"cdf-of-inv", "BetaINV", "tiny-shape", tiny_shape},
@@ -373,10 +371,6 @@ inline const std::vector<Known> &known() {
         {"cdf-of-inv", "HygeINV", "large-population", large_population},
         // and HygePDF passes 1 (1.0000076 at k = 0, n = 3, M = 5, N = 1604101696).
         {"pmf-at-most-1", "HygePDF", "large-population", large_population},
-        // TriCDF's upper branch 1 - (b - x)^2 / ((b - a)(b - c)), taken where the mode
-        // sits at or near a, loses its left tail to the cancellation: 0 after 2.2e-256,
-        // 6.93879e-15 after 6.93884e-15 (b = 1.4e17).
-        {"cdf-monotone", "TriCDF", "tail-below-1e-6", below_1e_6},
     };
     return t;
 }

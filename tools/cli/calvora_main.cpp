@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include "host.hpp"
 
@@ -15,7 +16,7 @@ constexpr const char *kProgram = "calvora";
 
 constexpr const char *kUsage =
     "usage: calvora [--lib PATH] [--digits N] NAME ARG...\n"
-    "       calvora list | help NAME | --version | --help\n";
+    "       calvora list | help NAME | --compat NAME | --version | --help\n";
 
 void PrintHelp() {
     std::fputs(kUsage, stdout);
@@ -32,6 +33,8 @@ void PrintHelp() {
         "                 or two columns on standard input with -\n"
         "  list           every export with its argument kinds and what it returns\n"
         "  help NAME      the signature, description and command-line form of NAME\n"
+        "  --compat NAME  where NAME's results differ from its literal algorithm: each region\n"
+        "                 with one call, both results and the true value (docs/compatibility.md)\n"
         "  --lib PATH     load this library instead of the one next to the program or installed\n"
         "  --digits N     print doubles with at most N significant digits (default: the shortest\n"
         "                 form that reads back to the same double)\n"
@@ -41,14 +44,21 @@ void PrintHelp() {
         "1 the library could not be loaded, 2 wrong usage.\n");
 }
 
+
 int Run(int argc, char **argv) {
-    const cli::CommandLine cl = cli::ParseCommandLine(argc, argv, {"--lib", "--digits"}, {"--help", "--version"}, true);
+    const cli::CommandLine cl =
+        cli::ParseCommandLine(argc, argv, {"--lib", "--digits", "--compat"}, {"--help", "--version"}, true);
     if (cl.Has("--help")) {
         PrintHelp();
         return 0;
     }
     if (cl.Has("--version")) {
         std::printf("calvora %s\n", CLI_VERSION);
+        return 0;
+    }
+    if (cl.Has("--compat")) {
+        if (!cl.words.empty()) throw cli::UsageError("--compat takes one export name and nothing else");
+        cli::PrintCompat(kProgram, cl.Get("--compat"));
         return 0;
     }
     if (cl.words.empty()) {

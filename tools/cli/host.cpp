@@ -1,6 +1,7 @@
 // tools/cli/host.cpp: library loading, number reading and printing, and the
 // generic caller that turns command-line words into an export's arguments
 #include "host.hpp"
+#include "compat_table.hpp"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -1019,6 +1020,21 @@ void HelpExport(const char *program, const Export &e) {
     }
     const std::string u = Usage(e);
     std::printf("usage: %s %s%s%s\n", program, e.name, u.empty() ? "" : " ", u.c_str());
+}
+
+// --compat NAME: the export's entries of the compatibility page, built in.
+void PrintCompat(const char *lib, const std::string &name) {
+    const exports_table::Export *e = FindExport(lib, name);
+    if (!e) UnknownName(lib, name);
+    const std::string key = "|" + name + "|";
+    int count = 0;
+    for (const compat_table::Entry *c = compat_table::kEntries; c->exports; ++c)
+        if (std::string(c->exports).find(key) != std::string::npos) {
+            std::fputs(count ? "\n" : "", stdout);
+            std::fputs(c->text, stdout);
+            ++count;
+        }
+    if (count == 0) std::printf("%s gives its literal algorithm's results for every argument\n", name.c_str());
 }
 
 }  // namespace cli

@@ -74,6 +74,8 @@ std::vector<const exports_table::Export *> ExportsOf(const char *lib);
 const exports_table::Export *FindExport(const char *lib, std::string_view name);
 // UsageError for an unknown name, with the nearest names suggested.
 [[noreturn]] void UnknownName(const char *lib, std::string_view name);
+// --compat NAME: the export's entries of the compatibility page, built in.
+void PrintCompat(const char *lib, const std::string &name);
 
 // "double Round(double x, int32_t n)"
 std::string Signature(const exports_table::Export &e);

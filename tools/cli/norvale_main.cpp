@@ -21,7 +21,7 @@ constexpr const char *kUsage =
     "       norvale [--lib PATH] hole SIZE CLASS | shaft SIZE CLASS [--json] [--svg FILE]\n"
     "       norvale [--lib PATH] [--digits N] Tolerance SIZE GRADE | EI SIZE LETTER GRADE |\n"
     "               ES SIZE LETTER GRADE | Info\n"
-    "       norvale list | help NAME | --version | --help\n";
+    "       norvale list | help NAME | --compat NAME | --version | --help\n";
 
 // What the fit calculator (fit, hole, shaft) does; also `norvale help fit`.
 constexpr const char *kCalculatorHelp =
@@ -63,6 +63,8 @@ void PrintHelp() {
         "                 unknown letter as A and an unknown grade as IT01, as the library defines\n"
         "  --lib PATH     load this library instead of the one next to the program or installed\n"
         "  --digits N     print doubles with at most N significant digits\n"
+        "  --compat NAME  where NAME's results differ from its literal algorithm: each region\n"
+        "                 with one call, both results and the true value (docs/compatibility.md)\n"
         "\n"
         "Exit status: 0 done, 1 the library could not be loaded or a file not written, 2 wrong usage.\n",
         kCalculatorHelp);
@@ -130,13 +132,18 @@ int RunCalculator(const std::string &cmd, const std::vector<std::string> &rest, 
 
 int Run(int argc, char **argv) {
     const cli::CommandLine cl =
-        cli::ParseCommandLine(argc, argv, {"--lib", "--digits", "--svg"}, {"--help", "--version", "--json"}, false);
+        cli::ParseCommandLine(argc, argv, {"--lib", "--digits", "--svg", "--compat"}, {"--help", "--version", "--json"}, false);
     if (cl.Has("--help")) {
         PrintHelp();
         return 0;
     }
     if (cl.Has("--version")) {
         std::printf("norvale %s\n", CLI_VERSION);
+        return 0;
+    }
+    if (cl.Has("--compat")) {
+        if (!cl.words.empty()) throw cli::UsageError("--compat takes one export name and nothing else");
+        cli::PrintCompat(kProgram, cl.Get("--compat"));
         return 0;
     }
     if (cl.words.empty()) {

@@ -1,7 +1,7 @@
 // fastpath: Exp, Ln and Log10 (model first, the unit where the model cannot tell)
 // against the stored value of the unit's expression alone, bit for bit.
 //
-//   fastpath [--n N] [--threads T] [--seed S]
+//   fastpath [--n N] [--threads T] [--seed S] [--only EXPORT]
 //   fastpath trig ...   (Sin, Cos, Tan, Cot: trig.cpp)
 //
 // N random arguments per export (default 10^9).  Ln, Log10: a quarter each: positive
@@ -175,22 +175,26 @@ std::vector<double> Edges() {
 
 }  // namespace
 
+int RunArcExports(std::uint64_t n, unsigned threads, std::uint64_t seed, const char *only);   // arc.cpp
 int RunTrig(int argc, char **argv);   // trig.cpp
 
 int main(int argc, char **argv) {
     if (argc > 1 && !std::strcmp(argv[1], "trig")) return RunTrig(argc - 1, argv + 1);
     std::uint64_t n = 1000000000ULL, seed = 1;
     unsigned threads = 6;
+    const char *only = nullptr;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--n")) n = std::strtoull(argv[i + 1], nullptr, 10);
         else if (!std::strcmp(argv[i], "--threads")) threads = static_cast<unsigned>(std::atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--seed")) seed = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--only")) only = argv[i + 1];
     }
     const std::vector<double> edges = Edges(), exp_edges = ExpEdges();
     std::printf("%-6s %14s %11s %9s %11s %9s %11s %13s %8s\n", "export", "random", "edges", "diffs",
                 "in model", "decided", "model diffs", "max err/2^-64", "near bd");
     int status = 0;
     for (const Export &e : kExports) {
+        if (only && std::strcmp(only, e.name) != 0) continue;
         const auto t0 = std::chrono::steady_clock::now();
         Stats total;
         std::mutex mu;
@@ -223,5 +227,5 @@ int main(int argc, char **argv) {
         for (double x : total.first) std::printf("  differs at %a\n", x);
         if (total.differences || total.model_differences) status = 1;
     }
-    return status;
+    return status | RunArcExports(n, threads, seed, only);
 }

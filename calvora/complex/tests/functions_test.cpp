@@ -5,6 +5,7 @@
 #include "calvora/elementary.h"
 #include "frame/numenv.hpp"
 #include "complex_testing.hpp"
+#include "literal.hpp"
 
 using namespace cplx_test;
 
@@ -98,16 +99,7 @@ TEST(ComplexTangentFamily, CancellingDenominators) {
     };
     for (const Row &r : rows) EXPECT_LE(NormOff(apply(r.f, r.x, r.y), r.want), 1e-14) << r.name << "(" << r.x << ", " << r.y << ")";
     // away from the poles and from 0 the formula stands
-    const auto literal = [](double h, double t, int sign, bool tangent_of_x) {
-        namespace env = calvora::env;
-        using calvora::ext;
-        const ext s = env::sin(2 * static_cast<ext>(t)), c = env::cos(2 * static_cast<ext>(t));
-        const ext d = Cosh(2 * h) + sign * c;
-        const double hq = R16(static_cast<double>(Sinh(2 * h) / d)), tq = R16(static_cast<double>(s / d));
-        const double hs = sign > 0 ? hq : R16(static_cast<double>(-(Sinh(2 * h) / d)));
-        const double ts = sign > 0 ? tq : R16(static_cast<double>(-(s / d)));
-        return tangent_of_x ? Complex{tq, hs} : Complex{hq, ts};
-    };
+    const auto literal = &cplx_test::TangentLiteral;
     for (double x : {-2.2, -0.7, 0.3, 0.9, 1.3, 3.4})
         for (double y : {-2.6, -0.8, -0.2, 0.45, 1.3, 5.0}) {
             EXPECT_TRUE(SameBits(apply(CTan, x, y), literal(y, x, +1, true))) << x << ", " << y;

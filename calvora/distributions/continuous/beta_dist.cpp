@@ -79,18 +79,34 @@ dist::search::Band FallbackBand(double p, double a, double b) {
 // |p - BetaInc| <= 1.49e-8 p is absolute and leaves the tail 1 - p unsettled: from
 // 1 - p = 1e-8 on it accepts points far off at large shapes (BetaINV(1 - 1e-8, 1e5, 1e5)
 // was 0.748 for 0.506, BetaINV(1 - 1e-8, 30, 1e5) 0.498 for 0.00071).
+// Below shapes of about 1e-10 (one shape tiny, the other not) nearly all the mass
+// sits at quantiles below the smallest double, and the search settles on a midpoint
+// of its bracket instead: BetaINV(0.612, 6.04e-23, 0.00458) was 0.25 for a quantile
+// that rounds to 0, half the calls failed from 1e-12 down (random shapes and p
+// against 30-digit references; none from 1e-10 up); the literal region starts at 1e-9.
 // Measured with the quantile sweep (tools/accuracy/quantiles) against MPFR.
+// compat BetaINV.tiny-shape: BetaINV | a or b below 1e-9, 0 < p < 1 | nearly all the mass lies beyond the smallest double and the search settles on a midpoint of its bracket: 0.25 for a quantile that rounds to 0
 constexpr double kLiteralShape = 1e5;
+constexpr double kLiteralShapeMin = 1e-9;
 constexpr double kLiteralTail = 1e-7;
 
 bool LiteralRegionBeta(double p, double a, double b) {
     if (!(0 < p && p < 1)) return true;   // conventions: 0, 1 and -1.0
     if (!(a > 0 && b > 0 && calvora::is_finite(a) && calvora::is_finite(b))) return true;
-    return a <= kLiteralShape && b <= kLiteralShape && 1 - static_cast<ext>(p) >= kLiteralTail;
+    return a <= kLiteralShape && b <= kLiteralShape && a >= kLiteralShapeMin && b >= kLiteralShapeMin &&
+           1 - static_cast<ext>(p) >= kLiteralTail;
 }
 
 // The mended quantile, rounded as the literal search rounds.
+// note: with b tiny nearly all the mass sits at 1, and Boost.Math's inverse takes 2 ms
+//   to find a quantile of 1.0 (BetaINV(1e-20, 0.5, 1e-100)).  The distribution's value
+//   at y = 1 - 2^-54 is bounded without evaluating it: B_y(a, b) <= the integral of
+//   t^(a-1) / (1 - t) up to y <= 2 / a + 2 * 54 ln 2, and 1 / B(a, b) <= 1.14 b (with
+//   Gamma(b + 1) >= 0.885 and Gamma(a + b) / Gamma(a) <= (a + b)^b <= 1 + 1e-6 for
+//   b < 1e-9); where p lies above 1.2 b (2 / a + 75), the quantile is above y and
+//   rounds to 1.
 double MendedBeta(double p, double a, double b) {
+    if (b < 1e-9 && a > 0 && p > 1.2L * b * (2 / static_cast<ext>(a) + 75)) return 1.0;
     return Round(dist::MendedBetaQuantiles(p, store(1 - static_cast<ext>(p)), a, b).x, calvora::WorkingDigits());
 }
 
@@ -98,6 +114,7 @@ double MendedBeta(double p, double a, double b) {
 
 namespace calvora::dist {
 
+// compat BetaINV.region: BetaINV | a or b > 1e5, or p > 1 - 1e-7 | the acceptance |p - BetaInc| <= 1.49e-8 p leaves the upper tail unsettled (BetaINV(1 - 1e-8, 1e5, 1e5) was 0.748 for 0.506), and large shapes take milliseconds to seconds
 bool InLiteralRegionBeta(double p, double a, double b) noexcept { return LiteralRegionBeta(p, a, b); }
 
 // Three methods by the shapes:
@@ -172,6 +189,7 @@ double BetaDensity(double x, double a, double b) noexcept { return BetaDensity(x
 //   a + b = 1e5 the mended form is used.  Where a power or B(a, b) leaves the normal
 //   range (a = b = 2000 at x = 1/2: 0 / 0) it is NaN, 0 or +inf for a representable
 //   density.
+// compat BetaPDF.range: BetaPDF | x^(a-1), its product with (1 - x)^(b-1) or B(a, b) leaves the normal range, or a + b > 1e5 | the parts underflow or overflow for a representable density (BetaPDF(0.5, 2000, 2000) was NaN), and GammaLn's error grows with the shapes
 bool InLiteralRegionBetaPdf(double first, double product, double beta, double a, double b) noexcept {
     return std::isnormal(first) && std::isnormal(product) && std::isnormal(beta) &&
            !(static_cast<ext>(a) + b > kLiteralDensityShapeSum);
@@ -270,6 +288,7 @@ double BetaINV(double p, double a, double b) {
         }
     }
     if (std::fabs(err) <= p * static_cast<ext>(kAccept)) return Round(x, calvora::WorkingDigits());
+    // compat BetaINV.fallback: BetaINV | 0 < p < 1, positive finite shapes, where the Newton steps end unaccepted (x near 1/2 for a = b = 1/2, shapes of 1e6 and more) | the literal search gives up with -1.0 on a valid problem
     // by design: a valid problem the Newton steps could not settle (BetaInc's 4e-8 jump
     //   where its evaluation changes sides, at x = 1/2 for a = b = 1/2; shapes of 1e6
     //   and more) is solved by bisection; -1.0 stays for p outside (0, 1) and for
@@ -292,7 +311,7 @@ double BetaVAR(double x, double a, double b) {
     const double square = std::pow(sum, 2);
     // by design: where the double square overflows (a + b beyond 1.3e154) it is taken at
     //   full internal precision; the variance itself is representable there.
-    if (!calvora::is_finite(square) && calvora::is_finite(sum))
+    if (!dist::InLiteralRegionSquare(sum, square))
         return store(static_cast<ext>(a) * b / (static_cast<ext>(sum) * sum * (static_cast<ext>(a) + b + 1)));
     return store(static_cast<ext>(a) * b / (square * (static_cast<ext>(a) + b + 1)));
 }

@@ -51,6 +51,22 @@ bool InLiteralRegionSmallArgument(ext t) noexcept;
 // (lambda x)^k of the stored lambda x carries k 2^-53, times the power in the
 // exponential), a finite power and, for the cumulative function, one of 1e-5 or more.
 bool InLiteralRegionWeibull(double k, double power) noexcept;
+// Triangular: the cumulative function's double squares where they do not underflow and
+// the falling side's 1 - t where its literal value is at least 1/64 (1 for the rising side);
+// TriINV's b - s where that difference keeps |result| >= |b| / 64 or c is not small
+// beside b.
+bool InLiteralRegionTriCdf(double difference, double square, double literal) noexcept;
+bool InLiteralRegionTriInv(double literal, double b, double c) noexcept;
+// Whether WeiINV keeps its literal bits: p of 1e-5 or more (ln(1 - p) cancels below),
+// shapes from 0.01 (1/k magnifies the rounding of ln(1 - p) below) up to 10, and the
+// ends and rejections.
+bool InLiteralRegionWeibullInverse(double p, double k) noexcept;
+// Whether WeiVAR keeps its literal difference of two Gamma values: shapes up to 10.
+bool InLiteralRegionWeibullVariance(double k) noexcept;
+// compat variances.square: BetaVAR, FVAR, UniVAR, TriVAR | a + b (BetaVAR), d2 (FVAR), b - a (UniVAR) or a distance between a, b and c (TriVAR) beyond about 1.3e154, the variance itself finite | the double square overflows: 0 or inf for a representable variance
+// Whether a variance keeps the double square of `base` it divides or multiplies by:
+// wherever that square is finite, or base itself is not.
+inline bool InLiteralRegionSquare(double base, double square) noexcept { return is_finite(square) || !is_finite(base); }
 
 // --- the bisection of TINV and FINV -------------------------------------------
 inline constexpr double kBracketEnd = 1.44115188075856e+17;   // 2^57 + 128

@@ -19,6 +19,8 @@ using calvora::store;
 namespace calvora::dist {
 // note: 1 - e^(-t) and ln(1 - p) at full internal precision lose about 5.4e-20 / t
 //   (or / p) relative: 5.4e-15 at 1e-5, and 0 from 1e-20 on (ExpCDF(1e-20, 1) was 0).
+// compat ExpCDF.small-argument: ExpCDF, ExpINV | 0 < lambda x < 1e-5 (ExpINV: 0 < p < 1e-5) | 1 - e^(-t) and ln(1 - p) cancel: ExpCDF(1e-20, 1) was 0
+// compat FTrans.small-argument: FTrans, FTransINV | 0 < |r| < 1e-5 (FTransINV: 0 < |z| < 1e-5) | ln((1 + r) / (1 - r)) and e^(2z) - 1 cancel
 bool InLiteralRegionSmallArgument(ext t) noexcept { return !(t != 0 && std::fabs(t) < kLiteralSmallArgument); }
 }  // namespace calvora::dist
 
@@ -30,6 +32,7 @@ double ExpPDF(double x, double lambda) {
     return store(lambda * env::exp_lim(-static_cast<ext>(lambda) * x));
 }
 
+// compat cdfs.infinite-argument: ExpCDF, WeiCDF | x = +inf | 1 - e^(-inf) is NaN in this library: 1 instead
 double ExpCDF(double x, double lambda) {
     if (!dist::nonnegative(x)) return dist::kRejected;
     const ext t = static_cast<ext>(lambda) * x;

@@ -36,6 +36,7 @@ namespace {
 
 // d1 x / (d1 x + d2); 1 at x = +inf.
 double FVariate(double x, double d1, double d2) {
+    // compat FCDF.infinity: FCDF | x = +inf | the variate d1 x / (d1 x + d2) is inf / inf = NaN, where BetaInc writes "Exit" and answers 0: 1 instead
     // by design: the limit at x = +inf, where the quotient is inf / inf.
     if (x == dist::kInf && d1 > 0) return 1;
     const ext u = static_cast<ext>(d1) * x;
@@ -112,6 +113,7 @@ namespace calvora::dist {
 //   carries about (d2 / 2) |ln(taken / y)| relative, taken the 1 - u it is given
 //   (FCDF(1e15, 20, 0.135) was 1 for 0.916).  Up to 1e-10 of that the literal bits
 //   are kept.
+// compat FCDF.upper-tail: FCDF | d1 x / (d1 x + d2) >= 1/2 where the stored 1 - u differs from d2 / (d1 x + d2) by more than 1e-10 / (d2 / 2) relative | BetaInc takes the stored 1 - u, which keeps 2^-54 absolutely: FCDF(1e15, 20, 0.135) was 1 for 0.916
 bool InLiteralRegionFCdf(double u, double y, double d2) noexcept {
     if (!(u >= 0.5)) return true;
     const double taken = store(1 - static_cast<ext>(u));   // the variable BetaInc takes
@@ -119,11 +121,13 @@ bool InLiteralRegionFCdf(double u, double y, double d2) noexcept {
     return !(d2 / 2 * std::fabs(std::log(static_cast<ext>(taken) / y)) > 1e-10L);
 }
 
+// compat FPDF.range: FPDF | a partial power leaves the normal range (large d1 / d2, x or degrees), or d1 + d2 > 2e5 | a power that overflows or underflows makes the density NaN, 0 or inf (FPDF(1, 342, 3) was NaN); beyond 2e5 the GammaLn values lose digits
 bool InLiteralRegionFPdf(double c, double r1, double r2, double den, double d1, double d2) noexcept {
     return std::isnormal(c) && std::isnormal(r1) && std::isnormal(r2) && std::isnormal(den) &&
            !(static_cast<ext>(d1) + d2 > 2e5);
 }
 
+// compat FINV.region: FINV | d1 or d2 > 2e4, p < 1e-9, p > 1 - 1e-9, or a quantile x with d1 x > 1e8 d2 | the bisection's stop is absolute (FINV(1e-20, 4, 6) ended on a merely tiny probability), 1 - p keeps 1.1e-16 of the tail, and the variate saturates near 1
 bool InLiteralRegionF(double p, double d1, double d2) noexcept {
     const bool valid = 0 < p && p < 1 && d1 > 0 && d2 > 0 && calvora::is_finite(d1) && calvora::is_finite(d2);
     const bool small = d1 <= kLiteralDegrees && d2 <= kLiteralDegrees && p >= kLiteralTail && 1 - p >= kLiteralTail;
@@ -216,8 +220,7 @@ double FVAR(double x, double d1, double d2) {
     const double shifted = store(static_cast<ext>(d2) - 2), square = std::pow(shifted, 2);
     // by design: where the double square overflows (d2 beyond 1.3e154) it is taken at
     //   full internal precision; the variance itself is representable there.
-    const ext sq = calvora::is_finite(square) || !calvora::is_finite(shifted) ? static_cast<ext>(square)
-                                                                              : static_cast<ext>(shifted) * shifted;
+    const ext sq = dist::InLiteralRegionSquare(shifted, square) ? static_cast<ext>(square) : static_cast<ext>(shifted) * shifted;
     const ext den = d1 * sq * (static_cast<ext>(d2) - 4);
     return store(num / den);
 }
@@ -230,6 +233,7 @@ double FTrans(double r) {
 }
 
 double FTransINV(double z) {
+    // compat FTransINV.large: FTransINV | z above about 5678, and z = +-inf | e^(2z) beyond the extended range makes inf / inf, and e^(+-inf) is NaN: +-1 instead
     // by design: the limits +-1 where e^(2z) is infinite (inf / inf) or z itself is
     //   (the exponential of an infinite argument is NaN).
     if (z == dist::kInf) return 1.0;

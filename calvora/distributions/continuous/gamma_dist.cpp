@@ -151,14 +151,18 @@ double LiteralGamInv(double p, double a, double b) {
 
 namespace calvora::dist {
 
+// compat GamPDF.large-shape: GamPDF, ChiPDF | a > 1e5 (ChiPDF: n > 2e5) | (a - 1) ln x from a stored logarithm minus GammaLn(a) carries 2 a ln(a) 2^-53: 3e-9 relative at a = 1e6
 bool InLiteralRegionGamPdf(double x, double a, double b) noexcept {
     return !(a > kLiteralDensityShapeMax && is_finite(a) && x > 0 && is_finite(x) && b > 0 && is_finite(b));
 }
 
+// compat ChiCDF.upper-tail: ChiCDF | upper tails below 1e-6 (x far above n) | 1 - P keeps only P's absolute digits: ChiCDF(300, 89) was 0 for 1.15e-24
 bool InLiteralRegionChiCdf(double literal) noexcept { return !(literal < kLiteralUpperTailMin); }
 
+// compat GamINV.region: GamINV | a > 1e5, p < 1e-6 or p > 1 - 1e-6 | the bisection's tolerance is absolute, so small tails end on a merely close midpoint (GamINV(1e-20, 3, 1) was 0 for 3.9e-7), and large shapes take milliseconds
 bool InLiteralRegionGamma(double p, double a, double b) noexcept { return LiteralRegionGamma(p, a, b); }
 
+// compat ChiINV.region: ChiINV | n > 2e5, p < 1e-6 or p > 1 - 1e-6 | the quantile of the stored 1 - p, searched as GamINV's, keeps too little of a small p (below 1.1e-16 nothing at all)
 bool InLiteralRegionChi(double p, std::int32_t n) noexcept {
     const double lower = store(1 - static_cast<ext>(p));
     return !(n >= 1 && 0 < p && p <= 1 && (lower == 1 || !LiteralRegionGamma(lower, ChiShape(n), 2)));
@@ -220,6 +224,7 @@ double GamINV(double p, double a, double b) {
     // by design: the quantile of probability 1 is +inf (the scan would end on 0.0).
     if (p == 1) return dist::kInf;
     if (!LiteralRegionGamma(p, a, b)) return MendedGamma(p, store(1 - static_cast<ext>(p)), a, b);
+    // compat GamINV.above-grid: GamINV | quantiles above 100 b, and p = 1 | the literal grid ends at 100 b and the search then ends on 0.0: the quantile searched for upwards instead (+inf for p = 1)
     // by design: a quantile above the grid is searched for upwards, doubling the upper
     //   end from 100 until its probability exceeds p, then bisected by the same rule
     //   and tolerance (the grid alone would end the search on 0.0).

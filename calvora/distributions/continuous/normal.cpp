@@ -51,12 +51,15 @@ double LowerTail(ext t) {
 }  // namespace
 
 namespace calvora::dist {
+// compat NormINV.lower-tail: NormINV | 0 < p < 1e-4 | the stored 2p - 1 keeps too little of p: NormINV(1e-20, 0, 1) was -1.4e+31
+// compat NormCDF.lower-tail: NormCDF | (x - mu) / sigma < -2.2 sqrt 2 (about -3.11) | 0.5 + erf/2 cancels: NormCDF(-10, 0, 1) was 0
 bool InLiteralRegionNormInv(double p) noexcept { return !(p > 0 && p < kLiteralInvLow); }
 bool InLiteralRegionNormCdf(double z) noexcept { return !(z < kLiteralCdfLow); }
 }  // namespace calvora::dist
 
 extern "C" {
 
+// compat densities.infinite-argument: NormPDF, ExpPDF, TPDF, WeiPDF, GamPDF, ChiPDF, FPDF | x = +inf (NormPDF and TPDF: x = +-inf) | the exponent is -inf (FPDF: a quotient inf / inf), and the library's e^(-inf) is NaN: the limit 0 instead
 double NormPDF(double x, double mu, double sigma) {
     const double z = store((static_cast<ext>(x) - mu) / sigma);
     // note: the limit e^(-inf) = 0 for an infinite z.

@@ -39,6 +39,7 @@ double HalfNext(std::int32_t n) { return store(static_cast<ext>(calvora::wrap_ad
 
 // t = (x + r) / (2 r), r = sqrt(xx + n), the variate of BetaInc.
 double TVariate(double x, double xx, std::int32_t n) {
+// compat TCDF.infinity: TCDF | x = +inf | the variate (x + r) / (2 r) is inf / inf = NaN, where BetaInc writes "Exit" and answers 0: 1 instead (at -inf the same 0 without the line)
     if (x == dist::kInf) return 1;   // by design: the limits at +-inf (the quotient is inf / inf there)
     if (x == -dist::kInf) return 0;
     const ext r = env::sqrt(static_cast<ext>(xx) + n);
@@ -112,6 +113,9 @@ double TQuantile(double p, std::int32_t n) {
 
 namespace calvora::dist {
 
+// compat TPDF.large-degrees: TPDF | n > 1e5 | the difference of two GammaLn values near n ln n / 2 and the power of the stored 1 + x^2 / n lose digits
+// compat TCDF.far-left: TCDF | x < -3e4 | the variate (x + r) / (2 r), r = sqrt(x^2 + n), cancels: 3e-4 relative at x = -1e8
+// compat TINV.region: TINV | n > 2e4 (n other than 1, 2, 4), p < 1e-9 or p > 1 - 1e-9 | the bisection's stop is absolute: for a tiny p it stops where the probability is merely tiny (TINV(1e-20, 5) gave 0 for -15684), and 1 - p keeps 1.1e-16 of the tail
 bool InLiteralRegionTPdf(std::int32_t n) noexcept { return !(n > kLiteralDensityDegreesMax); }
 bool InLiteralRegionTCdf(double x) noexcept { return !(x < kLiteralCdfLow); }
 bool InLiteralRegionT(double p, std::int32_t n) noexcept { return n == 1 || n == 2 || n == 4 || n < 1 || LiteralRegionT(p, n); }
@@ -153,8 +157,10 @@ double TINV(double p, int32_t n) {
         const int s = d > 0 ? 1 : (d < 0 ? -1 : 0);
         return store(2 * s * env::sqrt(static_cast<ext>(q) - 1));
     }
+    // compat quantiles.nan: TINV, FINV, GamINV | p NaN (FINV also a NaN degree of freedom) | the literal searches end on the bracket end (TINV, FINV) or on 0.0 (GamINV): NaN instead
     // by design: a NaN probability has no quantile (the bisection would end on the bracket end).
     if (p != p) return dist::kNaN;
+    // compat TINV.zero: TINV | p = 0 (n other than 1, 2, 4) | the literal search ends on its upper end 0 (the second midpoint's probability, 0, equals p): the lower bracket end instead
     // by design: probability 0 gives the lower end of the bracket, as probability 1 gives
     //   the upper one (the first midpoint, 0, has probability 1/2 and the second, far
     //   below, probability 0 = p, which would end the search on the upper end 0).

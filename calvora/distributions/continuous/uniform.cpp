@@ -41,7 +41,7 @@ double UniVAR(double x, double a, double b) {
     const double width = store(static_cast<ext>(b) - a), square = std::pow(width, 2);
     // by design: where the double square overflows but the variance does not (b - a in
     //   1.3e154 .. 4.6e154) the square is taken at full internal precision.
-    if (!calvora::is_finite(square) && calvora::is_finite(width)) return store(static_cast<ext>(width) * width / 12);
+    if (!dist::InLiteralRegionSquare(width, square)) return store(static_cast<ext>(width) * width / 12);
     return store(square / 12);
 }
 

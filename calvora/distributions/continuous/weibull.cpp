@@ -22,6 +22,7 @@ using calvora::store;
 
 namespace {
 constexpr double kLiteralShapeMax = 10;
+constexpr double kLiteralInverseShapeMin = 0.01;
 
 // note: the variance Gamma(1 + 2/k) - Gamma(1 + 1/k)^2 is a difference of two numbers
 //   near 1 that shrinks like (pi^2 / 6) / k^2: from two values good to 1e-16 it keeps
@@ -48,9 +49,16 @@ ext VarianceSeries(ext t) {
 }  // namespace
 
 namespace calvora::dist {
+// compat WeiCDF.small-power: WeiPDF, WeiCDF | k > 10, or 0 < (lambda x)^k < 1e-5 | 1 - e^(-(lambda x)^k) cancels for small powers, and beyond k = 10 the power of the stored lambda x carries k 2^-53
 bool InLiteralRegionWeibull(double k, double power) noexcept {
     return !(k > kLiteralShapeMax) && is_finite(power) && !(power > 0 && power < kLiteralSmallArgument);
 }
+// compat WeiINV.small-argument: WeiINV | 0 < p < 1e-5, or k < 0.01, or k > 10 (0 < p < 1) | ln(1 - p) cancels for small p (WeiINV(1e-20, 1, 2) was 0), and 1/k magnifies its rounding for small k
+bool InLiteralRegionWeibullInverse(double p, double k) noexcept {
+    return !((p < kLiteralSmallArgument || k < kLiteralInverseShapeMin || k > kLiteralShapeMax) && p > 0 && p < 1);
+}
+// compat WeiVAR.large-shape: WeiVAR | k > 10 | Gamma(1 + 2/k) - Gamma(1 + 1/k)^2 cancels: 1e-4 relative at k = 1e6
+bool InLiteralRegionWeibullVariance(double k) noexcept { return !(k > kLiteralShapeMax && is_finite(k)); }
 }  // namespace calvora::dist
 
 extern "C" {
@@ -83,7 +91,7 @@ double WeiINV(double p, double lambda, double k) {
     if (k <= 0 || !dist::in_unit(p)) return dist::kRejected;
     // The same at full internal precision where ln(1 - p) cancels or 1/k magnifies
     // the rounding of t (k below 0.01), and for the shapes above 10.
-    if ((p < dist::kLiteralSmallArgument || k < 0.01 || k > kLiteralShapeMax) && p > 0 && p < 1)
+    if (!dist::InLiteralRegionWeibullInverse(p, k))
         return store(std::pow(-std::log1p(-static_cast<ext>(p)), 1 / static_cast<ext>(k)) / lambda);
     const double t = store(-static_cast<ext>(dist::ln_stored(1 - static_cast<ext>(p))));
     return store((1 / static_cast<ext>(lambda)) * std::pow(t, store(1 / static_cast<ext>(k))));
@@ -97,7 +105,7 @@ double WeiMEAN(double x, double lambda, double k) {
 
 double WeiVAR(double x, double lambda, double k) {
     if (k <= 0 || dist::negative(x)) return dist::kRejected;
-    if (k > kLiteralShapeMax && calvora::is_finite(k)) {
+    if (!dist::InLiteralRegionWeibullVariance(k)) {
         const ext t = 1 / static_cast<ext>(k);
         return store(std::exp(calvora::lgamma_ext(1 + 2 * t)) * -std::expm1(VarianceSeries(t)) /
                      (static_cast<ext>(lambda) * lambda));

@@ -108,15 +108,16 @@ ext BinomialTerms::bound(std::int64_t i) const noexcept {
     return t + margin;
 }
 
-namespace {
-
 // The literal algorithm holds up to n = 33, where every coefficient C(n, k) fits 32
 // bits.  From 34 on the middle coefficients turn into -2147483648 and the literal
 // terms negative (BinoPDF(17, 34, 0.5) = -0.125); the floating coefficients that
 // replace them carry the error of the GammaLn values (1e-6 relative near 2^31), and
 // the sum costs a term per variate value (7.8 ms at n = 1e6, where the incomplete
 // beta function takes 1 us).
+// compat BinoCDF.coefficients: BinoPDF, BinoCDF, BinoINV | n > 33 | from n = 34 on the middle 32-bit coefficients turn into -2147483648 and the terms negative
 bool InLiteralRegionBinomial(std::int32_t n) noexcept { return n <= 33; }
+
+namespace {
 
 // The large region, n >= 34, 0 <= k <= n, p in [0, 1].
 double LargeBinoPDF(std::int32_t k, std::int32_t n, double p) {
@@ -170,6 +171,7 @@ double BinoCDF(int32_t k, int32_t n, double p) {
 
 int32_t BinoINV(double q, int32_t n, double p) {
     // by design: a NaN q or p is rejected like q or p outside [0, 1].
+    // compat DiscreteINV.nan: BinoINV, _NBinoINV, HygeINV, PoisINV, GeoINV | q NaN (BinoINV, _NBinoINV, GeoINV: or p NaN) | the range tests fail for NaN and the search runs on comparisons that all fail, climbing to its top
     if (!dist::in_unit(q) || !dist::in_unit(p)) return dist::kRejectedInt;
     if (!InLiteralRegionBinomial(n) || (n >= 1 && !LiteralSearchPlaces(q))) return LargeBinoINV(q, n, p);
     const BinomialTerms terms(n, p);

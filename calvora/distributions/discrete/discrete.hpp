@@ -26,6 +26,17 @@ using special::ln_stored;   // the extended logarithm handed back as a double, a
 
 using env::exp_lim;   // e^t with its limits at t = +-inf
 
+// --- the literal regions -------------------------------------------------------
+// Each distribution's predicate, defined beside its literal and mended methods
+// (binomial.cpp, poisson.cpp, ...): true where the specified algorithm stands.
+bool InLiteralRegionBinomial(std::int32_t n) noexcept;
+bool InLiteralRegionPoisson(double lambda) noexcept;
+bool InLiteralRegionNBino(std::int32_t k, std::int32_t r) noexcept;
+bool LiteralCdfKeepsItsDigits(double literal) noexcept;
+bool InLiteralRegionHyge(std::int32_t n, std::int32_t M, std::int32_t N) noexcept;
+bool InLiteralRegionGeo(std::int32_t k, double p) noexcept;
+bool InLiteralRegionGeoInv(double q, double p) noexcept;
+
 // --- rounded binomial coefficients ---------------------------------------------
 // ln C as GammaLn(a1) - GammaLn(b1) - GammaLn(c1), where a1 = u + 1, b1 = l + 1 and
 // c1 = u - l + 1; the first value is a double before the subtractions.
@@ -96,6 +107,7 @@ std::int32_t IntegerSearch(double q, std::int32_t lo, std::int32_t hi, G &&g) {
         if ((gap <= 1 && gap >= -1) || it > 1000) break;
     }
     const std::int32_t result = c < q ? wrap_add32(mid, 1) : mid;
+    // compat DiscreteINV.lower-end: BinoINV, _NBinoINV, HygeINV, PoisINV | q <= P(X <= 0) (q = 0 among them) | the search never evaluates its lower end and answers one above it
     if (result > first && g(first) >= q) return first;
     return result;
 }
@@ -104,6 +116,7 @@ std::int32_t IntegerSearch(double q, std::int32_t lo, std::int32_t hi, G &&g) {
 // so the literal search cannot place a q in (0, 5e-17): it ends where the values
 // first round above 0 (BinoINV(1e-300, 33, 1 - 1e-7) gave 31 for 0, PoisINV(1e-300,
 // 709) 496 counts too high).  Such a q goes to the large-region search.
+// compat DiscreteINV.tiny-q: BinoINV, HygeINV, PoisINV | 0 < q < 5e-17 | the cumulative values round to 0 below 5e-17, so the search ends where they first round above 0
 inline bool LiteralSearchPlaces(double q) noexcept { return !(q > 0 && q < 5e-17); }
 
 // The doubling upper end: hi := 2^e for e = 0, 1, ... until g(hi) > q or e reaches 31,

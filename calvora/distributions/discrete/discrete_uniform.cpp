@@ -17,6 +17,7 @@ using calvora::store;
 namespace {
 
 // by design: a NaN x is outside 0..n-1 as well.
+// compat DUni.nan: DUniPDF, DUniCDF, DUniMEAN, DUniVAR | x NaN | floor(NaN) fails both rejection tests (f >= n, f < 0), so the literal guard accepts a NaN variate
 bool Accepted(double x, int32_t n) noexcept {
     const double f = std::floor(x);
     return f >= 0 && f < n;

@@ -18,20 +18,25 @@
 using namespace calvora;
 using namespace calvora::discrete;
 
-namespace {
-
+namespace calvora::discrete {
 
 // The literal formulas hold up to k = 1000 for p from 2^-10 on.  The stored 1 - p is
 // off by up to 1.1e-16 relative, and the k-th power multiplies that by k (GeoPDF(1e9,
 // 1e-9) was off by 1e-7); and 1 - (1 - p)^k cancels where k p is small, leaving
 // 1.1e-16 / p relative (GeoCDF(1, 1e-20) was 0).  Within the region both stay near
 // 1e-13.
+// compat Geo.power: GeoPDF, GeoCDF | k > 1000, or p < 2^-10 | the stored 1 - p loses p's digits, the k-th power multiplies the loss and 1 - (1 - p)^k cancels
 bool InLiteralRegionGeo(int32_t k, double p) noexcept { return k <= 1000 && p >= 0x1p-10; }
 
 // The inverse's logarithms hold while p and a nonzero q are at least 2^-12: then
 // 1 - p and 1 - q are exact in the extended format.  Below, 1 - p rounds (to 1 from
 // 2^-64 on, and GeoINV(1e-20, 1e-20) was -2147483648 for a quotient of 1).
+// compat GeoINV.logarithms: GeoINV | p < 2^-12, or 0 < q < 2^-12 | 1 - p and 1 - q round (to 1 from 2^-64 on): ln 1 / ln 1 gives -2147483648
 bool InLiteralRegionGeoInv(double q, double p) noexcept { return p >= 0x1p-12 && (q == 0 || q >= 0x1p-12); }
+
+}  // namespace calvora::discrete
+
+namespace {
 
 // k ln(1 - p) with the logarithm of the exact 1 - p, p in (0, 1].
 ext LogSurvival(double k, double p) noexcept {

@@ -126,6 +126,8 @@ bool Rejected(std::int32_t k, std::int32_t n, std::int32_t M, std::int32_t N) no
     return M > N || n > N || k > n;
 }
 
+}  // namespace
+
 // The literal algorithm holds while C(N, n) stays below 2^63 (then every term is an
 // exact quotient of 64-bit coefficients; it is so for every n up to N = 66) and N
 // below 1000 (the GammaLn values behind the coefficients good to 1e-10).  Beyond,
@@ -133,10 +135,13 @@ bool Rejected(std::int32_t k, std::int32_t n, std::int32_t M, std::int32_t N) no
 // carry the error of GammaLn (1e-6 relative near 2^31) and the sums cost a term per
 // variate value (3.5 ms at N = 1e6).  Negative counts stay with the literal
 // algorithm and its zeros.
+// compat Hyge.large: HygePDF, HygeCDF, HygeINV | N >= 1000, or C(N, n) >= 2^63 | the 64-bit coefficients saturate at 2^63 and their products wrap modulo 2^64
 bool InLiteralRegionHyge(std::int32_t n, std::int32_t M, std::int32_t N) noexcept {
     if (n < 0 || M < 0 || N < 0 || M > N || n > N) return true;
     return N < 1000 && Binomial64(N, n) != kSaturated64;
 }
+
+namespace {
 
 struct Tail2 {
     ext below, above;   // P(X <= k), P(X > k)
@@ -253,6 +258,7 @@ int32_t HygeINV(double q, int32_t n, int32_t M, int32_t N) {
     // by design: the result stays in the support max(0, n - (N - M)) .. min(n, M).  The
     //   rounded sum can stay below q up to n, but P(X <= min(n, M)) = 1; and the
     //   smallest count with P(X <= k) >= 0 is the lowest possible one, not 0.
+    // compat HygeINV.support: HygeINV | q near 1 (q = 1 among them) with M < n | the rounded sums stay below q up to n, so the search climbs past min(n, M), the largest possible count
     if (M < 0 || M > N || n < 0) return k;
     const int32_t lowest = std::max(0, n - (N - M)), highest = std::min(n, M);
     return k > highest ? highest : k < lowest ? lowest : k;

@@ -29,7 +29,6 @@ using namespace calvora::discrete;
 
 namespace {
 
-
 // by design: a coefficient above 2147483647 would turn into -2147483648 and the
 //   probability negative; it is taken as a floating value instead.
 double NBinoWide(int32_t k, int32_t r, double p, double q, double pk, double qr) noexcept {
@@ -46,15 +45,21 @@ double NBinoWide(int32_t k, int32_t r, double p, double q, double pk, double qr)
 // 1 - I_p(k + 1, r), k + 1 formed exactly.
 double NBinoCdf(int32_t k, int32_t r, double p) {
     // by design: a NaN p gives NaN (BetaInc would print its console line and count it as 0).
+    // compat _NBinoCDF.nan: _NBinoCDF | p NaN | BetaInc takes the NaN for an x outside [0, 1], prints its line "Exit" and gives 0, so the result is 1
     if (std::isnan(p)) return kNaN;
     return store(1 - static_cast<ext>(BetaInc(p, static_cast<double>(k) + 1, r)));
 }
+
+}  // namespace
+
+namespace calvora::discrete {
 
 // The literal algorithm holds while k + r <= 1000: the 32-bit coefficient, where it
 // fits, and the incomplete beta function of the fraction with its 100 steps stay
 // within their seven digits.  Beyond, the coefficients (floating ones past 2^31)
 // carry the error of the GammaLn values (1e-6 relative near 2^31) and the fraction
 // needs thousands of steps.
+// compat _NBino.large: _NBinoPDF, _NBinoCDF, _NBinoINV | k + r > 1000 | the 32-bit coefficient turns into -2147483648 and the probabilities negative; BetaInc's fraction needs thousands of steps
 bool InLiteralRegionNBino(std::int32_t k, std::int32_t r) noexcept {
     return static_cast<std::int64_t>(k) + r <= 1000;
 }
@@ -63,7 +68,12 @@ bool InLiteralRegionNBino(std::int32_t k, std::int32_t r) noexcept {
 // difference 1 - BetaInc has cancelled: BetaInc's value near 1, rounded to a double,
 // leaves an absolute 1.1e-16 (_NBinoCDF(0, 34, 0.9) = 1e-34 came out 0), and the
 // searches of the inverse would stop on such zeros.
+// compat _NBinoCDF.cancellation: _NBinoCDF, _NBinoINV | 1 - BetaInc(p, k + 1, r) < 1e-6 (k + r <= 1000) | 1 - BetaInc cancels: a value below 1.1e-16 comes out 0
 bool LiteralCdfKeepsItsDigits(double literal) noexcept { return !(literal < 1e-6); }
+
+}  // namespace calvora::discrete
+
+namespace {
 
 // The large region: k >= 0, r >= 1, 0 <= p <= 1.
 double LargeNBinoPDF(int32_t k, int32_t r, double p) {
@@ -114,6 +124,7 @@ double _NBinoPDF(int32_t k, int32_t r, double p) {
     const int32_t c = Coefficient32(wrap_add32(r, k), wrap_add32(k, 1), r);
     const double pk = std::pow(p, static_cast<double>(k));
     const double qr = std::pow(q, static_cast<double>(r));
+    // compat _NBinoPDF.coefficient: _NBinoPDF | C(k + r - 1, k) > 2147483647 (k + r <= 1000) | the 32-bit coefficient turns into -2147483648 and the probability negative
     if (c != kInt32Invalid) return store(static_cast<ext>(c) * pk * qr);
     return NBinoWide(k, r, p, q, pk, qr);
 }

@@ -85,13 +85,18 @@ private:
     bool settled_ = false;
 };
 
+}  // namespace
+
 // The literal algorithm holds up to lambda = 709, where the sum of
 // e^(i ln lambda - GammaLn(i + 1)), at most e^lambda, stays finite.  Beyond, that sum
 // overflows (the scaled terms that replaced it cost a term per variate value:
 // 5.9 ms for PoisINV(0.6, 1e6), where Boost.Math takes 1.2 us) and the GammaLn values
 // carry 1e-6 relative near 2^31.  A NaN, negative or infinite mean stays with the
 // literal algorithm and its NaN.
+// compat PoisCDF.overflow: PoisPDF, PoisCDF, PoisINV | lambda > 709 | the sum of e^(i ln lambda - GammaLn(i + 1)), up to e^lambda, overflows the double range
 bool InLiteralRegionPoisson(double lambda) noexcept { return !(lambda > 709 && lambda < kInf); }
+
+namespace {
 
 // The large region: 709 < lambda < inf, k >= 0.
 double LargePoisPDF(std::int32_t k, double lambda) { return store(special::PoissonSaddle(k, lambda)); }
@@ -122,6 +127,7 @@ extern "C" {
 double PoisPDF(int32_t k, double lambda) {
     if (dist::negative(k)) return dist::kRejected;
     // by design: lambda = 0 is the point mass at 0 (the formula would meet 0 * ln 0).
+    // compat PoisPDF.zero-mean: PoisPDF, PoisCDF, PoisINV | lambda = 0 | the formulas multiply 0 by ln 0 = -inf and give NaN
     if (lambda == 0) return k == 0 ? 1.0 : 0.0;
     if (!InLiteralRegionPoisson(lambda)) return LargePoisPDF(k, lambda);
     return store(env::exp(-static_cast<ext>(lambda) + static_cast<ext>(k) * ln_stored(lambda) -
@@ -146,6 +152,7 @@ int32_t PoisINV(double q, double lambda) {
     // by design: where the literal sum settles below q < 1 (its terms carry the error
     //   of the GammaLn values: PoisCDF(k, 3) stops at 0.99999999999999278), the
     //   doubling would end at 2^30; the quantile comes from the large-region search.
+    // compat PoisINV.settled: PoisINV | q above the value where PoisCDF(k, lambda) settles below 1 (q = 1 - 1e-15 at lambda = 3) | the doubling ends at 2^30 = 1073741824
     if (q < 1 && !(g(hi) > q)) return LargePoisINV(q, lambda);
     return IntegerSearch(q, 0, hi, g);
 }

@@ -44,14 +44,20 @@ ext Abs(ext v) noexcept { return v < 0 ? -v : v; }
 // Beyond kUnitLimit neither test can hold: the unit's instruction is skipped.
 constexpr ext kUnitLimit = kLiteralTolerance / kUnitPiError;
 
+}  // namespace
+
 // value is the unit's sine or cosine of x (whose slope is at most 1).
+// compat Sin.reduction: Sin, Cos, GetCmplxPol, CPow, CNRt, CNRts, CSin, CCos, CSinh, CCosh, CTan, CCot, CTanh, CCoth | abs(x) * 1.30e-21 > 2^-55 * abs(sin x) (or abs(cos x)), x the argument or the complex part whose sine or cosine is taken: every abs(x) > 21356, and near the zeros beyond abs(x) = pi/4 | the unit reduces by a 66-bit pi, 1.2874e-21 x too small a step per multiple, and takes no |x| >= 2^63
 bool InLiteralRegionCircular(ext x, ext value) noexcept {
     return Abs(x) < kTwo63 && Abs(x) * kUnitPiError <= kLiteralTolerance * Abs(value);
 }
 // The tangent moves by (1 + t^2) times the shift of its argument.
+// compat Tan.reduction: Tan, Cot | abs(x) * 1.30e-21 * (1 + tan^2 x) > 2^-55 * abs(tan x): every abs(x) > 21356, and near the zeros and poles from abs(x) > pi/4 on | the unit reduces by a 66-bit pi, which shifts the tangent by (1 + tan^2 x) times 1.2874e-21 x
 bool InLiteralRegionTangent(ext x, ext t) noexcept {
     return Abs(x) < kTwo63 && Abs(x) * kUnitPiError * (1 + t * t) <= kLiteralTolerance * Abs(t);
 }
+
+namespace {
 
 // sin and cos of hi + lo (|hi| <= pi/4 and lo below 2^-62 of hi, or below
 // 2^-120 for extended arguments that are no double) by the unit on hi, where

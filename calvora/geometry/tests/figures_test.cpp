@@ -9,6 +9,7 @@
 #include <random>
 
 #include "calvora.h"
+#include "geometry/tests/literal.hpp"
 
 namespace {
 
@@ -107,14 +108,7 @@ TEST(Figures, TriangleAreaForVeryLargeAndVerySmallSides) {
     EXPECT_TRUE(SameDouble(_TriaA(kInf, 1, 1), kNaN));
 }
 
-// Heron's sum of squares as written: S and Q stored as doubles, one square root.
-double HeronLiteral(double a, double b, double c) {
-    using ext = long double;
-    const double s = static_cast<double>(static_cast<ext>(a) * a + static_cast<ext>(b) * b + static_cast<ext>(c) * c);
-    double q = static_cast<double>(static_cast<ext>(std::pow(a, 4.0)) + std::pow(b, 4.0));
-    q = static_cast<double>(static_cast<ext>(std::pow(c, 4.0)) + q);
-    return static_cast<double>(std::sqrt(static_cast<ext>(s) * s - 2 * static_cast<ext>(q)) * 0.25);
-}
+using geotest::HeronLiteral;
 
 // Thin triangles: the sum-of-squares form cancelled (an area off by 1e-10
 // relative, or NaN for a valid triangle); the formula's bits stand where

@@ -9,6 +9,7 @@
 #include "calvora/numbertheory.h"
 #include "calvora/special.h"
 #include "frame/numenv.hpp"
+#include "literal_counts.hpp"
 
 namespace calvora {
 std::uint32_t BinomialMod32(std::uint64_t n, std::uint64_t k) noexcept;
@@ -20,23 +21,8 @@ using calvora::ext;
 using calvora::store;
 using u128 = unsigned __int128;
 
-int64_t literal_fib(int32_t n) {
-    const double phi = 1.618033988749895, root5 = 2.23606797749979;
-    const double a = std::pow(phi, n), b = std::pow(store(-1.0L / phi), n);
-    return calvora::to_int64_trunc((static_cast<ext>(a) - b) / root5 + 0.5);
-}
+using namespace nt_literal;
 
-// The count e^t rounded to the nearest 64-bit integer (2^63 pattern out of range).
-int64_t literal_count(double l1, double l2, double l3) {
-    const ext t = static_cast<ext>(store(static_cast<ext>(l1) - l2)) - l3;
-    return calvora::to_int64_nearest(calvora::env::exp(t));
-}
-int64_t literal_ncr(uint32_t n, uint32_t k) {
-    return literal_count(GammaLn(n + 1.0), GammaLn(k + 1.0), GammaLn(static_cast<double>(n - k) + 1.0));
-}
-int64_t literal_npr(uint32_t n, uint32_t k) {
-    return literal_count(GammaLn(n + 1.0), GammaLn(static_cast<double>(n - k) + 1.0), 0.0);
-}
 int32_t low32(uint64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 
 // Exact C(n, k) while it fits in 64 bits, else 0.

@@ -16,9 +16,14 @@
 #include "special/logexp.hpp"
 #include "special/special.hpp"
 #include "special/steps.hpp"
+#include "special/tests/literal_models.hpp"
 
 namespace {
 
+using calvora_literal::LiteralBetaInc;
+using calvora_literal::LiteralErfInv;
+using calvora_literal::LiteralFraction;
+using calvora_literal::LiteralGammaInc;
 using calvora::ext;
 using calvora::store;
 
@@ -123,37 +128,6 @@ TEST(GammaInc, ValuesOfBothEvaluations) {
     for (const Row &r : large) EXPECT_TRUE(Near(calvora::GammaInc(r.a, r.x), r.want, 1e-9)) << r.a << " " << r.x;
 }
 
-// The incomplete gamma function as the plain 99-step evaluations compute it; *met
-// tells whether the evaluation reached its tolerance within those steps.
-double LiteralGammaInc(double a, double x, bool *met) {
-    namespace env = calvora::env;
-    using calvora::special::ln_stored;
-    *met = false;
-    if (x <= 1 || x < a) {
-        double sum = 1, term = 1;
-        for (int n = 1; n <= 99; ++n) {
-            term = store(term * (static_cast<ext>(x) / (static_cast<ext>(a) + n)));
-            sum = store(static_cast<ext>(sum) + term);
-            if (static_cast<ext>(term) / sum < 1e-14) { *met = true; break; }
-        }
-        return store(env::exp(static_cast<ext>(a) * ln_stored(x) - x - GammaLn(store(static_cast<ext>(a) + 1)) + ln_stored(sum)));
-    }
-    double f = store(static_cast<ext>(x) + 1 - a), c = f, d = 0;
-    for (int i = 1; i <= 99; ++i) {
-        const double ai = store(i * (static_cast<ext>(a) - i));
-        const double bi = store((2 * i + 1) + static_cast<ext>(x) - a);
-        d = store(static_cast<ext>(d) * ai + bi);
-        if (d < 1e-290) d = 1e-290;
-        c = store(ai / static_cast<ext>(c) + bi);
-        if (c < 1e-290) c = 1e-290;
-        d = store(1 / static_cast<ext>(d));
-        const double delta = store(static_cast<ext>(d) * c);
-        f = store(static_cast<ext>(f) * delta);
-        if (std::fabs(static_cast<ext>(delta) - 1) < 1e-14) { *met = true; break; }
-    }
-    const double q = store(env::exp(static_cast<ext>(a) * ln_stored(x) - x - GammaLn(a) - ln_stored(f)));
-    return store(1 - static_cast<ext>(q));
-}
 
 TEST(GammaInc, SameBitsWhereverNinetyNineStepsSuffice) {
     int longer = 0;
@@ -299,23 +273,6 @@ TEST(BetaInc, Values) {
     for (const Row &r : rows) EXPECT_TRUE(RelNear(BetaInc(r.x, r.a, r.b), r.want, 1e-7)) << r.x;
 }
 
-// BetaInc as its steps read, three GammaLn values at every call: the export and the
-// form with the logarithms prepared once per pair of shapes must give its bits.
-// Beta likewise, which takes GammaLn(b) from GammaLn(a) when the shapes are equal.
-double LiteralBetaInc(double x, double a, double b) {
-    double bt = 0;
-    if (x != 0 && x != 1) {
-        const double lgab = GammaLn(store(static_cast<ext>(a) + b));
-        const double diff = store(static_cast<ext>(lgab) - GammaLn(a));
-        bt = store(calvora::env::exp(static_cast<ext>(diff) - GammaLn(b) +
-                                     static_cast<ext>(a) * store(calvora::env::ln(x)) +
-                                     static_cast<ext>(b) * store(calvora::env::ln(1 - static_cast<ext>(x)))));
-    }
-    if (static_cast<ext>(x) < (static_cast<ext>(a) + 1) / (static_cast<ext>(a) + b + 2))
-        return store(static_cast<ext>(bt) * calvora::BetaFraction(a, b, x) / a);
-    const double y = store(1 - static_cast<ext>(x));
-    return store(1 - static_cast<ext>(bt) * calvora::BetaFraction(b, a, y) / b);
-}
 
 TEST(BetaInc, PreparedLogarithmsGiveTheSameBits) {
     const double shapes[] = {0.05, 0.5, 1, 1.5, 2.5, 3, 7, 30, 150, 1000};
@@ -338,37 +295,6 @@ TEST(BetaInc, PreparedLogarithmsGiveTheSameBits) {
     EXPECT_TRUE(SameDouble(outside, 0.0));
 }
 
-// The continued fraction with exactly 100 steps and 0.0 without convergence, as
-// first published; BetaFraction must give its bits wherever it converges.  With
-// keep_last the value after the 100th step is returned instead of 0.0.
-double LiteralFraction(double a, double b, double x, bool keep_last = false) {
-    const double qab = store(static_cast<ext>(a) + b);
-    const double qap = store(static_cast<ext>(a) + 1);
-    const double qam = store(static_cast<ext>(a) - 1);
-    auto floor_tiny = [](double v) { return std::fabs(v) < 1e-30 ? 1e-30 : v; };
-    double c = 1;
-    double d = floor_tiny(store(1 - static_cast<ext>(qab) * x / qap));
-    d = store(1 / static_cast<ext>(d));
-    double h = d;
-    for (int m = 1; m <= 100; ++m) {
-        const ext em = m;
-        const double m2 = 2 * m;
-        double aa = store(em * (b - em) * x / ((static_cast<ext>(qam) + m2) * (static_cast<ext>(a) + m2)));
-        d = floor_tiny(store(1 + static_cast<ext>(aa) * d));
-        c = floor_tiny(store(1 + static_cast<ext>(aa) / c));
-        d = store(1 / static_cast<ext>(d));
-        h = store(static_cast<ext>(h) * d * c);
-        aa = store(-(static_cast<ext>(a) + em) * (static_cast<ext>(qab) + em) * x /
-                   ((static_cast<ext>(a) + m2) * (static_cast<ext>(qap) + m2)));
-        d = floor_tiny(store(1 + static_cast<ext>(aa) * d));
-        c = floor_tiny(store(1 + static_cast<ext>(aa) / c));
-        d = store(1 / static_cast<ext>(d));
-        const double delta = store(static_cast<ext>(d) * c);
-        h = store(static_cast<ext>(h) * delta);
-        if (std::fabs(static_cast<ext>(delta) - 1) < 3e-7) return h;
-    }
-    return keep_last ? h : 0.0;
-}
 
 TEST(BetaFraction, SameBitsWhereverTheFirst100StepsSuffice) {
     const double shapes[] = {0.05, 0.5, 1, 2.5, 7, 30, 150, 1000, 20000};
@@ -475,26 +401,6 @@ TEST(IncompleteFunctions, ResultsStayInsideTheUnitInterval) {
 
 // --- beyond the literal regions ---------------------------------------------------
 
-// ErfINV as its steps read: the rational start and two Newton steps on ErfCore.
-double LiteralErfInv(double y) {
-    namespace env = calvora::env;
-    double x;
-    const ext z = store(static_cast<ext>(y) * y);
-    if (std::fabs(y) <= 0.7) {
-        x = store(y * (((-0.140543331 * z + 0.914624893) * z + -1.645349621) * z + 0.886226899) /
-                  ((((0.012229801 * z + -0.329097515) * z + 1.442710462) * z + -2.118377725) * z + 1));
-    } else {
-        const ext t = (1 - static_cast<ext>(std::fabs(y))) / 2;
-        const ext w = store(env::sqrt(-static_cast<ext>(calvora::special::ln_stored(t))));
-        x = store((((1.641345311 * w + 3.429567803) * w + -1.624906493) * w + -1.970840454) /
-                  ((1.6370678 * w + 3.5438892) * w + 1));
-        if (y < 0) x = -x;
-    }
-    for (int step = 0; step < 2; ++step)
-        x = store(x - (static_cast<ext>(calvora::ErfCore(x, false)) - y) /
-                          (1.128379167095511 * env::exp(-(static_cast<ext>(x) * x))));
-    return x;
-}
 
 TEST(ErfINV, LiteralBitsUpTo09999ThenTheExactComplement) {
     // Up to |y| = 0.9999 the literal steps' bits, on a grid that ends on the switch.

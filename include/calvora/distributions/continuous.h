@@ -48,7 +48,7 @@ CALVORA_API double UniVAR(double x, double a, double b);   /* (b - a)^2 / 12; 0.
 /* Triangular (x, minimum a, maximum b, mode c): every function gives 0.0 unless a <= c <= b. */
 CALVORA_API double TriPDF(double x, double a, double b, double c);   /* density, 1e-13; 0.0 outside [a, b] */
 CALVORA_API double TriCDF(double x, double a, double b, double c);   /* P(X <= x), kept in [0, 1], 1e-13; 0.0 outside [a, b] */
-CALVORA_API double TriINV(double p, double a, double b, double c);   /* quantile, 1e-13 (of b - a near 0); 0.0 unless 0 <= p <= 1 */
+CALVORA_API double TriINV(double p, double a, double b, double c);   /* quantile, 1e-13 (of b - a near 0 when a < 0 < b); 0.0 unless 0 <= p <= 1 */
 CALVORA_API double TriMEAN(double x, double a, double b, double c);  /* (a + b + c) / 3; x not examined */
 CALVORA_API double TriVAR(double x, double a, double b, double c);   /* variance; x not examined */
 
@@ -69,7 +69,7 @@ CALVORA_API double BetaPDF(double x, double a, double b);
 /* BetaInc(x, a, b), within 1e-6; x outside [0, 1] writes the line "Exit" to stdout and gives 0.0. */
 CALVORA_API double BetaCDF(double x, double a, double b);
 /* Quantile, rounded to 16 decimals; 0 at p = 0, 1 at p = 1, -1.0 for p outside [0, 1] (and, for
- * shapes not positive and finite, when the search fails).  Shapes up to 1e5 and 1 - p >= 1e-9:
+ * shapes not positive and finite, when the search fails).  Shapes 1e-9 to 1e5 and 1 - p >= 1e-7:
  * Newton-Halley steps on BetaInc, a bisection of [0, 1] where they fail; beyond, the quantile
  * itself (Boost.Math in long double, the uniform asymptotic expansion from shapes of 1e7).
  * Promise: the tail at the result lies within 5e-7 of p (of 1 - p above 1/2), relative, beyond

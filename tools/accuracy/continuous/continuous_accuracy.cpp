@@ -19,6 +19,7 @@
 #include "../mpfr_big.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -407,29 +408,41 @@ void uniform() {
 
 void triangular() {
     Big ref, t, u;
-    const double tri[][3] = {{0, 4, 1}, {-1, 1, 0}, {0, 1, 1e-9}, {2, 3, 3}};
+    const double tri[][3] = {{0, 4, 1}, {-1, 1, 0}, {0, 1, 1e-9}, {2, 3, 3}, {0, 1, 0}, {0, 1.4e17, 0}};
     for (const auto &e : tri) {
         const double a = e[0], b = e[1], c = e[2];
         Big aa(a), bb(b), cc(c), ba, ca, bc;
         mpfr_sub(ba.v, bb.v, aa.v, MPFR_RNDN);
         mpfr_sub(ca.v, cc.v, aa.v, MPFR_RNDN);
         mpfr_sub(bc.v, bb.v, cc.v, MPFR_RNDN);
-        for (int i = 1; i < 400 / g_thin; ++i) {
-            const double x = a + (b - a) * (i / (400.0 / g_thin));
+        std::vector<double> xs;
+        for (int i = 1; i < 400 / g_thin; ++i) xs.push_back(a + (b - a) * (i / (400.0 / g_thin)));
+        // the left tail where the mode sits at or near the minimum
+        for (double f : log_grid(1e-300, 0.5, 4)) xs.push_back(a + (b - a) * f);
+        for (double x : xs) {
             Big xx(x);
             if (x <= c) {
                 mpfr_sub(t.v, xx.v, aa.v, MPFR_RNDN);
                 mpfr_sqr(t.v, t.v, MPFR_RNDN);
                 mpfr_div(t.v, t.v, ba.v, MPFR_RNDN);
                 mpfr_div(ref.v, t.v, ca.v, MPFR_RNDN);
-            } else {
+            } else {   // ((b - c)(c - a) + (x - c)((b - c) + (b - x))) / ((b - a)(b - c)): no 1 - t
                 mpfr_sub(t.v, bb.v, xx.v, MPFR_RNDN);
-                mpfr_sqr(t.v, t.v, MPFR_RNDN);
+                mpfr_add(t.v, t.v, bc.v, MPFR_RNDN);
+                mpfr_sub(u.v, xx.v, cc.v, MPFR_RNDN);
+                mpfr_mul(t.v, t.v, u.v, MPFR_RNDN);
+                mpfr_mul(u.v, bc.v, ca.v, MPFR_RNDN);
+                mpfr_add(t.v, t.v, u.v, MPFR_RNDN);
                 mpfr_div(t.v, t.v, ba.v, MPFR_RNDN);
-                mpfr_div(t.v, t.v, bc.v, MPFR_RNDN);
-                mpfr_ui_sub(ref.v, 1, t.v, MPFR_RNDN);
+                mpfr_div(ref.v, t.v, bc.v, MPFR_RNDN);
             }
-            record("TriCDF", true, TriCDF(x, a, b, c), ref.v, args({x, a, b, c}), "x", i);
+            // the falling side's values below 1/64 come without the difference 1 - t, and
+            // squares of differences that underflow a double in the extended format
+            const double got = TriCDF(x, a, b, c);
+            const bool rising = x <= c && a != c;
+            const double d = rising ? x - a : b - x;
+            const bool literal = !(d != 0 && d * d < DBL_MIN) && (rising || !(got < 1.0 / 64));
+            record("TriCDF", literal, got, ref.v, args({x, a, b, c}), "x", (x - a) / (b - a));
         }
         for (double p : prob_grid()) {
             Big pp(p), l;
@@ -439,17 +452,26 @@ void triangular() {
                 mpfr_mul(t.v, t.v, pp.v, MPFR_RNDN);
                 mpfr_sqrt(t.v, t.v, MPFR_RNDN);
                 mpfr_add(ref.v, aa.v, t.v, MPFR_RNDN);
-            } else {
+            } else {   // c + (b - c)((b - a) p - (c - a)) / ((b - c) + sqrt((b - c)(b - a)(1 - p)))
                 mpfr_mul(t.v, ba.v, bc.v, MPFR_RNDN);
                 mpfr_ui_sub(u.v, 1, pp.v, MPFR_RNDN);
                 mpfr_mul(t.v, t.v, u.v, MPFR_RNDN);
                 mpfr_sqrt(t.v, t.v, MPFR_RNDN);
-                mpfr_sub(ref.v, bb.v, t.v, MPFR_RNDN);
+                mpfr_add(t.v, t.v, bc.v, MPFR_RNDN);
+                mpfr_mul(u.v, ba.v, pp.v, MPFR_RNDN);
+                mpfr_sub(u.v, u.v, ca.v, MPFR_RNDN);
+                mpfr_mul(u.v, u.v, bc.v, MPFR_RNDN);
+                mpfr_div(u.v, u.v, t.v, MPFR_RNDN);
+                mpfr_add(ref.v, cc.v, u.v, MPFR_RNDN);
             }
-            // relative to the spread b - a where the quantile crosses 0
+            // relative to the spread b - a where the quantile crosses 0 inside the support
             const double got = TriINV(p, a, b, c);
             const double r = mpfr_get_d(ref.v, MPFR_RNDN);
-            if (std::fabs(r) < 1e-3 * (b - a)) {
+            const bool literal = mpfr_cmp(pp.v, l.v) <= 0 ||
+                                 !(std::fabs(got) < std::fabs(b) / 64 && std::fabs(c) < std::fabs(b) / 64);
+            if (!literal) {
+                record("TriINV", false, got, ref.v, args({p, a, b, c}), "p", p);
+            } else if (a < 0 && std::fabs(r) < 1e-3 * (b - a)) {
                 Big g(got);
                 mpfr_sub(g.v, g.v, ref.v, MPFR_RNDN);
                 mpfr_div(g.v, g.v, ba.v, MPFR_RNDN);

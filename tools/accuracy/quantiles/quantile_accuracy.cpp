@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calvora.h"
@@ -43,7 +44,7 @@ struct Tails {
 };
 
 bool Tiny(const mpfr_t t, const mpfr_t ref) {
-    return mpfr_zero_p(t) || mpfr_get_exp(t) < mpfr_get_exp(ref) - static_cast<long>(kPrec) - 4;
+    return mpfr_zero_p(t) || mpfr_get_exp(t) < mpfr_get_exp(ref) - static_cast<long>(accuracy::g_prec) - 4;
 }
 
 // P(a, x) and Q(a, x) (x > 0), and the density x^(a-1) e^-x / Gamma(a).
@@ -103,7 +104,7 @@ void GammaTails(Tails &out, const mpfr_t x, double a_d) {
         mpfr_mul(del.v, d.v, c.v, MPFR_RNDN);
         mpfr_mul(h.v, h.v, del.v, MPFR_RNDN);
         mpfr_sub_ui(t.v, del.v, 1, MPFR_RNDN);
-        if (mpfr_zero_p(t.v) || mpfr_get_exp(t.v) < -static_cast<long>(kPrec) + 4) break;
+        if (mpfr_zero_p(t.v) || mpfr_get_exp(t.v) < -static_cast<long>(accuracy::g_prec) + 4) break;
     }
     mpfr_mul(out.upper.v, pre.v, h.v, MPFR_RNDN);
     mpfr_ui_sub(out.lower.v, 1, out.upper.v, MPFR_RNDN);
@@ -134,7 +135,7 @@ void BetaFractionTail(mpfr_t out, const mpfr_t x, const mpfr_t y, const mpfr_t a
         mpfr_mul(h.v, h.v, t.v, MPFR_RNDN);
         if (!last) return false;
         mpfr_sub_ui(t.v, t.v, 1, MPFR_RNDN);
-        return mpfr_zero_p(t.v) || mpfr_get_exp(t.v) < -static_cast<long>(kPrec) + 8;
+        return mpfr_zero_p(t.v) || mpfr_get_exp(t.v) < -static_cast<long>(accuracy::g_prec) + 8;
     };
     for (long m = 1; m < 50000000; ++m) {
         mpfr_sub_ui(t.v, b, m, MPFR_RNDN);
@@ -415,8 +416,18 @@ void SweepBeta(const std::vector<double> &ps, bool quick) {
     double us = 0;
     const std::vector<double> shapes = quick ? std::vector<double>{0.5, 2, 100, 1e5}
                                              : std::vector<double>{0.1, 0.5, 1, 2, 5, 30, 1e3, 1e5, 1e6, 1e7};
+    std::vector<std::pair<double, double>> pairs;
     for (double a : shapes)
-        for (double b : shapes)
+        for (double b : shapes) pairs.push_back({a, b});
+    // one shape tiny: nearly all the mass below the smallest double, or both tiny
+    for (double t : {1e-300, 1e-20, 1e-10, 1e-9})
+        for (double o : {1e-20, 0.5, 2.0, 100.0}) {
+            pairs.push_back({t, o});
+            pairs.push_back({o, t});
+        }
+    for (const auto &[a, b] : pairs) {
+        // one tail of 1e-300 beside the other's 1 - 1e-300: 2048 bits resolve both
+        accuracy::PrecisionScope prec(std::fmin(a, b) < 1e-9 ? 2048 : accuracy::kPrec);
             for (double p : ps) {
                 const double x = Timed([&] { return BetaINV(p, a, b); }, us);
                 Record("BetaINV", dist::InLiteralRegionBeta(p, a, b), p, x, us,
@@ -427,6 +438,7 @@ void SweepBeta(const std::vector<double> &ps, bool quick) {
                        },
                        false, Args("BetaINV", {p, a, b}), 0, 1);
             }
+    }
 }
 
 void PrintTable() {

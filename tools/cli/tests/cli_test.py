@@ -6,6 +6,7 @@
 import json
 import math
 import os
+import pathlib
 import re
 import struct
 import subprocess
@@ -201,6 +202,32 @@ class ListAndHelp(unittest.TestCase):
             rc, out, _ = prog("--help")
             self.assertEqual(rc, 0)
             self.assertIn("usage:", out)
+
+
+class Compat(unittest.TestCase):
+    def test_each_entry_of_the_page_under_each_of_its_exports(self):
+        page = pathlib.Path(__file__).resolve().parents[3] / "docs" / "compatibility.json"
+        data = json.loads(page.read_text(encoding="utf-8"))
+        for entry in data["entries"]:
+            for name in entry["exports"]:
+                with self.subTest(id=entry["id"], name=name):
+                    host = norvale if name in ("Tolerance", "EI", "ES", "Info") else calvora
+                    rc, out, err = host("--compat", name)
+                    self.assertEqual((rc, err), (0, ""))
+                    self.assertIn(entry["id"] + " (", out)
+                    self.assertIn(f"  ours:     {entry['call']} = {entry['ours']}", out)
+        # an export with two entries prints both; one without says so; wrong usage is refused
+        rc, out, _ = calvora("--compat", "NormINV")
+        self.assertEqual([l.split()[0] for l in out.splitlines() if l and not l.startswith(" ")],
+                         ["ErfINV.near-one", "NormINV.lower-tail"])
+        self.assertEqual(calvora("--compat", "Add"), (0, "Add gives its literal algorithm's results for every argument\n", ""))
+        for args, message in [(["--compat", "NormIVN"], "unknown export 'NormIVN'"),
+                              (["--compat", "NormINV", "3"], "--compat takes one export name"),
+                              (["--compat"], "--compat needs a value")]:
+            with self.subTest(args=args):
+                rc, out, err = calvora(*args)
+                self.assertEqual((rc, out), (2, ""))
+                self.assertIn(message, err)
 
 
 class WrongUsage(unittest.TestCase):

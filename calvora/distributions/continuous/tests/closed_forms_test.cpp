@@ -3,6 +3,8 @@
 
 #include "calvora.h"
 #include "test_util.hpp"
+#include "frame/numenv.hpp"
+#include <cmath>
 
 using testutil::kInf;
 using testutil::kNaN;
@@ -105,7 +107,7 @@ TEST(Triangular, CumulativeStaysInsideTheUnitInterval) {
     // their neighbours keep the formula's bits.
     const double kTop = 0.016437899547518304, kLow = -6.7747488333021354e-08;
     const Row rows[] = {
-        {"TriCDF(4e-20,3e-20,1,3e-20), was -1.1e-19", TriCDF(4e-20, 3e-20, 1, 3e-20), 0, 0},
+        {"TriCDF(4e-20,3e-20,1,3e-20), was -1.1e-19, then 0", TriCDF(4e-20, 3e-20, 1, 3e-20), 1.9999999999999989876e-20, 1e-15},
         {"TriCDF at x = a = c, was -7.8e-17",
          TriCDF(0.0078769342573084839, 0.0078769342573084839, 0.042514380353699852, 0.0078769342573084839), 0, 0},
         {"TriCDF at b = c, was 1 + 2^-52", TriCDF(kTop, kLow, kTop, kTop), 1, 0},
@@ -114,6 +116,47 @@ TEST(Triangular, CumulativeStaysInsideTheUnitInterval) {
         {"TriCDF(0.999,0,1,1)", TriCDF(0.999, 0, 1, 1), 0.998001, 1e-15},
     };
     CHECK_ROWS(rows);
+}
+
+// The falling side's 1 - t and TriINV's b - s cancel where the mode sits near the
+// minimum and the variate (or quantile) is small: below the switch the values come
+// without the difference (references from 50-digit evaluations), above it the
+// literal formulas' bits stay.
+TEST(Triangular, SmallValuesOnTheFallingSide) {
+    const Row rows[] = {
+        {"TriCDF(1e-300,0,1,0), was 0", TriCDF(1e-300, 0, 1, 0), 2e-300, 1e-15},
+        {"TriCDF(6.93884e-15,0,1.4e17,0), was 0", TriCDF(6.93884e-15, 0, 1.4e17, 0), 9.9126285714285710902e-32, 1e-15},
+        {"TriCDF(1e-10,0,1,1e-12)", TriCDF(1e-10, 0, 1, 1e-12), 1.9899999999019900731e-10, 1e-15},
+        {"TriCDF(0.001,0,1,0)", TriCDF(0.001, 0, 1, 0), 0.0019990000000000000416, 1e-15},
+        // squares of differences below 2^-511 underflowed a double
+        {"TriCDF(1e-301,0,1e-300,1e-300), was 0", TriCDF(1e-301, 0, 1e-300, 1e-300), 0.010000000000000000829, 1e-15},
+        {"TriCDF(5e-301,0,1e-300,0), was 1", TriCDF(5e-301, 0, 1e-300, 0), 0.75, 1e-15},
+        {"TriCDF(1e-155,0,1,1e-9), was 5e-14 off", TriCDF(1e-155, 0, 1, 1e-9), 9.9999999999999996634e-302, 1e-15},
+        {"TriINV(1e-20,0,1,0), was 0", TriINV(1e-20, 0, 1, 0), 4.9999999999999997258e-21, 1e-15},
+        {"TriINV(1e-10,0,1,0)", TriINV(1e-10, 0, 1, 0), 5.0000000001250001822e-11, 1e-15},
+        {"TriINV(3e-12,0,1,1e-12)", TriINV(3e-12, 0, 1, 1e-12), 2.0000000000005000607e-12, 1e-15},
+    };
+    CHECK_ROWS(rows);
+    // Literal side of both switches: the formulas' own bits.
+    const auto literal_cdf = [](double x, double a, double b, double c) {
+        using calvora::ext;
+        return calvora::store(1 - std::pow(calvora::store(static_cast<ext>(b) - x), 2) /
+                                      ((static_cast<ext>(b) - a) * (static_cast<ext>(b) - c)));
+    };
+    const auto literal_inv = [](double p, double a, double b, double c) {
+        using calvora::ext;
+        return calvora::store(b - std::sqrt((static_cast<ext>(b) - a) * (static_cast<ext>(b) - c)) *
+                                      std::sqrt(1 - static_cast<ext>(p)));
+    };
+    for (double x : {0.0079, 0.01, 0.3, 0.99}) EXPECT_TRUE(SameDouble(TriCDF(x, 0, 1, 0), literal_cdf(x, 0, 1, 0))) << x;
+    for (double p : {0.032, 0.1, 0.9}) EXPECT_TRUE(SameDouble(TriINV(p, 0, 1, 0), literal_inv(p, 0, 1, 0))) << p;
+    // A support around 0 keeps the literal quantile near 0: c is not small beside b.
+    EXPECT_TRUE(SameDouble(TriINV(0.5, -1, 1, -1), literal_inv(0.5, -1, 1, -1)));
+    // Across the switch the two forms agree to the literal one's accuracy.
+    for (double x = 0.0075; x < 0.0083; x += 0.00001) {
+        const double got = TriCDF(x, 0, 1, 0), want = x * (2 - x);
+        EXPECT_NEAR(got, want, 1e-14 * want) << x;
+    }
 }
 
 TEST(Weibull, ValuesAndGuards) {

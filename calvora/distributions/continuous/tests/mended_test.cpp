@@ -164,3 +164,37 @@ TEST(Mended, ClosedFormsWithoutCancellationNearZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// The switches of WeiINV, WeiVAR and the variances' squares, on both sides of each bound.
+TEST(Mended, WeibullAndSquareSwitchesAtTheirBounds) {
+    struct Case {
+        const char *what;
+        bool got, want;
+    };
+    const double inf = testutil::kInf;
+    const Case cases[] = {
+        {"WeiINV p = 1e-5", dist::InLiteralRegionWeibullInverse(1e-5, 2), true},
+        {"WeiINV p below 1e-5", dist::InLiteralRegionWeibullInverse(std::nextafter(1e-5, 0.0), 2), false},
+        {"WeiINV k = 0.01", dist::InLiteralRegionWeibullInverse(0.5, 0.01), true},
+        {"WeiINV k below 0.01", dist::InLiteralRegionWeibullInverse(0.5, std::nextafter(0.01, 0.0)), false},
+        {"WeiINV k = 10", dist::InLiteralRegionWeibullInverse(0.5, 10), true},
+        {"WeiINV k above 10", dist::InLiteralRegionWeibullInverse(0.5, std::nextafter(10.0, 11.0)), false},
+        {"WeiINV p = 0, k = 20", dist::InLiteralRegionWeibullInverse(0, 20), true},
+        {"WeiINV p = 1, k = 0.001", dist::InLiteralRegionWeibullInverse(1, 0.001), true},
+        {"WeiVAR k = 10", dist::InLiteralRegionWeibullVariance(10), true},
+        {"WeiVAR k above 10", dist::InLiteralRegionWeibullVariance(std::nextafter(10.0, 11.0)), false},
+        {"WeiVAR k = inf", dist::InLiteralRegionWeibullVariance(inf), true},
+        {"square finite", dist::InLiteralRegionSquare(1e154, 1e308), true},
+        {"square overflows", dist::InLiteralRegionSquare(2e154, inf), false},
+        {"base infinite", dist::InLiteralRegionSquare(inf, inf), true},
+    };
+    for (const Case &c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+    // the literal side keeps the formula's bits next to the bound
+    EXPECT_TRUE(SameDouble(WeiVAR(1, 2, 10), store((1 / (2.0L * 2)) * (env::exp(GammaLn(store(1 + 2 / 10.0L))) -
+                                                                        std::pow(store(env::exp(GammaLn(store(1 + 1 / 10.0L)))), 2)))));
+    EXPECT_TRUE(SameDouble(UniVAR(0, -6e153, 6e153), store(std::pow(1.2e154, 2) / 12)));
+}
+
+}  // namespace

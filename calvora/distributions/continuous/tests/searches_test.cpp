@@ -277,6 +277,35 @@ struct Counted {
     double operator()(double m) const { ++*count; return dist::TSearchCdf(m, 5); }
 };
 
+TEST(SearchBands, BracketsInsideOneRoundingUnitEndWithTheLiteralBits) {
+    // Quantiles far below 1 in size: the bracket fits inside one unit of the 16th
+    // decimal long before its ends are neighbouring doubles, and the search stops
+    // there.  Quantiles near 1 and above never fit (their doubles are coarser than a
+    // unit), and around 0 the ends round to -0 and +0: both must keep the literal bits.
+    for (int32_t n : {3, 5, 30, 1000})
+        for (double d : {1e-4, 1e-8, 1e-12, 3e-15, 0.0}) {
+            for (double p : {0.5 + d, 0.5 - d}) {
+                const auto want = reference::Bisection(p, -dist::kBracketEnd, dist::kBracketEnd,
+                                                       [n](double m) { return dist::TSearchCdf(m, n); });
+                EXPECT_TRUE(SameDouble(TINV(p, n), want.expected())) << "p " << p << " n " << n;
+            }
+        }
+    const double fcases[][3] = {{1e-9, 4, 6}, {1e-6, 20, 3}, {1e-4, 0.5, 3}, {0.02, 2, 2}};
+    for (const auto &f : fcases) {
+        const auto want = reference::Bisection(f[0], 0.0, dist::kBracketEnd,
+                                               [&f](double m) { return dist::FSearchCdf(m, f[1], f[2]); });
+        EXPECT_TRUE(SameDouble(FINV(f[0], f[1], f[2]), want.expected())) << f[0] << " " << f[1] << " " << f[2];
+    }
+    // The stop fires: TINV(0.5 + 1e-8, 1000) halved its bracket 89 times without it.
+    long count = 0;
+    auto cdf = [&count](double m) { ++count; return dist::TSearchCdf(m, 1000); };
+    const auto quantile = [](double q) {
+        return boost::math::quantile(boost::math::students_t_distribution<double>(1000), q);
+    };
+    dist::SharedBisection(0.5 + 1e-8, -dist::kBracketEnd, dist::kBracketEnd, cdf, dist::BetaIncBand(0.5 + 1e-8, quantile));
+    EXPECT_LE(count, 50);
+}
+
 TEST(SearchBands, EvaluationsPerCallAreBounded) {
     // Without a band the bisection of the whole bracket ends once lo and hi are
     // neighbouring doubles (about 110 steps; the step budget is 65535); with the band
@@ -341,6 +370,17 @@ TEST(SearchBands, BothSidesOfTheLiteralRegions) {
         {"BetaINV(0.3,1e6,1e6)", BetaINV(0.3, 1e6, 1e6), bm::ibeta_inv(1e6L, 1e6L, 0.3L), 1e-12},
         {"BetaINV(1-1e-8,1e5,1e5)", BetaINV(1 - 1e-8, 1e5, 1e5), 0.50627416897287333, 1e-12},
         {"BetaINV(1-1e-12,2,3)", BetaINV(1 - 1e-12, 2, 3), bm::ibetac_inv(2.0L, 3.0L, static_cast<long double>(1 - (1 - 1e-12))), 1e-12},
+        // a shape below 1e-9: the mass below the smallest double (was 0.25 and 0.125),
+        // or a quantile the 16-decimal rounding keeps
+        {"BetaINV(0.612,6.04e-23,0.00458)", BetaINV(0.61188677805752656, 6.0401474064839549e-23, 0.0045777065690089267), 0, 0},
+        {"BetaINV(0.381,2.55e-22,7.46e-4)", BetaINV(0.381441829212836, 2.553487733335945e-22, 0.0007459543573462728), 0, 0},
+        {"BetaINV(0.5,3,1e-12)", BetaINV(0.5, 3, 1e-12), 1, 0},
+        {"BetaINV(1e-300,1e-300,1e-10)", BetaINV(1e-300, 1e-300, 1e-10), 0, 0},
+        {"BetaINV(0.9,1e-10,1e-10)", BetaINV(0.9, 1e-10, 1e-10), 1, 0},
+        // b tiny: above the bound on the value at 1 - 2^-54 the quantile is 1 without a
+        // search (that one took 2 ms); below it Boost.Math's inverse answers
+        {"BetaINV(1e-20,0.5,1e-100)", BetaINV(1e-20, 0.5, 1e-100), 1, 0},
+        {"BetaINV(1e-101,0.5,1e-100)", BetaINV(1e-101, 0.5, 1e-100), 0.0024958392284321, 1e-12},
     };
     for (const Row &r : rows) EXPECT_TRUE(testutil::Near(r.got, r.want, r.tol)) << r.what;
     // Just inside: the literal search (its bits against the reference models above).
@@ -349,6 +389,11 @@ TEST(SearchBands, BothSidesOfTheLiteralRegions) {
     EXPECT_TRUE(SameDouble(GamINV(1e-6, 2, 1), reference::GamInv(1e-6, 2, 1)));
     EXPECT_TRUE(SameDouble(BetaINV(0.3, 1e5, 1e5), reference::BetaInvFallback(0.3, 1e5, 1e5)) ||
                 SameDouble(BetaINV(0.3, 1e5, 1e5), reference::BetaInv(0.3, 1e5, 1e5)));
+    for (const double p : {0.05, 0.4, 0.9}) {   // shapes at 1e-9: still the literal search
+        double want = reference::BetaInv(p, 1e-9, 0.5);
+        if (want == -1.0) want = reference::BetaInvFallback(p, 1e-9, 0.5);
+        EXPECT_TRUE(SameDouble(BetaINV(p, 1e-9, 0.5), want)) << p;
+    }
 }
 
 }  // namespace

@@ -115,6 +115,43 @@ inline double LiteralPoisCDF(std::int32_t k, double lambda) {
     return Rounded(PoisSums(k, lambda, true).back());
 }
 
+// The mass functions and the geometric inverse as written, in every region (the
+// comparison tables of the compatibility page run them where the library has left
+// them): the 32-bit and 64-bit coefficients wrap or saturate as they do there.
+inline double LiteralBinoPDF(std::int32_t k, std::int32_t n, double p) {
+    const double q = store(1 - static_cast<ext>(p));
+    const double cp = store(static_cast<ext>(Coef32(n, k)) * std::pow(p, k));
+    return store(static_cast<ext>(cp) * std::pow(q, n - k));
+}
+inline double LiteralNBinoPDF(std::int32_t k, std::int32_t r, double p) {
+    const double q = store(1 - static_cast<ext>(p));
+    const std::int32_t c = calvora::discrete::Coefficient32(calvora::wrap_add32(r, k), calvora::wrap_add32(k, 1), r);
+    return store(static_cast<ext>(c) * std::pow(p, static_cast<double>(k)) * std::pow(q, static_cast<double>(r)));
+}
+inline double LiteralNBinoCDF(std::int32_t k, std::int32_t r, double p) {
+    return store(1 - static_cast<ext>(BetaInc(p, static_cast<double>(k) + 1, r)));
+}
+inline double LiteralHygePDF(std::int32_t k, std::int32_t n, std::int32_t M, std::int32_t N) {
+    const std::uint64_t ab = Coef64(M, k) * Coef64(calvora::wrap_sub32(N, M), n - k);
+    return store(static_cast<ext>(ab) / static_cast<ext>(Coef64(N, n)));
+}
+inline double LiteralPoisPDF(std::int32_t k, double lambda) {
+    return store(env::exp(-static_cast<ext>(lambda) + static_cast<ext>(k) * calvora::special::ln_stored(lambda) -
+                          GammaLn(static_cast<double>(k) + 1)));
+}
+// e^-lambda times the plain sum, rounded, without the limit at 1 (an overflowed sum stays infinite).
+inline double LiteralPoisCDFUnbounded(std::int32_t k, double lambda) {
+    const double s = PoisSums(k, lambda, false).back();
+    return Round(store(env::exp(-static_cast<ext>(lambda)) * s), calvora::WorkingDigits());
+}
+inline double LiteralGeoCDF(std::int32_t k, double p) {
+    return store(1 - static_cast<ext>(std::pow(store(1 - static_cast<ext>(p)), static_cast<double>(k))));
+}
+inline std::int32_t LiteralGeoINV(double q, double p) {
+    return calvora::to_int32_nearest(static_cast<ext>(calvora::special::ln_stored(1 - static_cast<ext>(q))) /
+                                     calvora::special::ln_stored(1 - static_cast<ext>(p)));
+}
+
 // The integer search, every step evaluated.
 template <class G>
 std::int32_t Search(double q, std::int32_t lo, std::int32_t hi, G g) {

@@ -1,0 +1,211 @@
+// The arc functions' part of fastpath: ATan, ASin and ACos (table model first,
+// the unit where it cannot tell) against the stored value of the unit's
+// expression alone, bit for bit, and the model's own decisions against the
+// unit's doubles.
+//
+// N random arguments per export.  ATan, a quarter each: any finite double
+// (uniform in the bit pattern, either sign), |x| in [2^-8, 2^8) uniform in the
+// bit pattern (the table's range), uniform on [-4, 4], any 64-bit pattern.
+// ASin, ACos: uniform on [-1, 1], |x| in [2^-60, 1) uniform in the bit
+// pattern, 1 - u 2^-e (e in 1..60, either sign: both sides of the switches to
+// (1 - x)(1 + x) at 1 - |x| = 2^-11, 2^-23 and 2^-38), any 64-bit pattern.
+// Then the edges, and arguments whose angle lies near a rounding boundary.
+#include <cfloat>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "calvora/elementary.h"
+#include "elementary/fast_atan.hpp"
+#include "frame/numenv.hpp"
+
+namespace {
+
+using calvora::ext;
+using calvora::from_bits;
+using calvora::store;
+namespace fa = calvora::fastatan;
+
+std::uint64_t SplitMix(std::uint64_t &s) {
+    std::uint64_t z = (s += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+// The sign from bit 0 of u, which the magnitudes below leave out (u >> 1, u >> 4).
+double Signed(std::uint64_t u, double m) { return (u & 1) ? -m : m; }
+
+double RandomATan(std::uint64_t &st, std::uint64_t i) {
+    const std::uint64_t u = SplitMix(st);
+    switch (i & 3) {
+        case 0: return Signed(u, from_bits((u >> 1) % 0x7ff0000000000000ULL));
+        case 1: return Signed(u, from_bits(0x3f70000000000000ULL + (u >> 4) % (0x4070000000000000ULL - 0x3f70000000000000ULL)));
+        case 2: return static_cast<double>(u >> 11) * 0x1p-50 - 4;
+        default: return from_bits(u);
+    }
+}
+
+double RandomArc(std::uint64_t &st, std::uint64_t i) {
+    const std::uint64_t u = SplitMix(st);
+    switch (i & 3) {
+        case 0: return static_cast<double>(u >> 11) * 0x1p-52 - 1;
+        case 1: return Signed(u, from_bits(0x3c30000000000000ULL + (u >> 4) % (0x3ff0000000000000ULL - 0x3c30000000000000ULL)));
+        case 2: {
+            const int e = 1 + static_cast<int>((u >> 57) % 60);
+            const double f = static_cast<double>((u >> 1) & ((1ULL << 53) - 1)) * 0x1p-53;
+            return Signed(u, 1 - std::ldexp(f, -e));
+        }
+        default: return from_bits(u);
+    }
+}
+
+struct Arc {
+    const char *name;
+    double (*fast)(double);   // the export
+    ext (*unit)(double);      // the unit's extended expression
+    ext (*model)(double);     // the model of it
+    bool (*in_range)(double);
+    double (*random)(std::uint64_t &, std::uint64_t);
+    std::vector<double> (*edges)();
+    ext err;                  // the model's error bound
+};
+
+void Push(std::vector<double> &v, double x, int ulps) {   // x and its ulps neighbours, both signs
+    double lo = x, hi = x;
+    v.push_back(x); v.push_back(-x);
+    for (int k = 0; k < ulps; ++k) {
+        lo = std::nextafter(lo, 0.0); hi = std::nextafter(hi, HUGE_VAL);
+        v.push_back(lo); v.push_back(hi); v.push_back(-lo); v.push_back(-hi);
+    }
+}
+
+// Arguments x = tan y (sin y, cos y) for y one half ulp above a double:
+// the angle of the rounded x lies within about one ulp of a rounding boundary.
+template <class F>
+void NearMidpoints(std::vector<double> &v, F f, double from, double to, int count) {
+    for (int j = 0; j < count; ++j) {
+        const double d = from + (to - from) * j / count;
+        const long double y = d + 0.5L * (std::nextafter(d, HUGE_VAL) - d);
+        Push(v, static_cast<double>(f(y)), 2);
+    }
+}
+
+std::vector<double> Common() {
+    std::vector<double> v;
+    for (double x : {0.0, DBL_TRUE_MIN, DBL_MIN, std::nextafter(DBL_MIN, 0.0), DBL_MAX, HUGE_VAL, double(NAN), 1.0, 0.5})
+        v.push_back(x), v.push_back(-x);
+    for (int k = -1074; k <= 1023; ++k) Push(v, std::ldexp(1.0, k), 1);
+    for (std::uint64_t u = 1; u < 20000; ++u) Push(v, from_bits(u * 225179981368ULL), 0);   // denormals
+    return v;
+}
+
+std::vector<double> EdgesATan() {
+    std::vector<double> v = Common();
+    for (std::uint64_t top = 0x3f70; top <= 0x4070; ++top) Push(v, from_bits(top << 48), 3);   // rows' edges
+    for (int n = 2; n < 50000; ++n) Push(v, n, 0);
+    for (int k = -40; k <= 40; ++k) Push(v, std::pow(10.0, k), 2);
+    NearMidpoints(v, [](long double y) { return std::tan(y); }, 0x1p-20, 1.5707963, 200000);
+    return v;
+}
+
+std::vector<double> EdgesArc() {
+    std::vector<double> v = Common();
+    for (double d : {0x1p-11, 0x1p-23, 0x1p-38}) Push(v, 1 - d, 8);        // the switches
+    for (int k = 1; k <= 53; ++k) Push(v, 1 - std::ldexp(1.0, -k), 3);
+    for (std::uint64_t top = 0x3f70; top < 0x3ff0; ++top) Push(v, from_bits(top << 48), 2);
+    for (int k = 1; k < 50000; ++k) Push(v, k / 50000.0, 0);
+    NearMidpoints(v, [](long double y) { return std::sin(y); }, 0x1p-20, 1.5707963, 100000);
+    NearMidpoints(v, [](long double y) { return std::cos(y); }, 0x1p-20, 3.1415926, 100000);
+    return v;
+}
+
+bool InATan(double x) { return fa::InAtanRange(x); }
+bool InASin(double x) { return fa::InSideRange(x); }
+bool InACos(double x) { return fa::InSideRange(x); }
+
+const Arc kArcs[] = {
+    {"ATan", ATan, fa::UnitATan, fa::ModelATan, InATan, RandomATan, EdgesATan, fa::kATanModelError},
+    {"ASin", ASin, fa::UnitASin, fa::ModelASin, InASin, RandomArc, EdgesArc, fa::kSideModelError},
+    {"ACos", ACos, fa::UnitACos, fa::ModelACos, InACos, RandomArc, EdgesArc, fa::kSideModelError},
+};
+
+struct Stats {
+    std::uint64_t compared = 0, differences = 0, in_model = 0, decided = 0, near_boundary = 0, model_differences = 0;
+    long double max_error = 0;
+    std::vector<double> first;
+    void Merge(const Stats &o) {
+        compared += o.compared; differences += o.differences; in_model += o.in_model;
+        decided += o.decided; near_boundary += o.near_boundary; model_differences += o.model_differences;
+        if (o.max_error > max_error) max_error = o.max_error;
+        for (double x : o.first) if (first.size() < 8) first.push_back(x);
+    }
+};
+
+void Check(const Arc &e, double x, Stats &s) {
+    ++s.compared;
+    const ext w = e.unit(x);
+    const double want = store(w), got = e.fast(x);
+    if (std::memcmp(&want, &got, sizeof want) != 0) {
+        ++s.differences;
+        if (s.first.size() < 8) s.first.push_back(x);
+    }
+    if (!e.in_range(x)) return;
+    ++s.in_model;
+    const ext y = e.model(x);
+    double r;
+    if (fa::DecideStored(y, e.err, &r)) {
+        ++s.decided;
+        if (std::memcmp(&r, &want, sizeof r) != 0) {
+            ++s.model_differences;
+            if (s.first.size() < 8) s.first.push_back(x);
+        }
+    }
+    if (w != 0) s.max_error = std::fmax(s.max_error, std::fabs((y - w) / w));
+    double m;
+    if (!fa::DecideStored(w, e.err, &m)) ++s.near_boundary;
+}
+
+}  // namespace
+
+// Runs the arc exports (or the one named by only); nonzero on any difference.
+int RunArcExports(std::uint64_t n, unsigned threads, std::uint64_t seed, const char *only) {
+    int status = 0;
+    for (const Arc &e : kArcs) {
+        if (only && std::strcmp(only, e.name) != 0) continue;
+        const auto t0 = std::chrono::steady_clock::now();
+        Stats total;
+        std::mutex mu;
+        std::vector<std::thread> pool;
+        for (unsigned w = 0; w < threads; ++w) {
+            pool.emplace_back([&, w] {
+                Stats s;
+                std::uint64_t st = seed * 0x100000001b3ULL + w * 0x9e3779b97f4a7c15ULL + 23;
+                for (std::uint64_t i = n * w / threads, hi = n * (w + 1) / threads; i < hi; ++i) Check(e, e.random(st, i), s);
+                std::lock_guard<std::mutex> g(mu);
+                total.Merge(s);
+            });
+        }
+        for (auto &t : pool) t.join();
+        const std::uint64_t random = total.compared;
+        Stats es;
+        for (double x : e.edges()) Check(e, x, es);
+        total.Merge(es);
+        const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("%-6s %14llu %11llu %9llu %11llu %8.4f%% %11llu %13.3f %8llu   (%.0f s)\n", e.name,
+                    static_cast<unsigned long long>(random), static_cast<unsigned long long>(es.compared),
+                    static_cast<unsigned long long>(total.differences),
+                    static_cast<unsigned long long>(total.in_model),
+                    100.0 * static_cast<double>(total.decided) / static_cast<double>(total.in_model),
+                    static_cast<unsigned long long>(total.model_differences),
+                    static_cast<double>(total.max_error * 0x1p64L),
+                    static_cast<unsigned long long>(total.near_boundary), secs);
+        for (double x : total.first) std::printf("  differs at %a\n", x);
+        if (total.differences || total.model_differences) status = 1;
+    }
+    return status;
+}
