@@ -7,10 +7,15 @@
 // and behind the entry point's floating-point guard as the library calls them;
 // Sinh, Cosh and Tanh (the exponential's model in their expressions) against sinh,
 // cosh, tanh and their expressions on the unit's two exponentials.
+// Sin, Cos, Tan and Cot (model first) against sin, cos, tan and 1 / tan, the
+// unit's fsin, fcos, fptan path alone, and the library's own export through
+// dlopen (its entry point included).
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -23,8 +28,9 @@ namespace {
 
 // Arguments 0: [0.5, 2), 1: 1e-300 .. 1e300 (log-uniform), for the logarithms;
 // 2: [-700, 700] for the exponential; for the arc functions 3: [-4, 4],
-// 4: |x| log-uniform from 1e-6 to 1e6 with either sign, 5: [-1, 1].
-// 6: [-20, 20] for the hyperbolic functions (and 2, 5).
+// 4: |x| log-uniform from 1e-6 to 1e6 with either sign, 5: [-1, 1]; for the
+// circular functions 6: [-pi/4, pi/4], 7: [-2 pi, 2 pi], 8: [-1000, 1000];
+// 9: [-20, 20] for the hyperbolic functions (and 2, 5).
 std::vector<double> Arguments(int kind) {
     std::mt19937_64 rng(1);
     std::uniform_real_distribution<double> u(0, 1);
@@ -36,8 +42,11 @@ std::vector<double> Arguments(int kind) {
             case 2: x = (u(rng) * 2 - 1) * 700; break;
             case 3: x = (u(rng) * 2 - 1) * 4; break;
             case 4: x = (u(rng) < 0.5 ? -1 : 1) * std::exp((u(rng) * 2 - 1) * 13.815510557964274); break;
-            case 6: x = (u(rng) * 2 - 1) * 20; break;
-            default: x = u(rng) * 2 - 1; break;
+            case 5: x = u(rng) * 2 - 1; break;
+            case 6: x = (u(rng) * 2 - 1) * 0.7853981633974483; break;
+            case 7: x = (u(rng) * 2 - 1) * 6.283185307179586; break;
+            case 8: x = (u(rng) * 2 - 1) * 1000; break;
+            default: x = (u(rng) * 2 - 1) * 20; break;
         }
     }
     return xs;
@@ -71,6 +80,22 @@ double UnitTanh(double x) {
     return calvora::store((p - q) / (p + q));
 }
 
+double UnitSin(double x) { return calvora::store(calvora::env::sin(x)); }
+double UnitCos(double x) { return calvora::store(calvora::env::cos(x)); }
+double UnitTan(double x) { return calvora::store(calvora::env::tan(x)); }
+double UnitCot(double x) { return calvora::store(1 / calvora::env::tan(x)); }
+
+// The export of the shared library, behind its entry-point guard.
+using Fn = double (*)(double);
+Fn Exported(const char *name) {
+    static void *h = dlopen(CALVORA_LIB, RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+        std::fprintf(stderr, "cannot load %s: %s\n", CALVORA_LIB, dlerror());
+        std::abort();
+    }
+    return reinterpret_cast<Fn>(dlsym(h, name));
+}
+
 void BM_Ln(benchmark::State &s) { Run(s, Ln); }
 void BM_glibc_log(benchmark::State &s) { Run(s, [](double x) { return std::log(x); }); }
 void BM_unit_ln(benchmark::State &s) { Run(s, UnitLn); }
@@ -100,10 +125,7 @@ void BM_guarded_ASin(benchmark::State &s) { Run(s, GuardedASin); }
 void BM_guarded_ACos(benchmark::State &s) { Run(s, GuardedACos); }
 // The library's entry point (its floating-point guard included), beside the
 // bodies above, for the guard's share of a call.
-void BM_export(benchmark::State &s, const char *name) {
-    static void *library = dlopen(CALVORA_LIB, RTLD_NOW | RTLD_LOCAL);
-    Run(s, reinterpret_cast<double (*)(double)>(dlsym(library, name)));
-}
+void BM_export(benchmark::State &s, const char *name) { Run(s, Exported(name)); }
 void BM_Sinh(benchmark::State &s) { Run(s, Sinh); }
 void BM_glibc_sinh(benchmark::State &s) { Run(s, [](double x) { return std::sinh(x); }); }
 void BM_unit_sinh(benchmark::State &s) { Run(s, UnitSinh); }
@@ -113,6 +135,22 @@ void BM_unit_cosh(benchmark::State &s) { Run(s, UnitCosh); }
 void BM_Tanh(benchmark::State &s) { Run(s, Tanh); }
 void BM_glibc_tanh(benchmark::State &s) { Run(s, [](double x) { return std::tanh(x); }); }
 void BM_unit_tanh(benchmark::State &s) { Run(s, UnitTanh); }
+void BM_Sin(benchmark::State &s) { Run(s, Sin); }
+void BM_Sin_export(benchmark::State &s) { Run(s, Exported("Sin")); }
+void BM_glibc_sin(benchmark::State &s) { Run(s, [](double x) { return std::sin(x); }); }
+void BM_unit_sin(benchmark::State &s) { Run(s, UnitSin); }
+void BM_Cos(benchmark::State &s) { Run(s, Cos); }
+void BM_Cos_export(benchmark::State &s) { Run(s, Exported("Cos")); }
+void BM_glibc_cos(benchmark::State &s) { Run(s, [](double x) { return std::cos(x); }); }
+void BM_unit_cos(benchmark::State &s) { Run(s, UnitCos); }
+void BM_Tan(benchmark::State &s) { Run(s, Tan); }
+void BM_Tan_export(benchmark::State &s) { Run(s, Exported("Tan")); }
+void BM_glibc_tan(benchmark::State &s) { Run(s, [](double x) { return std::tan(x); }); }
+void BM_unit_tan(benchmark::State &s) { Run(s, UnitTan); }
+void BM_Cot(benchmark::State &s) { Run(s, Cot); }
+void BM_Cot_export(benchmark::State &s) { Run(s, Exported("Cot")); }
+void BM_glibc_cot(benchmark::State &s) { Run(s, [](double x) { return 1 / std::tan(x); }); }
+void BM_unit_cot(benchmark::State &s) { Run(s, UnitCot); }
 
 }  // namespace
 
@@ -137,17 +175,33 @@ BENCHMARK(BM_ACos)->Arg(5);
 BENCHMARK(BM_glibc_acos)->Arg(5);
 BENCHMARK(BM_unit_acos)->Arg(5);
 BENCHMARK(BM_guarded_ACos)->Arg(5);
-BENCHMARK(BM_Sinh)->Arg(2)->Arg(6)->Arg(5);
-BENCHMARK(BM_glibc_sinh)->Arg(2)->Arg(6)->Arg(5);
-BENCHMARK(BM_unit_sinh)->Arg(2)->Arg(6)->Arg(5);
-BENCHMARK(BM_Cosh)->Arg(2)->Arg(6)->Arg(5);
-BENCHMARK(BM_glibc_cosh)->Arg(2)->Arg(6)->Arg(5);
-BENCHMARK(BM_unit_cosh)->Arg(2)->Arg(6)->Arg(5);
-BENCHMARK(BM_Tanh)->Arg(6)->Arg(5);
-BENCHMARK(BM_glibc_tanh)->Arg(6)->Arg(5);
-BENCHMARK(BM_unit_tanh)->Arg(6)->Arg(5);
+BENCHMARK(BM_Sinh)->Arg(2)->Arg(9)->Arg(5);
+BENCHMARK(BM_glibc_sinh)->Arg(2)->Arg(9)->Arg(5);
+BENCHMARK(BM_unit_sinh)->Arg(2)->Arg(9)->Arg(5);
+BENCHMARK(BM_Cosh)->Arg(2)->Arg(9)->Arg(5);
+BENCHMARK(BM_glibc_cosh)->Arg(2)->Arg(9)->Arg(5);
+BENCHMARK(BM_unit_cosh)->Arg(2)->Arg(9)->Arg(5);
+BENCHMARK(BM_Tanh)->Arg(9)->Arg(5);
+BENCHMARK(BM_glibc_tanh)->Arg(9)->Arg(5);
+BENCHMARK(BM_unit_tanh)->Arg(9)->Arg(5);
 BENCHMARK_CAPTURE(BM_export, Exp, "Exp")->Arg(2);
-BENCHMARK_CAPTURE(BM_export, Sinh, "Sinh")->Arg(2)->Arg(6)->Arg(5);
-BENCHMARK_CAPTURE(BM_export, Cosh, "Cosh")->Arg(2)->Arg(6)->Arg(5);
-BENCHMARK_CAPTURE(BM_export, Tanh, "Tanh")->Arg(6)->Arg(5);
+BENCHMARK_CAPTURE(BM_export, Sinh, "Sinh")->Arg(2)->Arg(9)->Arg(5);
+BENCHMARK_CAPTURE(BM_export, Cosh, "Cosh")->Arg(2)->Arg(9)->Arg(5);
+BENCHMARK_CAPTURE(BM_export, Tanh, "Tanh")->Arg(9)->Arg(5);
+BENCHMARK(BM_Sin)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_Sin_export)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_glibc_sin)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_unit_sin)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_Cos)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_Cos_export)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_glibc_cos)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_unit_cos)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_Tan)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_Tan_export)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_glibc_tan)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_unit_tan)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_Cot)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_Cot_export)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_glibc_cot)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK(BM_unit_cot)->Arg(6)->Arg(7)->Arg(8);
 BENCHMARK_MAIN();

@@ -6,18 +6,22 @@
 //         1 - x^2 as (1 - x)(1 + x) near |x| = 1, where the square's rounding
 //         cost digits.  ATan, ASin and ACos first ask a table model of the
 //         unit's fpatan (fast_atan.hpp) which double the expression stores,
-//         and run the unit only where the model cannot tell.
+//         and run the unit only where the model cannot tell; Sin, Cos, Tan and
+//         Cot do the same with a model of the unit's fsin, fcos and fptan
+//         (fast_trig.hpp).
 // Guards: none; domain errors give the IEEE value of the formula (ASin(2) is NaN).
 //         ACot of large |x| is the angle of (x, 1) itself (0 and pi at +-inf).
 #include <cmath>
 
 #include "calvora/elementary.h"
 #include "elementary/fast_atan.hpp"
+#include "elementary/fast_trig.hpp"
 #include "elementary/regions.hpp"
 #include "frame/numenv.hpp"
 
 using calvora::ext;
 using calvora::store;
+namespace fasttrig = calvora::fasttrig;
 namespace env = calvora::env;
 namespace fastatan = calvora::fastatan;
 using calvora::bits;
@@ -150,13 +154,29 @@ double Rad(double x) { return store(static_cast<ext>(x) * kDegToRad); }
 
 double Deg(double x) { return store(static_cast<ext>(x) * kRadToDeg); }
 
-double Sin(double x) { return store(env::sin(x)); }
+double Sin(double x) {
+    double r;
+    if (fasttrig::DecideSin(x, &r)) return r;
+    return store(env::sin(x));
+}
 
-double Cos(double x) { return store(env::cos(x)); }
+double Cos(double x) {
+    double r;
+    if (fasttrig::DecideCos(x, &r)) return r;
+    return store(env::cos(x));
+}
 
-double Tan(double x) { return store(env::tan(x)); }
+double Tan(double x) {
+    double r;
+    if (fasttrig::DecideTan(x, &r)) return r;
+    return store(env::tan(x));
+}
 
-double Cot(double x) { return store(1 / env::tan(x)); }
+double Cot(double x) {
+    double r;
+    if (fasttrig::DecideCot(x, &r)) return r;
+    return store(1 / env::tan(x));
+}
 
 double ASin(double x) {
     double r;

@@ -105,6 +105,12 @@ int reduce_half_pi(ext x, ext *hi, ext *lo) noexcept;
 bool InLiteralRegionCircular(ext x, ext value) noexcept;
 bool InLiteralRegionTangent(ext x, ext t) noexcept;
 #endif
+// The unit's sine, cosine and tangent are kept where its 66-bit pi, which
+// shifts the argument by up to kUnitPiError |x|, moves the value by at most
+// kLiteralTolerance of itself (x87/primitives.cpp, InLiteralRegionCircular);
+// the fast models of elementary/ decide the same test.
+inline constexpr ext kUnitPiError = 1.30e-21L;
+inline constexpr ext kLiteralTolerance = 0x1p-55L;
 
 // e^t with its limits: 0 at t = -inf, +inf at t = +inf (exp is NaN there, its split
 // into whole part and fraction meeting inf - inf).

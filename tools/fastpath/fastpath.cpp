@@ -2,6 +2,7 @@
 // against the stored value of the unit's expression alone, bit for bit.
 //
 //   fastpath [--n N] [--threads T] [--seed S] [--only EXPORT]
+//   fastpath trig ...   (Sin, Cos, Tan, Cot: trig.cpp)
 //
 // N random arguments per export (default 10^9).  Ln, Log10: a quarter each: positive
 // normal doubles uniform in the bit pattern (every binade alike), [0.5, 2)
@@ -177,8 +178,10 @@ std::vector<double> Edges() {
 }  // namespace
 
 int RunArcExports(std::uint64_t n, unsigned threads, std::uint64_t seed, const char *only);   // arc.cpp
+int RunTrig(int argc, char **argv);   // trig.cpp
 
 int main(int argc, char **argv) {
+    if (argc > 1 && !std::strcmp(argv[1], "trig")) return RunTrig(argc - 1, argv + 1);
     std::uint64_t n = 1000000000ULL, seed = 1;
     unsigned threads = 6;
     const char *only = nullptr;

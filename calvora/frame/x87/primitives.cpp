@@ -37,8 +37,7 @@ ext unit_tan(ext x) noexcept { ext r; asm("fptan\n\tfstp %%st(0)" : "=t"(r) : "0
 // 2^-55 / 1.30e-21 = 21356 (the unit's value is at most 1 there, the
 // tangent's t / (1 + t^2) at most 1/2) and near the zeros of each function.
 // was: the unit's result for |x| < 2^63, fprem1 by an extended 2 pi above.
-constexpr ext kUnitPiError = 1.30e-21L;
-constexpr ext kLiteralTolerance = 0x1p-55L;
+// (kUnitPiError and kLiteralTolerance: numenv.hpp.)
 
 ext Abs(ext v) noexcept { return v < 0 ? -v : v; }
 
