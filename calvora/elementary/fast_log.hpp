@@ -37,13 +37,16 @@ inline bool InModelRange(double x) noexcept {
 ext LnModel(double x) noexcept;
 
 // The double that every value within err (relative) of y rounds to; false
-// where that interval holds a rounding boundary.
+// where that interval holds a rounding boundary.  The two ends are compared as
+// bit patterns (the same test as ==: for finite y both ends carry y's sign, and
+// y = 0 gives +0 twice), so the logarithms need no SSE comparison and their
+// exports only the x87 check at the entry.
 inline bool DecideStored(ext y, ext err, double *out) noexcept {
     const ext e = __builtin_fabsl(y) * err;
     const double a = store(y - e);
     const double b = store(y + e);
     *out = a;
-    return a == b;
+    return bits(a) == bits(b);
 }
 
 }  // namespace calvora::fastlog
