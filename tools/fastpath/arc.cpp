@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "calvora/elementary.h"
+#include "harness.hpp"
 #include "elementary/fast_atan.hpp"
 #include "frame/numenv.hpp"
 
@@ -30,12 +31,7 @@ using calvora::from_bits;
 using calvora::store;
 namespace fa = calvora::fastatan;
 
-std::uint64_t SplitMix(std::uint64_t &s) {
-    std::uint64_t z = (s += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
+using fastpath::SplitMix;
 
 // The sign from bit 0 of u, which the magnitudes below leave out (u >> 1, u >> 4).
 double Signed(std::uint64_t u, double m) { return (u & 1) ? -m : m; }
@@ -134,15 +130,13 @@ const Arc kArcs[] = {
     {"ACos", ACos, fa::UnitACos, fa::ModelACos, InACos, RandomArc, EdgesArc, fa::kSideModelError},
 };
 
-struct Stats {
-    std::uint64_t compared = 0, differences = 0, in_model = 0, decided = 0, near_boundary = 0, model_differences = 0;
+struct Stats : fastpath::Counts {
+    std::uint64_t near_boundary = 0;
     long double max_error = 0;
-    std::vector<double> first;
     void Merge(const Stats &o) {
-        compared += o.compared; differences += o.differences; in_model += o.in_model;
-        decided += o.decided; near_boundary += o.near_boundary; model_differences += o.model_differences;
+        MergeCounts(o);
+        near_boundary += o.near_boundary;
         if (o.max_error > max_error) max_error = o.max_error;
-        for (double x : o.first) if (first.size() < 8) first.push_back(x);
     }
 };
 
@@ -152,7 +146,7 @@ void Check(const Arc &e, double x, Stats &s) {
     const double want = store(w), got = e.fast(x);
     if (std::memcmp(&want, &got, sizeof want) != 0) {
         ++s.differences;
-        if (s.first.size() < 8) s.first.push_back(x);
+        s.Note(x);
     }
     if (!e.in_range(x)) return;
     ++s.in_model;
@@ -162,7 +156,7 @@ void Check(const Arc &e, double x, Stats &s) {
         ++s.decided;
         if (std::memcmp(&r, &want, sizeof r) != 0) {
             ++s.model_differences;
-            if (s.first.size() < 8) s.first.push_back(x);
+            s.Note(x);
         }
     }
     if (w != 0) s.max_error = std::fmax(s.max_error, std::fabs((y - w) / w));
@@ -173,24 +167,12 @@ void Check(const Arc &e, double x, Stats &s) {
 }  // namespace
 
 // Runs the arc exports (or the one named by only); nonzero on any difference.
-int RunArcExports(std::uint64_t n, unsigned threads, std::uint64_t seed, const char *only) {
+int RunArcExports(const fastpath::Options &opt) {
     int status = 0;
     for (const Arc &e : kArcs) {
-        if (only && std::strcmp(only, e.name) != 0) continue;
+        if (!fastpath::Selected(opt, e.name)) continue;
         const auto t0 = std::chrono::steady_clock::now();
-        Stats total;
-        std::mutex mu;
-        std::vector<std::thread> pool;
-        for (unsigned w = 0; w < threads; ++w) {
-            pool.emplace_back([&, w] {
-                Stats s;
-                std::uint64_t st = seed * 0x100000001b3ULL + w * 0x9e3779b97f4a7c15ULL + 23;
-                for (std::uint64_t i = n * w / threads, hi = n * (w + 1) / threads; i < hi; ++i) Check(e, e.random(st, i), s);
-                std::lock_guard<std::mutex> g(mu);
-                total.Merge(s);
-            });
-        }
-        for (auto &t : pool) t.join();
+        Stats total = fastpath::RunRandom<Stats>(opt, 23, e.random, [&e](double x, Stats &s) { Check(e, x, s); });
         const std::uint64_t random = total.compared;
         Stats es;
         for (double x : e.edges()) Check(e, x, es);
@@ -200,8 +182,7 @@ int RunArcExports(std::uint64_t n, unsigned threads, std::uint64_t seed, const c
                     static_cast<unsigned long long>(random), static_cast<unsigned long long>(es.compared),
                     static_cast<unsigned long long>(total.differences),
                     static_cast<unsigned long long>(total.in_model),
-                    100.0 * static_cast<double>(total.decided) / static_cast<double>(total.in_model),
-                    static_cast<unsigned long long>(total.model_differences),
+                    total.DecidedPercent(), static_cast<unsigned long long>(total.model_differences),
                     static_cast<double>(total.max_error * 0x1p64L),
                     static_cast<unsigned long long>(total.near_boundary), secs);
         for (double x : total.first) std::printf("  differs at %a\n", x);

@@ -26,11 +26,12 @@
 #include <vector>
 
 #include "calvora/elementary.h"
+#include "harness.hpp"
 #include "elementary/fast_exp.hpp"
 #include "elementary/fast_log.hpp"
 #include "frame/numenv.hpp"
 
-int RunHyperbolic(std::uint64_t n, unsigned threads, std::uint64_t seed);   // hyperbolic.cpp
+int RunHyperbolic(const fastpath::Options &opt);   // hyperbolic.cpp
 
 namespace {
 
@@ -62,26 +63,17 @@ const Export kExports[] = {
     {"Log10", Log10, UnitLog10, ModelLog10, fl::InModelRange, fl::kLog10ModelError},
 };
 
-struct Stats {
-    std::uint64_t compared = 0, differences = 0, in_model = 0, decided = 0, near_boundary = 0;
-    std::uint64_t model_differences = 0;   // decided by the model, not the unit's double
+struct Stats : fastpath::Counts {
+    std::uint64_t near_boundary = 0;
     long double max_error = 0;   // relative, model against unit
-    std::vector<double> first;   // first differing arguments
     void Merge(const Stats &o) {
-        compared += o.compared; differences += o.differences; in_model += o.in_model;
-        decided += o.decided; near_boundary += o.near_boundary;
-        model_differences += o.model_differences;
+        MergeCounts(o);
+        near_boundary += o.near_boundary;
         if (o.max_error > max_error) max_error = o.max_error;
-        for (double x : o.first) if (first.size() < 8) first.push_back(x);
     }
 };
 
-std::uint64_t SplitMix(std::uint64_t &s) {
-    std::uint64_t z = (s += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
+using fastpath::SplitMix;
 
 void Check(const Export &e, double x, Stats &s) {
     ++s.compared;
@@ -90,7 +82,7 @@ void Check(const Export &e, double x, Stats &s) {
     const double got = e.fast(x);
     if (std::memcmp(&want, &got, sizeof want) != 0) {
         ++s.differences;
-        if (s.first.size() < 8) s.first.push_back(x);
+        s.Note(x);
     }
     if (!e.in_range(x)) return;
     ++s.in_model;
@@ -100,7 +92,7 @@ void Check(const Export &e, double x, Stats &s) {
         ++s.decided;
         if (std::memcmp(&r, &want, sizeof r) != 0) {
             ++s.model_differences;
-            if (s.first.size() < 8) s.first.push_back(x);
+            s.Note(x);
         }
     }
     if (w != 0) {
@@ -177,44 +169,25 @@ std::vector<double> Edges() {
 
 }  // namespace
 
-int RunArcExports(std::uint64_t n, unsigned threads, std::uint64_t seed, const char *only);   // arc.cpp
+int RunArcExports(const fastpath::Options &opt);   // arc.cpp
 int RunTrig(int argc, char **argv);   // trig.cpp
 
 int main(int argc, char **argv) {
     if (argc > 1 && !std::strcmp(argv[1], "trig")) return RunTrig(argc - 1, argv + 1);
-    std::uint64_t n = 1000000000ULL, seed = 1;
-    unsigned threads = 6;
-    const char *only = nullptr;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--n")) n = std::strtoull(argv[i + 1], nullptr, 10);
-        else if (!std::strcmp(argv[i], "--threads")) threads = static_cast<unsigned>(std::atoi(argv[i + 1]));
-        else if (!std::strcmp(argv[i], "--seed")) seed = std::strtoull(argv[i + 1], nullptr, 10);
-        else if (!std::strcmp(argv[i], "--only")) only = argv[i + 1];
-    }
+    const fastpath::Options opt = fastpath::ParseOptions(argc, argv);
     const std::vector<double> edges = Edges(), exp_edges = ExpEdges();
     std::printf("%-6s %14s %11s %9s %11s %9s %11s %13s %8s\n", "export", "random", "edges", "diffs",
                 "in model", "decided", "model diffs", "max err/2^-64", "near bd");
     int status = 0;
     for (const Export &e : kExports) {
-        if (only && std::strcmp(only, e.name) != 0) continue;
+        if (!fastpath::Selected(opt, e.name)) continue;
         const auto t0 = std::chrono::steady_clock::now();
-        Stats total;
-        std::mutex mu;
-        std::vector<std::thread> pool;
-        for (unsigned w = 0; w < threads; ++w) {
-            pool.emplace_back([&, w, exp = e.fast == Exp] {
-                Stats s;
-                std::uint64_t st = seed * 0x100000001b3ULL + w * 0x9e3779b97f4a7c15ULL + 7;
-                const std::uint64_t lo = n * w / threads, hi = n * (w + 1) / threads;
-                for (std::uint64_t i = lo; i < hi; ++i) Check(e, exp ? RandomExp(st, i) : Random(st, i), s);
-                std::lock_guard<std::mutex> g(mu);
-                total.Merge(s);
-            });
-        }
-        for (auto &t : pool) t.join();
+        const bool exp = e.fast == Exp;
+        Stats total = fastpath::RunRandom<Stats>(
+            opt, 7, [exp](std::uint64_t &st, std::uint64_t i) { return exp ? RandomExp(st, i) : Random(st, i); },
+            [&e](double x, Stats &s) { Check(e, x, s); });
         const std::uint64_t random = total.compared;
         Stats es;
-        const bool exp = e.fast == Exp;
         for (double x : exp ? exp_edges : edges) Check(e, x, es);
         total.Merge(es);
         const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -222,12 +195,11 @@ int main(int argc, char **argv) {
                     static_cast<unsigned long long>(random), static_cast<unsigned long long>(es.compared),
                     static_cast<unsigned long long>(total.differences),
                     static_cast<unsigned long long>(total.in_model),
-                    100.0 * static_cast<double>(total.decided) / static_cast<double>(total.in_model),
-                    static_cast<unsigned long long>(total.model_differences),
+                    total.DecidedPercent(), static_cast<unsigned long long>(total.model_differences),
                     static_cast<double>(total.max_error * 0x1p64L),
                     static_cast<unsigned long long>(total.near_boundary), secs);
         for (double x : total.first) std::printf("  differs at %a\n", x);
         if (total.differences || total.model_differences) status = 1;
     }
-    return status | RunArcExports(n, threads, seed, only) | RunHyperbolic(n, threads, seed);
+    return status | RunArcExports(opt) | RunHyperbolic(opt);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calvora/elementary.h"
+#include "harness.hpp"
 #include "elementary/fast_hyperbolic.hpp"
 
 namespace {
@@ -60,16 +61,12 @@ const Hyperbolic kHyperbolic[] = {
     {"Tanh", Tanh, UnitTanh, fh::TanhModel, fh::InCancellingModelRange, 25},
 };
 
-struct Stats {
-    std::uint64_t compared = 0, differences = 0, in_model = 0, decided = 0, model_differences = 0;
+struct Stats : fastpath::Counts {
     long double worst = 0;   // |model - unit| / half-width
     double worst_at = 0;
-    std::vector<double> first;
     void Merge(const Stats &o) {
-        compared += o.compared; differences += o.differences; in_model += o.in_model;
-        decided += o.decided; model_differences += o.model_differences;
+        MergeCounts(o);
         if (o.worst > worst) { worst = o.worst; worst_at = o.worst_at; }
-        for (double x : o.first) if (first.size() < 8) first.push_back(x);
     }
 };
 
@@ -79,7 +76,7 @@ void Check(const Hyperbolic &h, double x, Stats &s) {
     const double want = store(w), got = h.exported(x);
     if (std::memcmp(&want, &got, sizeof want) != 0) {
         ++s.differences;
-        if (s.first.size() < 8) s.first.push_back(x);
+        s.Note(x);
     }
     if (!h.in_range(x)) return;
     ++s.in_model;
@@ -89,24 +86,19 @@ void Check(const Hyperbolic &h, double x, Stats &s) {
         ++s.decided;
         if (std::memcmp(&r, &want, sizeof r) != 0) {
             ++s.model_differences;
-            if (s.first.size() < 8) s.first.push_back(x);
+            s.Note(x);
         }
     }
     const ext share = std::fabs(m.value - w) / m.half_width;
     if (share > s.worst) { s.worst = share; s.worst_at = x; }
 }
 
-std::uint64_t Mix(std::uint64_t &s) {
-    std::uint64_t z = (s += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
+using fastpath::SplitMix;
 
 // A quarter each: uniform on [-1, 1], uniform on [-wide, wide], log-uniform in
 // |x| from 2^-30 to 2^10 with either sign, any 64-bit pattern.
 double Random(std::uint64_t &st, std::uint64_t i, double wide) {
-    const std::uint64_t u = Mix(st);
+    const std::uint64_t u = SplitMix(st);
     const double f = static_cast<double>(u >> 11) * 0x1p-53;
     switch (i & 3) {
         case 0: return 2 * f - 1;
@@ -140,27 +132,17 @@ std::vector<double> Edges() {
 
 }  // namespace
 
-int RunHyperbolic(std::uint64_t n, unsigned threads, std::uint64_t seed) {
+int RunHyperbolic(const fastpath::Options &opt) {
     const std::vector<double> edges = Edges();
     std::printf("%-6s %14s %11s %9s %11s %9s %11s %16s\n", "export", "random", "edges", "diffs",
                 "in model", "decided", "model diffs", "max dist/width");
     int status = 0;
     for (const Hyperbolic &h : kHyperbolic) {
+        if (!fastpath::Selected(opt, h.name)) continue;
         const auto t0 = std::chrono::steady_clock::now();
-        Stats total;
-        std::mutex mu;
-        std::vector<std::thread> pool;
-        for (unsigned w = 0; w < threads; ++w) {
-            pool.emplace_back([&, w] {
-                Stats s;
-                std::uint64_t st = seed * 0x100000001b3ULL + w * 0x9e3779b97f4a7c15ULL + 23;
-                for (std::uint64_t i = n * w / threads; i < n * (w + 1) / threads; ++i)
-                    Check(h, Random(st, i, h.wide), s);
-                std::lock_guard<std::mutex> g(mu);
-                total.Merge(s);
-            });
-        }
-        for (auto &t : pool) t.join();
+        Stats total = fastpath::RunRandom<Stats>(
+            opt, 23, [&h](std::uint64_t &st, std::uint64_t i) { return Random(st, i, h.wide); },
+            [&h](double x, Stats &s) { Check(h, x, s); });
         const std::uint64_t random = total.compared;
         Stats es;
         for (double x : edges) Check(h, x, es);
@@ -170,8 +152,7 @@ int RunHyperbolic(std::uint64_t n, unsigned threads, std::uint64_t seed) {
                     static_cast<unsigned long long>(random), static_cast<unsigned long long>(es.compared),
                     static_cast<unsigned long long>(total.differences),
                     static_cast<unsigned long long>(total.in_model),
-                    100.0 * static_cast<double>(total.decided) / static_cast<double>(total.in_model),
-                    static_cast<unsigned long long>(total.model_differences),
+                    total.DecidedPercent(), static_cast<unsigned long long>(total.model_differences),
                     static_cast<double>(total.worst), total.worst_at, secs);
         for (double x : total.first) std::printf("  differs at %a\n", x);
         if (total.differences || total.model_differences) status = 1;

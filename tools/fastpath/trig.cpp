@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "calvora/elementary.h"
+#include "harness.hpp"
 #include "elementary/fast_log.hpp"
 #include "elementary/fast_trig.hpp"
 #include "frame/numenv.hpp"
@@ -77,19 +78,16 @@ bool Literal(const Export &e, double x) {
     return a * env::kUnitPiError <= env::kLiteralTolerance * std::fabs(v);
 }
 
-struct Stats {
-    std::uint64_t compared = 0, differences = 0, in_model = 0, decided = 0, model_differences = 0;
+struct Stats : fastpath::Counts {
     std::uint64_t mended = 0, near_boundary = 0;
     long double max_literal = 0, max_mended = 0;
     double at_literal = 0, at_mended = 0;   // where they occur
-    std::vector<double> first;
     void Merge(const Stats &o) {
-        compared += o.compared; differences += o.differences; in_model += o.in_model;
-        decided += o.decided; model_differences += o.model_differences; mended += o.mended;
+        MergeCounts(o);
+        mended += o.mended;
         near_boundary += o.near_boundary;
         if (o.max_literal > max_literal) { max_literal = o.max_literal; at_literal = o.at_literal; }
         if (o.max_mended > max_mended) { max_mended = o.max_mended; at_mended = o.at_mended; }
-        for (double x : o.first) if (first.size() < 8) first.push_back(x);
     }
 };
 
@@ -100,7 +98,7 @@ void Check(const Export &e, double x, Stats &s) {
     const double got = e.fast(x);
     if (std::memcmp(&want, &got, sizeof want) != 0) {
         ++s.differences;
-        if (s.first.size() < 8) s.first.push_back(x);
+        s.Note(x);
     }
     double m;
     if (!calvora::fastlog::DecideStored(w, 0x1p-62L, &m)) ++s.near_boundary;
@@ -112,7 +110,7 @@ void Check(const Export &e, double x, Stats &s) {
         ++s.decided;
         if (std::memcmp(&r, &want, sizeof r) != 0) {
             ++s.model_differences;
-            if (s.first.size() < 8) s.first.push_back(x);
+            s.Note(x);
         }
     }
     if (w == 0 || !std::isfinite(w)) return;
@@ -125,12 +123,7 @@ void Check(const Export &e, double x, Stats &s) {
     }
 }
 
-std::uint64_t SplitMix(std::uint64_t &s) {
-    std::uint64_t z = (s += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
+using fastpath::SplitMix;
 
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr std::uint64_t kQuarterPiBits = 0x3fe921fb54442d18ULL;
@@ -199,36 +192,18 @@ std::vector<double> HardCases(const Export &e, std::uint64_t seed) {
 }  // namespace
 
 int RunTrig(int argc, char **argv) {
-    std::uint64_t n = 1000000000ULL, seed = 1;
-    unsigned threads = 6;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--n")) n = std::strtoull(argv[i + 1], nullptr, 10);
-        else if (!std::strcmp(argv[i], "--threads")) threads = static_cast<unsigned>(std::atoi(argv[i + 1]));
-        else if (!std::strcmp(argv[i], "--seed")) seed = std::strtoull(argv[i + 1], nullptr, 10);
-    }
+    const fastpath::Options opt = fastpath::ParseOptions(argc, argv);
     const std::vector<double> edges = Edges();
     std::printf("%-4s %12s %9s %7s %6s %11s %9s %6s %10s %13s %13s %9s\n", "", "random", "edges", "hard",
                 "diffs", "in model", "decided", "m.diff", "mended", "lit err/2^-64", "mend err/2^-64",
                 "near bd");
     int status = 0;
     for (const Export &e : kExports) {
+        if (!fastpath::Selected(opt, e.name)) continue;
         const auto t0 = std::chrono::steady_clock::now();
-        Stats total;
-        std::mutex mu;
-        std::vector<std::thread> pool;
-        for (unsigned w = 0; w < threads; ++w) {
-            pool.emplace_back([&, w] {
-                Stats s;
-                std::uint64_t st = seed * 0x100000001b3ULL + w * 0x9e3779b97f4a7c15ULL + 11;
-                const std::uint64_t lo = n * w / threads, hi = n * (w + 1) / threads;
-                for (std::uint64_t i = lo; i < hi; ++i) Check(e, Random(st, i), s);
-                std::lock_guard<std::mutex> g(mu);
-                total.Merge(s);
-            });
-        }
-        for (auto &t : pool) t.join();
+        Stats total = fastpath::RunRandom<Stats>(opt, 11, Random, [&e](double x, Stats &s) { Check(e, x, s); });
         const std::uint64_t random = total.compared;
-        const std::vector<double> hard = HardCases(e, seed);
+        const std::vector<double> hard = HardCases(e, opt.seed);
         Stats es;
         for (double x : edges) Check(e, x, es);
         for (double x : hard) Check(e, x, es);
@@ -238,8 +213,7 @@ int RunTrig(int argc, char **argv) {
                     e.name, static_cast<unsigned long long>(random), edges.size(), hard.size(),
                     static_cast<unsigned long long>(total.differences),
                     static_cast<unsigned long long>(total.in_model),
-                    100.0 * static_cast<double>(total.decided) / static_cast<double>(total.in_model),
-                    static_cast<unsigned long long>(total.model_differences),
+                    total.DecidedPercent(), static_cast<unsigned long long>(total.model_differences),
                     static_cast<unsigned long long>(total.mended), static_cast<double>(total.max_literal * 0x1p64L),
                     static_cast<double>(total.max_mended * 0x1p64L),
                     static_cast<unsigned long long>(total.near_boundary), secs);
