@@ -24,6 +24,7 @@ using calvora::store;
 namespace fasttrig = calvora::fasttrig;
 namespace env = calvora::env;
 namespace fastatan = calvora::fastatan;
+namespace fastlog = calvora::fastlog;
 using calvora::bits;
 using calvora::from_bits;
 using calvora::fastatan::kAbsMask;
@@ -181,7 +182,7 @@ double Cot(double x) {
 double ASin(double x) {
     double r;
     if (CALVORA_LIKELY(fastatan::InSideRange(x)) &&
-        fastatan::DecideStored(fastatan::ASinMagnitude(x), fastatan::kSideModelError, &r))
+        fastlog::DecideStored(fastatan::ASinMagnitude(x), fastatan::kSideModelError, &r))
         return fastatan::WithSignOf(x, r);
     return store(fastatan::UnitASin(x));
 }
@@ -189,7 +190,7 @@ double ASin(double x) {
 double ACos(double x) {
     double r;
     if (CALVORA_LIKELY(fastatan::InSideRange(x)) &&
-        fastatan::DecideStored(fastatan::ModelACos(x), fastatan::kSideModelError, &r))
+        fastlog::DecideStored(fastatan::ModelACos(x), fastatan::kSideModelError, &r))
         return r;
     return store(fastatan::UnitACos(x));
 }
@@ -197,7 +198,7 @@ double ACos(double x) {
 double ATan(double x) {
     double r;
     if (CALVORA_LIKELY(fastatan::InAtanRange(x)) &&
-        fastatan::DecideStored(fastatan::ATanMagnitude(x), fastatan::kATanModelError, &r))
+        fastlog::DecideStored(fastatan::ATanMagnitude(x), fastatan::kATanModelError, &r))
         return fastatan::WithSignOf(x, r);
     return store(fastatan::UnitATan(x));
 }

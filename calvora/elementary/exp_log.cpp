@@ -40,7 +40,7 @@ double Exp(double x) {
     double r;
     if (kExpModelInUse && CALVORA_LIKELY(fastexp::InModelRange(x))) {
         const ext y = fastexp::ExpModel(x);
-        if (fastexp::StoredIfDecided(y, y * fastexp::kExpModelError, &r)) return r;
+        if (fastlog::StoredIfDecided(y, y * fastexp::kExpModelError, &r)) return r;
     }
     return store(env::exp(x));
 }

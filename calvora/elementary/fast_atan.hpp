@@ -5,13 +5,14 @@
 // form it.  The models (method in fast_atan.cpp) give that angle by table and
 // polynomial in the extended format's plain arithmetic, within
 // kATanModelError or kSideModelError of the unit's value (relative, measured
-// with a margin); DecideStored says which double the unit's value rounds to
+// with a margin); fastlog::DecideStored says which double the unit's value rounds to
 // wherever every value within that bound rounds to the same double, and
 // declines otherwise.  Everything here is x87 and integer code: no SSE
 // arithmetic or comparison.
 #ifndef CALVORA_ELEMENTARY_FAST_ATAN_HPP
 #define CALVORA_ELEMENTARY_FAST_ATAN_HPP
 
+#include "elementary/fast_log.hpp"
 #include "frame/numenv.hpp"
 
 namespace calvora::fastatan {
@@ -99,18 +100,6 @@ ext UnitACos(double x) noexcept;
 ext ModelATan(double x) noexcept;
 ext ModelASin(double x) noexcept;
 ext ModelACos(double x) noexcept;
-
-// The double that every value within err (relative) of y rounds to; false
-// where that interval holds a rounding boundary.  The ends are y (1 -+ err),
-// each rounded once to the extended format: the interval tested reaches at
-// least err - 2^-63 from y (still 7 times the models' measured errors).  The
-// two doubles are compared as bit patterns (y is never NaN here).
-inline bool DecideStored(ext y, ext err, double *out) noexcept {
-    const double a = store(y * (1 - err));
-    const double b = store(y * (1 + err));
-    *out = a;
-    return bits(a) == bits(b);
-}
 
 }  // namespace calvora::fastatan
 

@@ -9,9 +9,8 @@
 //
 // Everything here is x87 arithmetic and integer work on bit patterns: no SSE
 // arithmetic, no SSE comparison, so an export built on it computes in the x87
-// unit alone, as its literal path does.  StoredIfDecided is the rounding test
-// in that form: the double every value within a half-width of y rounds to,
-// compared as bit patterns.
+// unit alone, as its literal path does; the rounding test is
+// fastlog::StoredIfDecided, in that form too.
 #ifndef CALVORA_ELEMENTARY_FAST_EXP_HPP
 #define CALVORA_ELEMENTARY_FAST_EXP_HPP
 
@@ -108,19 +107,6 @@ inline void ExpPairModel(double x, ext *plus, ext *minus) noexcept {
     const ext even = g2 * (kC2 + g2 * kC4);
     *plus = Scale(s.k, even + odd);
     *minus = Scale(-s.k, even - odd);
-}
-
-// The double that every value within half_width of y rounds to (y - half_width
-// and y + half_width store alike); false where a rounding boundary lies between.
-// The two ends are rounded to the extended format first, by up to half an
-// extended ulp of y, and may land on a midpoint between doubles: the answer is
-// sure for values within half_width less 2^-63 |y|, which every width here
-// leaves (they are at least 2^-59 |y|).
-inline bool StoredIfDecided(ext y, ext half_width, double *out) noexcept {
-    const double a = store(y - half_width);
-    const double b = store(y + half_width);
-    *out = a;
-    return bits(a) == bits(b);
 }
 
 }  // namespace calvora::fastexp

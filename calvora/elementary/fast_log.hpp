@@ -36,17 +36,27 @@ inline bool InModelRange(double x) noexcept {
 // ln x for InModelRange(x), in the extended format.
 ext LnModel(double x) noexcept;
 
-// The double that every value within err (relative) of y rounds to; false
-// where that interval holds a rounding boundary.  The two ends are compared as
-// bit patterns (the same test as ==: for finite y both ends carry y's sign, and
-// y = 0 gives +0 twice), so the logarithms need no SSE comparison and their
-// exports only the x87 check at the entry.
-inline bool DecideStored(ext y, ext err, double *out) noexcept {
-    const ext e = __builtin_fabsl(y) * err;
-    const double a = store(y - e);
-    const double b = store(y + e);
+// The rounding test of every model of the unit (the logarithms, the exponential
+// and the hyperbolic functions, the arc and circular functions): the double that
+// every value within half_width of y rounds to (y - half_width and y + half_width
+// store alike); false where a rounding boundary lies between.  The two ends are
+// rounded to the extended format first, by up to half an extended ulp of y, and
+// may land on a midpoint between doubles: the answer is sure for values within
+// half_width less 2^-63 |y|, which every width the models use leaves (they are
+// at least 2^-60 |y|).  The doubles are compared as bit patterns (the same test
+// as ==: for finite y both ends carry y's sign, and y = +0 gives +0 twice; y = -0
+// gives -0 and +0 and is left to the unit), so no SSE comparison is needed and the
+// exports take only the x87 check at the entry.
+inline bool StoredIfDecided(ext y, ext half_width, double *out) noexcept {
+    const double a = store(y - half_width);
+    const double b = store(y + half_width);
     *out = a;
     return bits(a) == bits(b);
+}
+
+// The same test for an error bound err relative to y.
+inline bool DecideStored(ext y, ext err, double *out) noexcept {
+    return StoredIfDecided(y, __builtin_fabsl(y) * err, out);
 }
 
 }  // namespace calvora::fastlog

@@ -278,16 +278,7 @@ inline bool TangentModel(double x, bool cot, ext *y) noexcept {
     }
 }
 
-// The double every value within err (relative) of y rounds to; false where
-// that interval holds a rounding boundary.  As fastlog::DecideStored, with
-// the two doubles compared as bit patterns (no SSE comparison; +0 and -0
-// differ, so a zero is left to the unit).
-inline bool Decide(ext y, double err, double *out) noexcept {
-    const ext e = Abs(y) * err;
-    const double a = store(y - e), b = store(y + e);
-    *out = a;
-    return bits(a) == bits(b);
-}
+using calvora::fastlog::DecideStored;
 
 }  // namespace
 
@@ -298,22 +289,22 @@ bool CotModel(double x, ext *y) noexcept { return TangentModel(x, true, y); }
 
 bool DecideSin(double x, double *out) noexcept {
     ext y;
-    return SineModel(x, 0, &y) && Decide(y, kSinCosModelError, out);
+    return SineModel(x, 0, &y) && DecideStored(y, kSinCosModelError, out);
 }
 bool DecideCos(double x, double *out) noexcept {
     ext y;
-    return SineModel(x, 1, &y) && Decide(y, kSinCosModelError, out);
+    return SineModel(x, 1, &y) && DecideStored(y, kSinCosModelError, out);
 }
 // note: below pi/4 the tangent and cotangent leave the model unused: there the
 // unit's fptan, which reduces nothing, took 36-37 ns a call against the model's
 // 41-44 ns (min of 40 runs, the same run), while above it the model is faster.
 bool DecideTan(double x, double *out) noexcept {
     ext y;
-    return (bits(x) & kAbsMask) > kQuarterPiBits && TangentModel(x, false, &y) && Decide(y, kTanModelError, out);
+    return (bits(x) & kAbsMask) > kQuarterPiBits && TangentModel(x, false, &y) && DecideStored(y, kTanModelError, out);
 }
 bool DecideCot(double x, double *out) noexcept {
     ext y;
-    return (bits(x) & kAbsMask) > kQuarterPiBits && TangentModel(x, true, &y) && Decide(y, kCotModelError, out);
+    return (bits(x) & kAbsMask) > kQuarterPiBits && TangentModel(x, true, &y) && DecideStored(y, kCotModelError, out);
 }
 
 }  // namespace calvora::fasttrig

@@ -18,6 +18,7 @@ using calvora::ext;
 using calvora::store;
 namespace env = calvora::env;
 namespace fastexp = calvora::fastexp;
+namespace fastlog = calvora::fastlog;
 namespace fasthyp = calvora::fasthyp;
 
 namespace {
@@ -89,7 +90,7 @@ double Sinh(double x) {
     double r;
     if (fasthyp::InCancellingModelRange(x)) {
         const fasthyp::Modelled m = fasthyp::SinhModel(x);
-        if (fastexp::StoredIfDecided(m.value, m.half_width, &r)) return r;
+        if (fastlog::StoredIfDecided(m.value, m.half_width, &r)) return r;
     }
     const ext v = x;
     if (!InLiteralRegionSinh(x)) {
@@ -103,7 +104,7 @@ double Cosh(double x) {
     double r;
     if (CALVORA_LIKELY(fastexp::InModelRange(x))) {
         const fasthyp::Modelled m = fasthyp::CoshModel(x);
-        if (fastexp::StoredIfDecided(m.value, m.half_width, &r)) return r;
+        if (fastlog::StoredIfDecided(m.value, m.half_width, &r)) return r;
     }
     return store((env::exp(x) + env::exp(-static_cast<ext>(x))) / 2);
 }
@@ -113,7 +114,7 @@ double Tanh(double x) {
     if (fasthyp::TanhSaturated(x, &r)) return r;
     if (fasthyp::InCancellingModelRange(x)) {
         const fasthyp::Modelled m = fasthyp::TanhModel(x);
-        if (fastexp::StoredIfDecided(m.value, m.half_width, &r)) return r;
+        if (fastlog::StoredIfDecided(m.value, m.half_width, &r)) return r;
     }
     const ext v = x;
     if (!InLiteralRegionSmall(x)) {

@@ -152,7 +152,7 @@ void Check(const Arc &e, double x, Stats &s) {
     ++s.in_model;
     const ext y = e.model(x);
     double r;
-    if (fa::DecideStored(y, e.err, &r)) {
+    if (calvora::fastlog::DecideStored(y, e.err, &r)) {
         ++s.decided;
         if (std::memcmp(&r, &want, sizeof r) != 0) {
             ++s.model_differences;
@@ -161,7 +161,7 @@ void Check(const Arc &e, double x, Stats &s) {
     }
     if (w != 0) s.max_error = std::fmax(s.max_error, std::fabs((y - w) / w));
     double m;
-    if (!fa::DecideStored(w, e.err, &m)) ++s.near_boundary;
+    if (!calvora::fastlog::DecideStored(w, e.err, &m)) ++s.near_boundary;
 }
 
 }  // namespace

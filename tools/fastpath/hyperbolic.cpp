@@ -82,7 +82,7 @@ void Check(const Hyperbolic &h, double x, Stats &s) {
     ++s.in_model;
     const fh::Modelled m = h.model(x);
     double r;
-    if (calvora::fastexp::StoredIfDecided(m.value, m.half_width, &r)) {
+    if (calvora::fastlog::StoredIfDecided(m.value, m.half_width, &r)) {
         ++s.decided;
         if (std::memcmp(&r, &want, sizeof r) != 0) {
             ++s.model_differences;

@@ -52,7 +52,7 @@ void Compare(const Arc &e, double x, Tally &t) {
     ++t.in_model;
     const ext y = e.model(x);
     double r;
-    if (fa::DecideStored(y, e.err, &r)) {
+    if (calvora::fastlog::DecideStored(y, e.err, &r)) {
         ++t.decided;
         if (std::memcmp(&r, &want, sizeof r) != 0 && ++t.differences <= 5)
             ADD_FAILURE() << e.name << " model differs at " << std::hexfloat << x;
@@ -150,11 +150,11 @@ TEST(FastArc, SameBitsAtTheEdges) {
 TEST(FastArc, RoundingTestDeclinesAtABoundary) {
     double r;
     // 1 + 2^-53 is the midpoint between 1 and its successor.
-    EXPECT_FALSE(fa::DecideStored(1 + 0x1p-53L, fa::kATanModelError, &r));
-    EXPECT_FALSE(fa::DecideStored(-(1 + 0x1p-53L + 0x1p-62L), fa::kATanModelError, &r));
-    EXPECT_TRUE(fa::DecideStored(1 + 0x1p-54L, fa::kATanModelError, &r));
+    EXPECT_FALSE(calvora::fastlog::DecideStored(1 + 0x1p-53L, fa::kATanModelError, &r));
+    EXPECT_FALSE(calvora::fastlog::DecideStored(-(1 + 0x1p-53L + 0x1p-62L), fa::kATanModelError, &r));
+    EXPECT_TRUE(calvora::fastlog::DecideStored(1 + 0x1p-54L, fa::kATanModelError, &r));
     EXPECT_EQ(r, 1.0);
-    EXPECT_TRUE(fa::DecideStored(-(1 + 0x1p-54L), fa::kATanModelError, &r));
+    EXPECT_TRUE(calvora::fastlog::DecideStored(-(1 + 0x1p-54L), fa::kATanModelError, &r));
     EXPECT_EQ(r, -1.0);
 }
 

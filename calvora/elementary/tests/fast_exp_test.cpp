@@ -75,7 +75,7 @@ TEST(FastExp, ExponentialAndHyperbolicSameBitsAsTheUnitOnAMillionArguments) {
             ++in_model;
             const fh::Modelled m = c.model(x);
             double r;
-            if (fe::StoredIfDecided(m.value, m.half_width, &r)) {
+            if (calvora::fastlog::StoredIfDecided(m.value, m.half_width, &r)) {
                 ++decided;
                 if (std::memcmp(&r, &want, sizeof r) != 0 && ++differences <= 5)
                     ADD_FAILURE() << c.name << " model differs at " << std::hexfloat << x;
@@ -137,7 +137,7 @@ TEST(FastExp, BitRoundingTestDeclinesAtAMidpoint) {
     };
     for (const Row &r : rows) {
         double out;
-        EXPECT_EQ(fe::StoredIfDecided(r.y, r.half_width, &out), r.decided) << static_cast<double>(r.y);
+        EXPECT_EQ(calvora::fastlog::StoredIfDecided(r.y, r.half_width, &out), r.decided) << static_cast<double>(r.y);
         if (r.decided) {
             EXPECT_EQ(out, r.stored) << static_cast<double>(r.y);
         }
