@@ -21,6 +21,7 @@
 
 #include "calvora/elementary.h"
 #include "elementary/fast_atan.hpp"
+#include "elementary/fast_trig.hpp"
 #include "frame/fpu_control.hpp"
 #include "frame/numenv.hpp"
 
@@ -80,10 +81,10 @@ double UnitTanh(double x) {
     return calvora::store((p - q) / (p + q));
 }
 
-double UnitSin(double x) { return calvora::store(calvora::env::sin(x)); }
-double UnitCos(double x) { return calvora::store(calvora::env::cos(x)); }
-double UnitTan(double x) { return calvora::store(calvora::env::tan(x)); }
-double UnitCot(double x) { return calvora::store(1 / calvora::env::tan(x)); }
+double UnitSin(double x) { return calvora::store(calvora::fasttrig::UnitSin(x)); }
+double UnitCos(double x) { return calvora::store(calvora::fasttrig::UnitCos(x)); }
+double UnitTan(double x) { return calvora::store(calvora::fasttrig::UnitTan(x)); }
+double UnitCot(double x) { return calvora::store(calvora::fasttrig::UnitCot(x)); }
 
 // The export of the shared library, behind its entry-point guard.
 using Fn = double (*)(double);

@@ -158,25 +158,25 @@ double Deg(double x) { return store(static_cast<ext>(x) * kRadToDeg); }
 double Sin(double x) {
     double r;
     if (fasttrig::DecideSin(x, &r)) return r;
-    return store(env::sin(x));
+    return store(fasttrig::UnitSin(x));
 }
 
 double Cos(double x) {
     double r;
     if (fasttrig::DecideCos(x, &r)) return r;
-    return store(env::cos(x));
+    return store(fasttrig::UnitCos(x));
 }
 
 double Tan(double x) {
     double r;
     if (fasttrig::DecideTan(x, &r)) return r;
-    return store(env::tan(x));
+    return store(fasttrig::UnitTan(x));
 }
 
 double Cot(double x) {
     double r;
     if (fasttrig::DecideCot(x, &r)) return r;
-    return store(1 / env::tan(x));
+    return store(fasttrig::UnitCot(x));
 }
 
 double ASin(double x) {

@@ -46,6 +46,13 @@ bool CotModel(double x, ext *y) noexcept;
 // The double the unit's value rounds to, where the model and its bound tell;
 // false where they cannot (the export then runs the unit).  Tan and Cot take
 // the model only above pi/4: below it the unit's fptan is the faster.
+// The exports' own expressions on the unit (the frame's primitives): what they
+// store wherever the model declines, and what the models are proven against.
+inline ext UnitSin(double x) noexcept { return env::sin(x); }
+inline ext UnitCos(double x) noexcept { return env::cos(x); }
+inline ext UnitTan(double x) noexcept { return env::tan(x); }
+inline ext UnitCot(double x) noexcept { return 1 / env::tan(x); }
+
 bool DecideSin(double x, double *out) noexcept;
 bool DecideCos(double x, double *out) noexcept;
 bool DecideTan(double x, double *out) noexcept;

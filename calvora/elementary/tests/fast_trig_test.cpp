@@ -25,10 +25,10 @@ struct Case {
     ext err;
 };
 
-ext UnitSin(double x) { return env::sin(x); }
-ext UnitCos(double x) { return env::cos(x); }
-ext UnitTan(double x) { return env::tan(x); }
-ext UnitCot(double x) { return 1 / env::tan(x); }
+using ft::UnitCos;
+using ft::UnitCot;
+using ft::UnitSin;
+using ft::UnitTan;
 
 const Case kCases[] = {
     {"Sin", Sin, UnitSin, ft::SinModel, ft::kSinCosModelError},
