@@ -130,39 +130,10 @@ const Arc kArcs[] = {
     {"ACos", ACos, fa::UnitACos, fa::ModelACos, InACos, RandomArc, EdgesArc, fa::kSideModelError},
 };
 
-struct Stats : fastpath::Counts {
-    std::uint64_t near_boundary = 0;
-    long double max_error = 0;
-    void Merge(const Stats &o) {
-        MergeCounts(o);
-        near_boundary += o.near_boundary;
-        if (o.max_error > max_error) max_error = o.max_error;
-    }
-};
+using Stats = fastpath::RelativeStats;
 
-void Check(const Arc &e, double x, Stats &s) {
-    ++s.compared;
-    const ext w = e.unit(x);
-    const double want = store(w), got = e.fast(x);
-    if (std::memcmp(&want, &got, sizeof want) != 0) {
-        ++s.differences;
-        s.Note(x);
-    }
-    if (!e.in_range(x)) return;
-    ++s.in_model;
-    const ext y = e.model(x);
-    double r;
-    if (calvora::fastlog::DecideStored(y, e.err, &r)) {
-        ++s.decided;
-        if (std::memcmp(&r, &want, sizeof r) != 0) {
-            ++s.model_differences;
-            s.Note(x);
-        }
-    }
-    if (w != 0) s.max_error = std::fmax(s.max_error, std::fabs((y - w) / w));
-    double m;
-    if (!calvora::fastlog::DecideStored(w, e.err, &m)) ++s.near_boundary;
-}
+// A unit value within the model's own bound of a rounding boundary counts as near one.
+void Check(const Arc &e, double x, Stats &s) { fastpath::CheckRelative(e, x, s, e.err); }
 
 }  // namespace
 

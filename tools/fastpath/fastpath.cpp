@@ -63,45 +63,12 @@ const Export kExports[] = {
     {"Log10", Log10, UnitLog10, ModelLog10, fl::InModelRange, fl::kLog10ModelError},
 };
 
-struct Stats : fastpath::Counts {
-    std::uint64_t near_boundary = 0;
-    long double max_error = 0;   // relative, model against unit
-    void Merge(const Stats &o) {
-        MergeCounts(o);
-        near_boundary += o.near_boundary;
-        if (o.max_error > max_error) max_error = o.max_error;
-    }
-};
+using Stats = fastpath::RelativeStats;
 
 using fastpath::SplitMix;
 
-void Check(const Export &e, double x, Stats &s) {
-    ++s.compared;
-    const ext w = e.unit(x);
-    const double want = store(w);
-    const double got = e.fast(x);
-    if (std::memcmp(&want, &got, sizeof want) != 0) {
-        ++s.differences;
-        s.Note(x);
-    }
-    if (!e.in_range(x)) return;
-    ++s.in_model;
-    const ext y = e.model(x);
-    double r;
-    if (fl::DecideStored(y, e.err, &r)) {
-        ++s.decided;
-        if (std::memcmp(&r, &want, sizeof r) != 0) {
-            ++s.model_differences;
-            s.Note(x);
-        }
-    }
-    if (w != 0) {
-        const ext err = std::fabs((y - w) / w);
-        if (err > s.max_error) s.max_error = err;
-    }
-    double m;
-    if (!fl::DecideStored(w, 0x1p-60L, &m)) ++s.near_boundary;
-}
+// Every unit value within 2^-60 of a rounding boundary counts as near one.
+void Check(const Export &e, double x, Stats &s) { fastpath::CheckRelative(e, x, s, 0x1p-60L); }
 
 double Random(std::uint64_t &st, std::uint64_t i) {
     const std::uint64_t u = SplitMix(st);

@@ -3,12 +3,16 @@
 #ifndef CALVORA_TOOLS_FASTPATH_HARNESS_HPP
 #define CALVORA_TOOLS_FASTPATH_HARNESS_HPP
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "elementary/fast_log.hpp"
+#include "frame/numenv.hpp"
 
 namespace fastpath {
 
@@ -55,6 +59,51 @@ struct Counts {
     }
     double DecidedPercent() const { return 100.0 * static_cast<double>(decided) / static_cast<double>(in_model); }
 };
+
+// The statistics of a family whose model gives the unit's extended value within a
+// relative bound: the largest relative distance of the model from the unit, and
+// how many unit values lay within the family's width of a rounding boundary.
+struct RelativeStats : Counts {
+    std::uint64_t near_boundary = 0;
+    long double max_error = 0;
+    void Merge(const RelativeStats &o) {
+        MergeCounts(o);
+        near_boundary += o.near_boundary;
+        if (o.max_error > max_error) max_error = o.max_error;
+    }
+};
+
+// One argument of such a family (fast, unit, in_range, model, err): the export
+// against the unit's stored value bit for bit, and where the model covers x, the
+// double the rounding test decides against it too.
+template <class Family>
+void CheckRelative(const Family &e, double x, RelativeStats &s, calvora::ext near_width) {
+    using calvora::ext;
+    ++s.compared;
+    const ext w = e.unit(x);
+    const double want = calvora::store(w), got = e.fast(x);
+    if (std::memcmp(&want, &got, sizeof want) != 0) {
+        ++s.differences;
+        s.Note(x);
+    }
+    if (!e.in_range(x)) return;
+    ++s.in_model;
+    const ext y = e.model(x);
+    double r;
+    if (calvora::fastlog::DecideStored(y, e.err, &r)) {
+        ++s.decided;
+        if (std::memcmp(&r, &want, sizeof r) != 0) {
+            ++s.model_differences;
+            s.Note(x);
+        }
+    }
+    if (w != 0) {
+        const ext err = std::fabs((y - w) / w);
+        if (err > s.max_error) s.max_error = err;
+    }
+    double m;
+    if (!calvora::fastlog::DecideStored(w, near_width, &m)) ++s.near_boundary;
+}
 
 // check(gen(stream, i), stats) for i below n, split over the threads; worker w
 // draws from its own stream (seed, w and the family's salt), so a run repeats.
