@@ -6,22 +6,31 @@
 #   <out>.map      the linker version script that makes exactly them visible
 # The configure step re-runs whenever one of the headers changes.
 
+# The lines of one header that declare an export (those beginning with macro).
+# Brackets and semicolons have meanings in CMake lists: they are neutralised
+# before the text is split into lines, so that no comment can hide a name.
+function(read_export_lines out_var macro header)
+  file(READ "${header}" text)
+  string(REPLACE "[" "(" text "${text}")
+  string(REPLACE "]" ")" text "${text}")
+  string(REPLACE ";" "," text "${text}")
+  string(REPLACE "\\" "/" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(found "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*${macro}[ \t]")
+      list(APPEND found "${line}")
+    endif()
+  endforeach()
+  set(${out_var} "${found}" PARENT_SCOPE)
+endfunction()
+
 function(read_export_names out_var macro)
   set(names "")
   foreach(header IN LISTS ARGN)
     set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${header}")
-    # Brackets and semicolons have meanings in CMake lists: neutralise them
-    # before the text is split into lines, so that no comment can hide a name.
-    file(READ "${header}" text)
-    string(REPLACE "[" "(" text "${text}")
-    string(REPLACE "]" ")" text "${text}")
-    string(REPLACE ";" "," text "${text}")
-    string(REPLACE "\\" "/" text "${text}")
-    string(REPLACE "\n" ";" lines "${text}")
+    read_export_lines(lines "${macro}" "${header}")
     foreach(line IN LISTS lines)
-      if(NOT line MATCHES "^[ \t]*${macro}[ \t]")
-        continue()
-      endif()
       # the identifier right before the first parenthesis
       if(line MATCHES "^[ \t]*${macro}[^(]*[ \t*]([A-Za-z_][A-Za-z0-9_]*)[ \t]*\\(")
         list(APPEND names "${CMAKE_MATCH_1}")
@@ -113,16 +122,8 @@ function(write_entry_points out_base macro prefix umbrella)
   set(defs "")
   set(rename "")
   foreach(header IN LISTS ARGN)
-    file(READ "${header}" text)
-    string(REPLACE "[" "(" text "${text}")
-    string(REPLACE "]" ")" text "${text}")
-    string(REPLACE ";" "," text "${text}")
-    string(REPLACE "\\" "/" text "${text}")
-    string(REPLACE "\n" ";" lines "${text}")
+    read_export_lines(lines "${macro}" "${header}")
     foreach(line IN LISTS lines)
-      if(NOT line MATCHES "^[ \t]*${macro}[ \t]")
-        continue()
-      endif()
       # The pointer markers (CALVORA_OUT(room), CALVORA_INOUT(room), CALVORA_PAIRED)
       # are empty macros for the header readers: the entry points do without them.
       string(REGEX REPLACE "CALVORA_(IN)?OUT\\([^()]*(\\([^()]*\\)[^()]*)*\\)[ \t]*" "" line "${line}")
