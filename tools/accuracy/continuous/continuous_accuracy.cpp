@@ -172,6 +172,18 @@ void ref_gamma_inc(mpfr_t out, double a, const mpfr_t x, bool lower) {
     if (lower) mpfr_ui_sub(out, 1, out, MPFR_RNDN);
 }
 
+// The gamma density of shape a, scale 1, at x: x^(a-1) e^-x / Gamma(a).
+void ref_gamma_density(mpfr_t out, double a, const mpfr_t x) {
+    Big t, lg, am1(a);
+    mpfr_sub_ui(am1.v, am1.v, 1, MPFR_RNDN);
+    mpfr_log(t.v, x, MPFR_RNDN);
+    mpfr_mul(t.v, t.v, am1.v, MPFR_RNDN);
+    mpfr_sub(t.v, t.v, x, MPFR_RNDN);
+    set_ln_gamma(lg.v, a);
+    mpfr_sub(t.v, t.v, lg.v, MPFR_RNDN);
+    mpfr_exp(out, t.v, MPFR_RNDN);
+}
+
 // I_x(a, b), x given exactly as xx (and 1 - x as yy), by the continued fraction on the
 // side where it converges; upper gives 1 - I instead.
 void ref_beta_inc(mpfr_t out, const mpfr_t xx0, const mpfr_t yy0, double a0, double b0, bool upper) {
@@ -495,16 +507,7 @@ void gamma_family() {
             const double x = a + k * sd;
             if (!(x > 0)) continue;
             mpfr_set_d(xx.v, x, MPFR_RNDN);
-            // density z^(a-1) e^-z / Gamma(a), scale 1
-            Big t, lg;
-            Big am1(a);
-            mpfr_sub_ui(am1.v, am1.v, 1, MPFR_RNDN);
-            mpfr_log(t.v, xx.v, MPFR_RNDN);
-            mpfr_mul(t.v, t.v, am1.v, MPFR_RNDN);
-            mpfr_sub(t.v, t.v, xx.v, MPFR_RNDN);
-            set_ln_gamma(lg.v, a);
-            mpfr_sub(t.v, t.v, lg.v, MPFR_RNDN);
-            mpfr_exp(ref.v, t.v, MPFR_RNDN);
+            ref_gamma_density(ref.v, a, xx.v);
             record("GamPDF", calvora::dist::InLiteralRegionGamPdf(x, a, 1), GamPDF(x, a, 1), ref.v, Args({x, a}),
                    "a", a);
             ref_gamma_inc(ref.v, a, xx.v, true);
@@ -516,14 +519,7 @@ void gamma_family() {
             mpfr_set_d(xx.v, x, MPFR_RNDN);
             ref_gamma_inc(ref.v, a, xx.v, true);
             record("GamCDF", calvora::InLiteralRegionGammaInc(a, x), GamCDF(x, a, 1), ref.v, Args({x, a}), "a", a);
-            Big t, lg, am1(a);
-            mpfr_sub_ui(am1.v, am1.v, 1, MPFR_RNDN);
-            mpfr_log(t.v, xx.v, MPFR_RNDN);
-            mpfr_mul(t.v, t.v, am1.v, MPFR_RNDN);
-            mpfr_sub(t.v, t.v, xx.v, MPFR_RNDN);
-            set_ln_gamma(lg.v, a);
-            mpfr_sub(t.v, t.v, lg.v, MPFR_RNDN);
-            mpfr_exp(ref.v, t.v, MPFR_RNDN);
+            ref_gamma_density(ref.v, a, xx.v);
             record("GamPDF", calvora::dist::InLiteralRegionGamPdf(x, a, 1), GamPDF(x, a, 1), ref.v, Args({x, a}), "a", a);
         }
     }
