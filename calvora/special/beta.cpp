@@ -50,6 +50,11 @@ double floor_tiny(double v) { return std::fabs(v) < kFractionTiny ? kFractionTin
 namespace calvora {
 
 double BetaFraction(double a, double b, double x) noexcept {
+    long steps = 0;
+    return BetaFraction(a, b, x, steps);
+}
+
+double BetaFraction(double a, double b, double x, long &taken) noexcept {
     const double qab = store(static_cast<ext>(a) + b);
     const double qap = store(static_cast<ext>(a) + 1);
     const double qam = store(static_cast<ext>(a) - 1);
@@ -77,6 +82,7 @@ double BetaFraction(double a, double b, double x) noexcept {
         d = store(1 / static_cast<ext>(d));
         const double delta = store(static_cast<ext>(d) * c);
         h = store(static_cast<ext>(h) * delta);
+        taken = m;
         if (std::fabs(static_cast<ext>(delta) - 1) < kFractionTolerance) return h;
         if (is_nan(delta)) break;
     }
@@ -149,10 +155,9 @@ double BetaPowerTerms(double a, double b, ext x, ext y, double d) noexcept {
 //   b below about 0.05 (from b = 0.1 on the result at the switch point is at least 0.02,
 //   measured over a from 1e-4 to 1e7).  Below 0.01 the value comes from Boost.Math's
 //   incomplete beta function, whose small-shape series keep the digits.
-constexpr double kUpperSideMin = 0.01;
 // compat BetaInc.upper-side: BetaInc, BetaCDF | x >= (a + 1) / (a + b + 2) with a result below 0.01 (b below about 0.05) | 1 minus the fraction's term keeps only about 2e-9 absolutely, so such small results lose every digit
 bool InLiteralRegionBetaIncUpperSide(double result, double a, double b) noexcept {
-    return !(result < kUpperSideMin && a > 0 && b > 0 && is_finite(a) && is_finite(b));
+    return !(result < kBetaIncUpperSideMin && a > 0 && b > 0 && is_finite(a) && is_finite(b));
 }
 
 // compat BetaInc.large-shapes: BetaInc, BetaCDF, TCDF, FCDF | a + b > 1e7 (TCDF: n > 1e7; FCDF: d1 + d2 > 2e7), 0 < x < 1 | the prefactor's exponent is a difference of GammaLn values near (a + b) ln(a + b), which keeps none of its digits, and the fraction needs far more than its 100 steps
@@ -220,7 +225,29 @@ BetaIncLogs PrepareBetaInc(double a, double b) noexcept {
 }
 
 double BetaIncWith(double x, const BetaIncLogs &logs) noexcept {
+    BetaIncTrace unused;
+    return BetaIncWith(x, logs, unused);
+}
+
+double BetaIncPrefactor(double x, const BetaIncLogs &logs) noexcept {
+    return store(env::exp(static_cast<ext>(logs.diff) - logs.lgb + static_cast<ext>(logs.a) * ln_stored(x) +
+                          static_cast<ext>(logs.b) * ln_stored(1 - static_cast<ext>(x))));
+}
+
+// by design: the result is kept inside [0, 1], where I_x(a, b) lies; the formula
+//   strays beyond it for extreme shapes (-1.3e-4 at x = 0.99985, a = 0.875, b = 5.2e-322).
+double BetaIncFromFraction(BetaIncTrace::Side side, double bt, double fraction, const BetaIncLogs &logs,
+                           bool &kept) noexcept {
+    kept = true;
+    if (side == BetaIncTrace::kLower) return ClampUnit(store(static_cast<ext>(bt) * fraction / logs.a));
+    const double upper = ClampUnit(store(1 - static_cast<ext>(bt) * fraction / logs.b));
+    kept = InLiteralRegionBetaIncUpperSide(upper, logs.a, logs.b);
+    return upper;
+}
+
+double BetaIncWith(double x, const BetaIncLogs &logs, BetaIncTrace &trace) noexcept {
     const double a = logs.a, b = logs.b;
+    trace = {};
     if (!(x >= 0.0 && x <= 1.0)) {   // NaN too
         static const char kExit[] = "Exit\r\n";
         std::fwrite(kExit, 1, sizeof kExit - 1, stdout);
@@ -228,18 +255,17 @@ double BetaIncWith(double x, const BetaIncLogs &logs) noexcept {
         return 0.0;
     }
     if (!InLiteralRegionBetaInc(x, a, b)) return BetaIncMended(x, a, b);
-    double bt = 0;
-    if (x != 0 && x != 1)
-        bt = store(env::exp(static_cast<ext>(logs.diff) - logs.lgb + static_cast<ext>(a) * ln_stored(x) +
-                            static_cast<ext>(b) * ln_stored(1 - static_cast<ext>(x))));
-    // by design: the result is kept inside [0, 1], where I_x(a, b) lies; the formula
-    //   strays beyond it for extreme shapes (-1.3e-4 at x = 0.99985, a = 0.875, b = 5.2e-322).
-    if (static_cast<ext>(x) < (static_cast<ext>(a) + 1) / (static_cast<ext>(a) + b + 2))
-        return ClampUnit(store(static_cast<ext>(bt) * BetaFraction(a, b, x) / a));
-    const double y = store(1 - static_cast<ext>(x));
-    const double upper = ClampUnit(store(1 - static_cast<ext>(bt) * BetaFraction(b, a, y) / b));
-    if (!InLiteralRegionBetaIncUpperSide(upper, a, b)) return boost::math::ibeta(a, b, x, BoostPolicy());
-    return upper;
+    const double bt = x != 0 && x != 1 ? BetaIncPrefactor(x, logs) : 0;
+    const bool lower = static_cast<ext>(x) < (static_cast<ext>(a) + 1) / (static_cast<ext>(a) + b + 2);
+    const BetaIncTrace::Side side = lower ? BetaIncTrace::kLower : BetaIncTrace::kUpper;
+    const double arg = lower ? x : store(1 - static_cast<ext>(x));
+    long steps = 0;
+    const double fraction = lower ? BetaFraction(a, b, arg, steps) : BetaFraction(b, a, arg, steps);
+    bool kept;
+    const double value = BetaIncFromFraction(side, bt, fraction, logs, kept);
+    if (!kept) return boost::math::ibeta(a, b, x, BoostPolicy());
+    if (bt != 0) trace = {side, steps, arg, fraction, bt};
+    return value;
 }
 
 }  // namespace calvora

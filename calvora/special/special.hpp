@@ -25,6 +25,8 @@ double ErfcTail(double y) noexcept;
 bool InLiteralRegionErfInv(double y) noexcept;
 double ErfInvMended(double y) noexcept;                 // erf^-1 y for 0.9999 < |y| < 1
 double BetaFraction(double a, double b, double x) noexcept;
+// The same, with the number of steps it took.
+double BetaFraction(double a, double b, double x, long &taken) noexcept;
 
 // P(a, x) and Q(a, x) = 1 - P(a, x), each with its own digits.
 struct IncompleteTails {
@@ -54,6 +56,7 @@ double BetaPowerTerms(double a, double b, long double x, long double y, double d
 bool InLiteralRegionBetaInc(double x, double a, double b) noexcept;
 // Whether a result of the fraction on the side of 1 - x keeps its digits: from 0.01
 // on (and for shapes that are not positive and finite).
+inline constexpr double kBetaIncUpperSideMin = 0.01;
 bool InLiteralRegionBetaIncUpperSide(double result, double a, double b) noexcept;
 // I_x(a, b) beyond that region.
 double BetaIncMended(double x, double a, double b) noexcept;
@@ -68,6 +71,25 @@ struct BetaIncLogs {
 };
 BetaIncLogs PrepareBetaInc(double a, double b) noexcept;
 double BetaIncWith(double x, const BetaIncLogs &logs) noexcept;
+// How BetaIncWith formed a value: the fraction at x (kLower: the value is the
+// prefactor bt times the fraction over a) or at y = 1 - x (kUpper: 1 minus bt times the
+// fraction over b), or anything else (kOther: an end, a guard, the mended forms); the
+// fraction's argument (x or y), its value and its number of steps, and bt.
+struct BetaIncTrace {
+    enum Side { kOther, kLower, kUpper };
+    Side side = kOther;
+    long steps = 0;
+    double arg = 0, fraction = 0, bt = 0;
+};
+// The prefactor x^a (1 - x)^b / (a B(a, b)) times a, for 0 < x < 1: bt of BetaIncWith.
+double BetaIncPrefactor(double x, const BetaIncLogs &logs) noexcept;
+// The value BetaIncWith forms from bt and the fraction on the given side (kLower or
+// kUpper); `kept` is false where a result on the upper side is not kept (another form
+// answers there).
+double BetaIncFromFraction(BetaIncTrace::Side side, double bt, double fraction, const BetaIncLogs &logs,
+                           bool &kept) noexcept;
+// BetaIncWith, telling how it formed its value.  Same bits as the call without it.
+double BetaIncWith(double x, const BetaIncLogs &logs, BetaIncTrace &trace) noexcept;
 
 // The GammaLn values of P(a, x), fixed by the shape: GammaIncWith(x, logs) gives
 // the bits of GammaInc(logs.a, x).

@@ -19,6 +19,7 @@
 #include "special/boost_policy.hpp"
 #include "calvora/frame.h"
 #include "calvora/special.h"
+#include "distributions/continuous/beta_model.hpp"
 #include "distributions/continuous/continuous.hpp"
 #include "distributions/guards.hpp"
 #include "distributions/continuous/boost_quantiles.hpp"
@@ -204,9 +205,7 @@ double FINV(double p, double d1, double d2) {
     const calvora::BetaIncLogs logs = calvora::PrepareBetaInc(store(d1 / 2.0L), store(d2 / 2.0L));
     const calvora::dist::search::Band band =
         valid ? dist::BetaIncBand(p, [d1, d2](double q) { return FQuantileFast(q, d1, d2); }) : calvora::dist::search::Band{};
-    return dist::SharedBisection(
-        p, 0.0, dist::kBracketEnd, [d1, d2, &logs](double m) { return calvora::BetaIncWith(FVariate(m, d1, d2), logs); },
-        band);
+    return dist::ModelBisection(p, 0.0, dist::kBracketEnd, [d1, d2](double m) { return FVariate(m, d1, d2); }, logs, band);
 }
 
 double FMEAN(double x, double, double d2) {

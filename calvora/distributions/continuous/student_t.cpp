@@ -17,6 +17,7 @@
 #include "calvora/distributions/continuous.h"
 #include "special/boost_policy.hpp"
 #include "calvora/special.h"
+#include "distributions/continuous/beta_model.hpp"
 #include "distributions/continuous/continuous.hpp"
 #include "distributions/guards.hpp"
 #include "distributions/continuous/boost_quantiles.hpp"
@@ -171,9 +172,8 @@ double TINV(double p, int32_t n) {
     const calvora::BetaIncLogs logs = calvora::PrepareBetaInc(Half(n), Half(n));
     const calvora::dist::search::Band band =
         0 < p && p < 1 ? dist::BetaIncBand(p, [n](double q) { return TQuantile(q, n); }) : calvora::dist::search::Band{};
-    return dist::SharedBisection(
-        p, -dist::kBracketEnd, dist::kBracketEnd,
-        [n, &logs](double m) { return calvora::BetaIncWith(TVariate(m, std::pow(m, 2), n), logs); }, band);
+    return dist::ModelBisection(
+        p, -dist::kBracketEnd, dist::kBracketEnd, [n](double m) { return TVariate(m, std::pow(m, 2), n); }, logs, band);
 }
 
 double TMEAN(double, int32_t) { return 0.0; }
