@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -41,6 +42,7 @@
 // --- evaluation counters (the link wraps these symbols) ---------------------------
 namespace counters {
 long beta_inc = 0, gamma_inc = 0, gamma_ln = 0;
+long prefactors = 0;   // BetaInc prefactors a search formed without the fraction
 }
 
 extern "C" {
@@ -58,6 +60,18 @@ double __real__ZN7calvora11BetaIncWithEdRKNS_11BetaIncLogsE(double x, const calv
 double __wrap__ZN7calvora11BetaIncWithEdRKNS_11BetaIncLogsE(double x, const calvora::BetaIncLogs &logs) {
     ++counters::beta_inc;
     return __real__ZN7calvora11BetaIncWithEdRKNS_11BetaIncLogsE(x, logs);
+}
+double __real__ZN7calvora11BetaIncWithEdRKNS_11BetaIncLogsERNS_12BetaIncTraceE(double x, const calvora::BetaIncLogs &logs,
+                                                                            calvora::BetaIncTrace &trace);
+double __wrap__ZN7calvora11BetaIncWithEdRKNS_11BetaIncLogsERNS_12BetaIncTraceE(double x, const calvora::BetaIncLogs &logs,
+                                                                            calvora::BetaIncTrace &trace) {
+    ++counters::beta_inc;
+    return __real__ZN7calvora11BetaIncWithEdRKNS_11BetaIncLogsERNS_12BetaIncTraceE(x, logs, trace);
+}
+double __real__ZN7calvora16BetaIncPrefactorEdRKNS_11BetaIncLogsE(double x, const calvora::BetaIncLogs &logs);
+double __wrap__ZN7calvora16BetaIncPrefactorEdRKNS_11BetaIncLogsE(double x, const calvora::BetaIncLogs &logs) {
+    ++counters::prefactors;
+    return __real__ZN7calvora16BetaIncPrefactorEdRKNS_11BetaIncLogsE(x, logs);
 }
 double __real__ZN7calvora12GammaIncWithEdRKNS_12GammaIncLogsE(double x, const calvora::GammaIncLogs &logs);
 double __wrap__ZN7calvora12GammaIncWithEdRKNS_12GammaIncLogsE(double x, const calvora::GammaIncLogs &logs) {
@@ -294,11 +308,12 @@ int main(int argc, char **argv) {
         const auto b = collector.ns.find(Name(c, "boost"));
         if (o == collector.ns.end() || b == collector.ns.end()) continue;   // filtered out
         const auto l = collector.ns.find(Name(c, "literal"));
-        const long before = CountValue(c.count);
+        const long before = CountValue(c.count), prefactors = counters::prefactors;
         c.ours();
-        const long evals = CountValue(c.count) - before;
-        char count[48] = "closed form";
+        const long evals = CountValue(c.count) - before, formed = counters::prefactors - prefactors;
+        char count[64] = "closed form";
         if (c.count != Count::None) std::snprintf(count, sizeof count, "%ld %s", evals, CountName(c.count));
+        if (formed > 0) std::snprintf(count + std::strlen(count), sizeof count - std::strlen(count), " + %ld prefactors", formed);
         std::string lit = "-", ratio = "-";
         if (l != collector.ns.end()) {
             lit = Time(l->second);

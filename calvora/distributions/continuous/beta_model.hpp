@@ -1,33 +1,40 @@
 // calvora/distributions/continuous/beta_model.hpp: the steps of a BetaInc search known from the points it evaluated
 //
-// Method: the bisections of TINV and FINV compare BetaInc(v(m), a, b) with p at each
-//   midpoint m, v the search's variate.  Near the crossing, between the last point
-//   evaluated below p and the last evaluated above it (the anchors), the computed
-//   BetaInc is a smooth function of v plus rounding noise, as long as both anchors took
-//   the same form (the fraction on the same side, with the same number of steps): the
-//   fraction's 3e-7 tolerance shows only as a smooth relative error delta(v), because a
-//   fraction of fixed length is a smooth function.  So the chord through the anchors
-//   bounds the computed value at any v between them:
-//     |c(v) - chord(v)| <= K2 (v - v1)(v2 - v) / 2 + 2 N,
-//   K2 bounding the second derivative of the smooth part, N the noise.  A step whose
-//   whole interval lies on one side of p (and outside the tolerance that ends the search
-//   on a match) has the outcome an evaluation would give; only the others evaluate.  A
-//   point whose variate is an anchor's own has that anchor's value, bit for bit.
-//   The results are the search's own: same path, same bits.
-// The bounds (generous; a test measures the computed values against them):
-//   - noise: the prefactor's exponent uses a ln v and b ln(1 - v) from logarithms
-//     rounded to doubles (a |ln v| 2^-53 each, relative), the fraction stores its state
-//     as doubles at each step (taken as 8 (steps + 1) 2^-53 relative), and the result
-//     is stored once more: N = 2^-53 ((4 (1 + a |ln v| + b |ln(1 - v)|) + 8 (steps + 1)) P + c),
-//     P the part the fraction carries (I for the fraction at v, 1 - I at 1 - v).
-//   - smooth part: I'' = I' ((a - 1)/v - (b - 1)/(1 - v)); the fraction's relative error
-//     |delta| <= 2e-6 (measured up to 4.6e-7), varying on the scale x / (8 (steps + 1))
-//     of its own variable x (each of its 2 steps coefficients is proportional to x).
-//   The model answers only while both scales are at least 100 times the anchors' span.
-// note: the length of the fraction can only differ between two anchors of equal length
-//   where the test |delta_k - 1| < 3e-7 passes, fails and passes again across a span
-//   of 1e-2 of its own scale, or where rounding flips it at one point: inside a span of
-//   about 1e-16 / (3e-7 L) around one of the fraction's switch points, which a search's
+// Method: the bisections of TINV and FINV compare c = BetaInc(v(m), a, b) with p at each
+//   midpoint m, v the search's variate.  BetaInc forms c from a prefactor bt(v) and a
+//   continued fraction h(r) of r = v or r = 1 - v (stored), c = bt h / a or 1 - bt h / b.
+//   Near the crossing, between the last point evaluated below p and the last above it
+//   (the anchors), the value at any v between them is bounded without the fraction:
+//   - the fraction: where both anchors took the same side and the same number of
+//     steps, the computed h is a smooth function of r plus rounding noise (its 3e-7
+//     tolerance shows only as a smooth relative error delta: a fraction of fixed
+//     length is smooth), so the chord through the anchors bounds it:
+//       |h(r) - chord(r)| <= K2 (r - r1)(r2 - r) / 2 + 2 N;
+//     at an anchor's own r (the stored 1 - v repeats over many v) h is that anchor's;
+//   - the prefactor: ln bt moves by a ln(v / vb) + b ln((1 - v) / (1 - vb)) from the
+//     nearer anchor's vb, taken to first order with the rest bounded; or, where that
+//     interval leaves the outcome open, bt formed as BetaInc forms it;
+//   - c is monotone in both, so the corners of the two intervals bound it.  A step whose
+//     bound lies beyond p and the tolerance that ends the search on a match has the
+//     outcome an evaluation gives; where the corners store to one double, that double
+//     is the value itself.  Only the other steps evaluate.  Same path, same bits.
+// The bounds (a test measures the computed values against them):
+//   - the fraction's noise: N = 20 (2 + steps + gain) 2^-53 h, gain = how much its first
+//     denominator 1 - (a + b) r / (a + 1) magnifies a rounding; measured at most
+//     5.8 (1 + steps + gain) 2^-53 h (2e4 spans of 801 neighbouring arguments, shapes
+//     0.05 to 1e4).
+//   - the fraction's second derivative: 2 kappa^2 h, kappa = (a + b) / ((a + 1) first) +
+//     (|b - 1| + 2) / (1 - r) (the true fraction grows as 1 / first and as
+//     (1 - r)^-(b - 1); measured at most 0.12 of the bound), plus delta's share
+//     2e-6 scale^2 h with scale = 8 (steps + 1) / r + 8 kappa (|delta| measured up to
+//     4.6e-7); the chord answers only where scale times the span is at most 0.01.
+//   - the prefactor's noise: its two logarithms are stored as doubles (half a unit of
+//     each, times a and b), its exponent summed in extended precision, its value
+//     stored: four times that, for the anchor and the point.
+// note: the fraction's length can differ inside a span whose anchors have the same
+//   length only where its test |delta_k - 1| < 3e-7 passes, fails and passes again
+//   within 1e-2 of its own scale, or where rounding flips it at one point: inside about
+//   1e-16 / (3e-7 scale) of one of the fraction's switch points, which a search's
 //   crossing meets about once in 1e10 calls.
 #ifndef CALVORA_DISTRIBUTIONS_CONTINUOUS_BETA_MODEL_HPP
 #define CALVORA_DISTRIBUTIONS_CONTINUOUS_BETA_MODEL_HPP
@@ -48,6 +55,8 @@ struct BetaIncPoint {
     double v = 0, c = 0;
     BetaIncTrace trace;
     bool set = false;
+    ext slope = 0;                       // d ln bt / dv = a / v - b / (1 - v)
+    double ln_v = 0, ln_w = 0, ln_bt = 0;   // |ln v|, |ln(1 - v)|, |ln bt|, for the bounds
 };
 
 // What the model knows of the value at a point: nothing, its side of p, or the value.
@@ -59,7 +68,11 @@ struct ModelAnswer {
 
 class BetaIncModel {
 public:
-    explicit BetaIncModel(const BetaIncLogs &logs) noexcept : logs_(logs) {}
+    explicit BetaIncModel(const BetaIncLogs &logs) noexcept
+        : logs_(logs),
+          switch_(static_cast<ext>(static_cast<ext>(logs.a) + 1) / (static_cast<ext>(logs.a) + logs.b + 2)),
+          inv_a_(1 / static_cast<ext>(logs.a)),
+          inv_b_(1 / static_cast<ext>(logs.b)) {}
 
     // BetaInc at v, kept as the anchor of its side of p.
     double Evaluate(double v, double p) noexcept {
@@ -67,68 +80,166 @@ public:
         point.v = v;
         point.c = BetaIncWith(v, logs_, point.trace);
         point.set = true;
+        if (point.trace.side != BetaIncTrace::kOther && point.trace.bt > 0) {
+            point.slope = static_cast<ext>(logs_.a) / v - static_cast<ext>(logs_.b) / (1 - static_cast<ext>(v));
+            point.ln_v = std::fabs(std::log(v));
+            point.ln_w = std::fabs(std::log1p(-v));
+            point.ln_bt = std::fabs(std::log(point.trace.bt));
+        }
         (point.c > p ? above_ : below_) = point;
+        span_ = Span(below_, above_, logs_);
         return point.c;
     }
 
     ModelAnswer Decide(double v, double p) const noexcept {
         constexpr ModelAnswer kUnknown{search::Known::No, false, 0};
-        if (!below_.set || !above_.set) return kUnknown;
-        const BetaIncTrace &t1 = below_.trace, &t2 = above_.trace;
-        if (t1.side == BetaIncTrace::kOther || t1.side != t2.side || t1.steps != t2.steps) return kUnknown;
-        if (!(v > 0 && v < 1)) return kUnknown;
-        const bool lower = t1.side == BetaIncTrace::kLower;
-        // The fraction's argument at v, as BetaInc forms it, and its side of the switch.
-        const double arg = lower ? v : store(1 - static_cast<ext>(v));
-        const ext a = logs_.a, b = logs_.b;
-        if ((static_cast<ext>(v) < (a + 1) / (a + b + 2)) != lower) return kUnknown;
-        const BetaIncTrace &f1 = t1.arg < t2.arg ? t1 : t2;
-        const BetaIncTrace &f2 = t1.arg < t2.arg ? t2 : t1;
-        const double bt = BetaIncPrefactor(v, logs_);
-        if (!(bt > 0)) return kUnknown;
-        bool kept;
-        if (bits(arg) == bits(f1.arg) || bits(arg) == bits(f2.arg)) {
-            const double c = BetaIncFromFraction(t1.side, bt, bits(arg) == bits(f1.arg) ? f1.fraction : f2.fraction, logs_, kept);
-            if (!kept) return kUnknown;
+        const Span &s = span_;
+        if (!s.usable) return kUnknown;
+        // An anchor's own variate has its value (the anchors lie inside (0, 1): no line).
+        if (bits(v) == bits(s.p1->v) || bits(v) == bits(s.p2->v)) {
+            const double c = bits(v) == bits(s.p1->v) ? s.p1->c : s.p2->c;
             return {c > p ? search::Known::Above : search::Known::Below, true, c};
         }
-        if (!(arg > f1.arg && arg < f2.arg)) return kUnknown;
-        // The fraction between the anchors' arguments r1 < r2: its chord, and how far the
-        // computed fraction can lie from it.
-        const ext r1 = f1.arg, r2 = f2.arg, w = r2 - r1;
-        const ext sa = lower ? a : b, sb = lower ? b : a;   // the fraction's own shapes
-        const ext qab = sa + sb, qap = sa + 1;
-        const ext first = std::fmin(std::fabs(1 - qab * r1 / qap), std::fabs(1 - qab * r2 / qap));
-        const ext gain = qab * r2 / qap / first;   // how much the first denominator magnifies a rounding
-        const ext scale = 8 * (static_cast<ext>(t1.steps) + 1) / r1 + 8 * gain / r2;
-        if (!(scale * w <= 0.01L)) return kUnknown;
-        const ext h1 = f1.fraction, h2 = f2.fraction;
-        if (!(h1 > 0 && h2 > 0)) return kUnknown;
-        const ext top = 1.02L * std::fmax(h1, h2);
-        constexpr ext kUnit = 0x1p-53L;
-        const ext noise = kUnit * top * (8 * (static_cast<ext>(t1.steps) + 1) + 4 * gain);
-        const ext x = arg;
-        const ext chord = h1 + (h2 - h1) * ((x - r1) / w);
-        const ext spread = top * scale * scale * (x - r1) * (r2 - x) / 2 + 2 * noise;
-        double lo = store(chord - spread), hi = store(chord + spread);
-        lo = std::nextafter(lo, 0.0);
-        hi = std::nextafter(hi, std::numeric_limits<double>::infinity());
-        bool kept_lo, kept_hi;
-        double c_lo = BetaIncFromFraction(t1.side, bt, lo, logs_, kept_lo);
-        double c_hi = BetaIncFromFraction(t1.side, bt, hi, logs_, kept_hi);
-        if (!kept_lo || !kept_hi) return kUnknown;
-        if (c_lo > c_hi) std::swap(c_lo, c_hi);   // the upper side falls with the fraction
-        if (bits(c_lo) == bits(c_hi)) return {c_lo > p ? search::Known::Above : search::Known::Below, true, c_lo};
-        constexpr ext kMatch = 2.3e-18L;   // 100 |p - c| below 2.22e-16 ends the search
-        if (c_lo > p + kMatch) return {search::Known::Above, false, 0};
-        if (c_hi < p - kMatch) return {search::Known::Below, false, 0};
-        return kUnknown;
+        if (!(v > s.p1->v && v < s.p2->v)) return kUnknown;
+        // The fraction's argument at v, as BetaInc forms it, and its side of the switch.
+        const double arg = s.lower ? v : store(1 - static_cast<ext>(v));
+        if ((static_cast<ext>(v) < switch_) != s.lower) return kUnknown;
+
+        // The fraction at arg: an anchor's own value, or an interval around the chord.
+        double h_lo, h_hi;
+        if (bits(arg) == bits(s.f1->arg) || bits(arg) == bits(s.f2->arg)) {
+            h_lo = h_hi = bits(arg) == bits(s.f1->arg) ? s.f1->fraction : s.f2->fraction;
+        } else {
+            if (!s.chord || !(arg > s.f1->arg && arg < s.f2->arg)) return kUnknown;
+            const ext x = arg, d1 = x - s.r1, d2 = s.r2 - x;
+            const ext chord = s.h1 + (s.h2 - s.h1) * (d1 * s.inv_w);
+            const ext spread = s.curvature * d1 * d2 / 2 + s.h_noise + kOut * chord;
+            h_lo = store(chord - spread);
+            h_hi = store(chord + spread);
+        }
+
+        // The prefactor at v from the nearer anchor's (first order in dv, the rest bounded).
+        const BetaIncPoint &base = v - s.p1->v <= s.p2->v - v ? *s.p1 : *s.p2;
+        const ext dv = static_cast<ext>(v) - base.v;
+        const ext l = base.slope * dv;
+        if (std::fabs(l) <= 1e-3L) {
+            const ext rel = 1.01L * (s.l_err * dv * dv + std::fabs(l * l * l) / 5) + s.bt_noise + kOut;
+            const ext bt = base.trace.bt * (1 + l + l * l / 2);
+            const ModelAnswer answer = FromIntervals(bt * (1 - rel), bt * (1 + rel), h_lo, h_hi, p);
+            if (answer.side != search::Known::No) return answer;
+        }
+        // The interval of the prefactor was too wide (or not formed): form it as BetaInc does.
+        const double exact = BetaIncPrefactor(v, logs_);
+        if (!(exact > 0)) return kUnknown;
+        return FromIntervals(exact, exact, h_lo, h_hi, p);
     }
 
 private:
+    static constexpr ext kUnit = 0x1p-53L;
+    static constexpr ext kOut = 0x1p-51L;   // widening that keeps a stored bound outside
+
+    // What the two anchors fix: their order by v and by the fraction's argument, the
+    // chord's bounds and the prefactor's.
+    struct Span {
+        bool usable = false, lower = false, chord = false;
+        const BetaIncPoint *p1 = nullptr, *p2 = nullptr;   // by v
+        const BetaIncTrace *f1 = nullptr, *f2 = nullptr;   // by the fraction's argument
+        ext r1 = 0, r2 = 0, w = 0, inv_w = 0, h1 = 0, h2 = 0, curvature = 0, h_noise = 0, l_err = 0, bt_noise = 0;
+        Span() = default;
+        Span(const BetaIncPoint &below, const BetaIncPoint &above, const BetaIncLogs &logs) noexcept;
+    };
+
+    // The value from a prefactor in [bt_lo, bt_hi] and a fraction in [h_lo, h_hi]: it is
+    // monotone in both, so the corners bound it.  First as bounds on the value before its
+    // store, each widened by 2^-51 (past the store's rounding, so that a bound beyond p
+    // and its match tolerance leaves the stored value there too); where the prefactor
+    // is one double and the two corners store to the same double, the value itself.
+    ModelAnswer FromIntervals(ext bt_lo, ext bt_hi, double h_lo, double h_hi, double p) const noexcept {
+        constexpr ModelAnswer kUnknown{search::Known::No, false, 0};
+        constexpr ext kMatch = 2.3e-18L;   // 100 |p - c| below 2.22e-16 ends the search
+        ext lo, hi;
+        if (span_.lower) {
+            lo = bt_lo * h_lo * inv_a_ * (1 - kOut);
+            hi = bt_hi * h_hi * inv_a_ * (1 + kOut);
+        } else {
+            lo = 1 - bt_hi * h_hi * inv_b_ * (1 + kOut) - kOut;
+            hi = 1 - bt_lo * h_lo * inv_b_ * (1 - kOut) + kOut;
+            // the fraction at 1 - v answers only from kBetaIncUpperSideMin on
+            if (!(lo >= kBetaIncUpperSideMin)) return kUnknown;
+        }
+        if (lo > (p + kMatch) * (1 + kOut)) return {search::Known::Above, false, 0};
+        if (hi < (p - kMatch) * (1 - kOut)) return {search::Known::Below, false, 0};
+        if (!(hi - lo <= 4 * kUnit * hi)) return kUnknown;
+        const double bl = store(bt_lo * (1 - kOut)), bh = store(bt_hi * (1 + kOut));
+        double bt;
+        if (bt_lo == bt_hi) bt = store(bt_lo);   // the prefactor itself (a double)
+        else if (bits(bl) == bits(bh)) bt = bl;
+        else return kUnknown;
+        bool kept_lo, kept_hi;
+        const BetaIncTrace::Side side = span_.lower ? BetaIncTrace::kLower : BetaIncTrace::kUpper;
+        const double c_lo = BetaIncFromFraction(side, bt, h_lo, logs_, kept_lo);
+        const double c_hi = BetaIncFromFraction(side, bt, h_hi, logs_, kept_hi);
+        if (!kept_lo || !kept_hi || bits(c_lo) != bits(c_hi)) return kUnknown;
+        return {c_lo > p ? search::Known::Above : search::Known::Below, true, c_lo};
+    }
+    BetaIncTrace::Side side_of() const noexcept { return span_.lower ? BetaIncTrace::kLower : BetaIncTrace::kUpper; }
+
     const BetaIncLogs &logs_;
+    ext switch_, inv_a_, inv_b_;   // (a + 1) / (a + b + 2), where BetaInc changes sides; 1 / a; 1 / b
     BetaIncPoint below_, above_;
+    Span span_;
 };
+
+inline BetaIncModel::Span::Span(const BetaIncPoint &below, const BetaIncPoint &above, const BetaIncLogs &logs) noexcept {
+    if (!below.set || !above.set) return;
+    const BetaIncTrace &t1 = below.trace, &t2 = above.trace;
+    if (t1.side == BetaIncTrace::kOther || t1.side != t2.side || t1.steps != t2.steps) return;
+    if (!(below.c > 0 && below.c < 1 && above.c > 0 && above.c < 1)) return;
+    if (!(t1.bt > 0 && t2.bt > 0)) return;
+    lower = t1.side == BetaIncTrace::kLower;
+    p1 = below.v < above.v ? &below : &above;
+    p2 = below.v < above.v ? &above : &below;
+    f1 = t1.arg < t2.arg ? &t1 : &t2;
+    f2 = t1.arg < t2.arg ? &t2 : &t1;
+    usable = true;
+    const ext a = logs.a, b = logs.b, steps = t1.steps;
+    const ext v1 = p1->v, v2 = p2->v, y2 = 1 - v2;
+
+    // The prefactor: ln bt moves by a ln(v / vb) + b ln((1 - v) / (1 - vb)), taken to
+    // first order, the rest below (a / v1^2 + b / (1 - v2)^2) dv^2; each computed
+    // prefactor carries the rounding of its two stored logarithms (half a unit of each,
+    // times a and b), of the exponent's extended sum and of its own store.
+    l_err = a / (v1 * v1) + b / (y2 * y2);
+    // (the logarithms of the span's ends, 1 % wider for their own rounding)
+    const ext ln_v = 1.01L * (p1->ln_v > p2->ln_v ? p1->ln_v : p2->ln_v);
+    const ext ln_w = 1.01L * (p1->ln_w > p2->ln_w ? p1->ln_w : p2->ln_w);
+    const ext ln_bt = 1.01L * (p1->ln_bt + p2->ln_bt);
+    bt_noise = 4 * (kUnit * (1 + a * ln_v + b * ln_w) + 0x1p-62L * (1 + ln_bt));
+
+    // The fraction between the anchors' arguments r1 < r2, of the fraction's own shapes
+    // sa, sb: its chord, the bound on its second derivative and its noise.
+    r1 = f1->arg;
+    r2 = f2->arg;
+    w = r2 - r1;
+    inv_w = 1 / w;
+    h1 = f1->fraction;
+    h2 = f2->fraction;
+    if (!(h1 > 0 && h2 > 0 && w > 0)) return;
+    const ext sa = lower ? a : b, sb = lower ? b : a;
+    const ext qab = sa + sb, qap = sa + 1;
+    const ext e1 = std::fabs(1 - qab * r1 / qap), e2 = std::fabs(1 - qab * r2 / qap);
+    const ext first = e1 < e2 ? e1 : e2;
+    const ext gain = qab * r2 / qap / first;   // how much the first denominator magnifies a rounding
+    // The true fraction's scales: it grows as 1 / first and as (1 - r)^-(sb - 1).
+    const ext kappa = qab / (qap * first) + (std::fabs(sb - 1) + 2) / (1 - r2);
+    const ext scale = 8 * (steps + 1) / r1 + 8 * kappa;   // the scale of delta, its relative error
+    if (!(scale * w <= 0.01L)) return;
+    const ext top = 1.02L * (h1 > h2 ? h1 : h2);
+    constexpr ext kDelta = 2e-6L;   // the fraction's relative error, measured up to 4.6e-7
+    curvature = top * (2 * kappa * kappa + kDelta * scale * scale);
+    h_noise = 2 * kUnit * top * 20 * (2 + steps + gain);
+    chord = true;
+}
 
 // SharedPolicy's search on BetaInc(variate(m)) with the model deciding what it can.
 template <class Variate>

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calvora.h"
+#include "distributions/continuous/beta_model.hpp"
 #include "distributions/continuous/continuous.hpp"
 #include "frame/numenv.hpp"
 #include "special/special.hpp"
@@ -247,6 +248,81 @@ TEST(SearchBands, TinvAndFinvGiveTheBitsOfTheSearchThatEvaluatesEveryStep) {
         ++i;
     }
     EXPECT_GT(i, 250);
+}
+
+TEST(SearchModel, TinvAndFinvOverWideGridsGiveTheBitsOfTheSearchThatEvaluatesEveryStep) {
+    // The steps the fraction's chord decides near the crossing (beside the band's far
+    // ones): grid probabilities k / 20 and random ones, shapes over many binades.
+    std::mt19937_64 gen(5);
+    std::uniform_real_distribution<double> u(0, 1);
+    int compared = 0;
+    for (int i = 0; i < 30000; ++i) {
+        const double p = i % 3 ? std::floor(u(gen) * 20) / 20 : u(gen);
+        const double d1 = std::ldexp(1 + u(gen), static_cast<int>(u(gen) * 24) - 8);
+        const double d2 = std::ldexp(1 + u(gen), static_cast<int>(u(gen) * 24) - 8);
+        const int32_t n = 3 + static_cast<int32_t>(std::pow(10.0, 4.3 * u(gen)));
+        if (!(p > 0 && p < 1)) continue;
+        if (i % 2 && n != 4 && dist::InLiteralRegionT(p, n)) {
+            const double want = dist::SharedBisection(p, -dist::kBracketEnd, dist::kBracketEnd,
+                                                      [n](double m) { return dist::TSearchCdf(m, n); });
+            ASSERT_TRUE(SameDouble(TINV(p, n), want)) << "p " << p << " n " << n;
+            ++compared;
+        } else if (dist::InLiteralRegionF(p, d1, d2)) {
+            const double want = dist::SharedBisection(p, 0.0, dist::kBracketEnd,
+                                                      [d1, d2](double m) { return dist::FSearchCdf(m, d1, d2); });
+            ASSERT_TRUE(SameDouble(FINV(p, d1, d2), want)) << "p " << p << " d " << d1 << " " << d2;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 15000);
+}
+
+TEST(SearchModel, EveryDecisionIsTheOutcomeOfTheComputedValue) {
+    // Two anchors at a random distance around a random point, p between their values;
+    // every point between them that the model decides must have that outcome when
+    // BetaInc is called (and the value itself where the model gives one).  Spans from
+    // 1e-4 to a few units of the last place, shapes 0.05 to 1e4, both sides of the switch.
+    std::mt19937_64 gen(23);
+    std::uniform_real_distribution<double> u(0, 1);
+    long decided = 0, exact = 0, open = 0;
+    for (int i = 0; i < 6000; ++i) {
+        const double a = std::pow(10.0, 5.3 * u(gen) - 1.3), b = std::pow(10.0, 5.3 * u(gen) - 1.3);
+        const calvora::BetaIncLogs logs = calvora::PrepareBetaInc(a, b);
+        const double v0 = u(gen);
+        const double span = v0 * std::pow(10.0, -4 - 12 * u(gen));
+        const double v1 = store(v0 - span * u(gen)), v2 = store(v0 + span * u(gen));
+        if (!(v1 > 0 && v2 < 1 && v1 < v2)) continue;
+        const double c1 = calvora::BetaIncWith(v1, logs), c2 = calvora::BetaIncWith(v2, logs);
+        if (!(c1 < c2)) continue;
+        const double p = store(c1 + (static_cast<ext>(c2) - c1) * u(gen));
+        if (!(c1 <= p && p < c2)) continue;
+        dist::BetaIncModel model(logs);
+        model.Evaluate(v1, p);
+        model.Evaluate(v2, p);
+        for (int j = 0; j < 40; ++j) {
+            const double v = store(v1 + (static_cast<ext>(v2) - v1) * u(gen));
+            const dist::ModelAnswer got = model.Decide(v, p);
+            const double c = calvora::BetaIncWith(v, logs);
+            if (got.exact) {
+                ASSERT_TRUE(SameDouble(got.c, c)) << "a " << a << " b " << b << " v " << v;
+                ++exact;
+            } else if (got.side == dist::search::Known::Above) {
+                ASSERT_TRUE(c > p && 100 * std::fabs(static_cast<ext>(p) - c) >= dist::kBisectTolerance)
+                    << "a " << a << " b " << b << " v " << v << " c " << c << " p " << p;
+                ++decided;
+            } else if (got.side == dist::search::Known::Below) {
+                ASSERT_TRUE(c < p && 100 * std::fabs(static_cast<ext>(p) - c) >= dist::kBisectTolerance)
+                    << "a " << a << " b " << b << " v " << v << " c " << c << " p " << p;
+                ++decided;
+            } else {
+                ++open;
+            }
+        }
+    }
+    // All three kinds occur (the bounds are neither void nor everything).
+    EXPECT_GT(decided, 10000);
+    EXPECT_GT(exact, 1000);
+    EXPECT_GT(open, 1000);
 }
 
 TEST(SearchBands, GamInvAndChiInvGiveTheBitsOfTheLiteralSearch) {
