@@ -78,6 +78,13 @@ double __wrap__ZN7calvora12GammaIncWithEdRKNS_12GammaIncLogsE(double x, const ca
     ++counters::gamma_inc;
     return __real__ZN7calvora12GammaIncWithEdRKNS_12GammaIncLogsE(x, logs);
 }
+double __real__ZN7calvora12GammaIncWithEdRKNS_12GammaIncLogsERNS_13GammaIncTraceE(double x, const calvora::GammaIncLogs &logs,
+                                                                              calvora::GammaIncTrace &trace);
+double __wrap__ZN7calvora12GammaIncWithEdRKNS_12GammaIncLogsERNS_13GammaIncTraceE(double x, const calvora::GammaIncLogs &logs,
+                                                                              calvora::GammaIncTrace &trace) {
+    ++counters::gamma_inc;
+    return __real__ZN7calvora12GammaIncWithEdRKNS_12GammaIncLogsERNS_13GammaIncTraceE(x, logs, trace);
+}
 double __real__ZN7calvora8GammaIncEdd(double a, double x);
 double __wrap__ZN7calvora8GammaIncEdd(double a, double x) {
     ++counters::gamma_inc;

@@ -109,34 +109,45 @@ double Fac(int32_t n) {
 
 namespace calvora {
 
+// The series' P and the fraction's Q from their sum and value (see GammaIncWith's trace).
+double GammaIncFromSum(double x, double sum, double a, double lg_a1) noexcept {
+    return store(env::exp(static_cast<ext>(a) * ln_stored(x) - x - lg_a1 + ln_stored(sum)));
+}
+double GammaIncFromFraction(double x, double f, double a, double lg_a) noexcept {
+    return store(env::exp(static_cast<ext>(a) * ln_stored(x) - x - lg_a - ln_stored(f)));
+}
+
 namespace {
 
 // The series' sum 1 + x/(a+1) + x^2/((a+1)(a+2)) + ..., until a term is below the
 // tolerance relative to the sum (99 terms after the 1 for the common shapes).
-double SeriesSum(double a, double x) noexcept {
+double SeriesSum(double a, double x, long &taken) noexcept {
     double sum = 1;
     double term = 1;
     const long steps = special::StepBudget(kIncSteps, a, x);
+    taken = 0;
     for (long n = 1; n <= steps; ++n) {
         term = store(term * (static_cast<ext>(x) / (static_cast<ext>(a) + n)));
         sum = store(static_cast<ext>(sum) + term);
+        taken = n;
         if (static_cast<ext>(term) / sum < kIncTolerance) break;
     }
     return sum;
 }
 
 double Series(double a, double x, double lg_a1) noexcept {
-    const double sum = SeriesSum(a, x);
-    return store(env::exp(static_cast<ext>(a) * ln_stored(x) - x - lg_a1 + ln_stored(sum)));
+    long steps;
+    return GammaIncFromSum(x, SeriesSum(a, x, steps), a, lg_a1);
 }
 
 // The continued fraction's value f by Lentz steps until a step changes it by less
 // than the tolerance (99 steps for the common shapes).
-double FractionValue(double a, double x) noexcept {
+double FractionValue(double a, double x, long &taken) noexcept {
     double f = store(static_cast<ext>(x) + 1 - a);
     double c = f;
     double d = 0;
     const long steps = special::StepBudget(kIncSteps, a, x);
+    taken = 0;
     for (long i = 1; i <= steps; ++i) {
         const double ai = store(i * (static_cast<ext>(a) - i));
         const double bi = store((2 * i + 1) + static_cast<ext>(x) - a);
@@ -147,14 +158,15 @@ double FractionValue(double a, double x) noexcept {
         d = store(1 / static_cast<ext>(d));
         const double delta = store(static_cast<ext>(d) * c);
         f = store(static_cast<ext>(f) * delta);
+        taken = i;
         if (std::fabs(static_cast<ext>(delta) - 1) < kIncTolerance) break;
     }
     return f;
 }
 
 double Fraction(double a, double x, double lg_a) noexcept {
-    const double f = FractionValue(a, x);
-    return store(env::exp(static_cast<ext>(a) * ln_stored(x) - x - lg_a - ln_stored(f)));
+    long steps;
+    return GammaIncFromFraction(x, FractionValue(a, x, steps), a, lg_a);
 }
 
 }  // namespace
@@ -231,6 +243,25 @@ GammaIncLogs PrepareGammaInc(double a) noexcept {
 
 double GammaIncWith(double x, const GammaIncLogs &logs) noexcept {
     return Incomplete(logs.a, x, [&logs](bool series) { return series ? logs.lg_a1 : logs.lg_a; });
+}
+
+double GammaIncWith(double x, const GammaIncLogs &logs, GammaIncTrace &trace) noexcept {
+    const double a = logs.a;
+    trace = {};
+    if (x == 0 && a > 0) return 0.0;
+    if (x == std::numeric_limits<double>::infinity() && a > 0 && is_finite(a)) return 1.0;
+    if (!InLiteralRegionGammaInc(a, x)) return GammaIncMended(a, x).p;
+    long steps;
+    if (x <= 1 || x < a) {
+        const double sum = SeriesSum(a, x, steps);
+        const double value = GammaIncFromSum(x, sum, a, logs.lg_a1);
+        trace = {GammaIncTrace::kSeries, steps, sum, value};
+        return ClampUnit(value);
+    }
+    const double f = FractionValue(a, x, steps);
+    const double q = GammaIncFromFraction(x, f, a, logs.lg_a);
+    trace = {GammaIncTrace::kFraction, steps, f, q};
+    return ClampUnit(store(1 - static_cast<ext>(q)));
 }
 
 double GammaIncUpperWith(double x, const GammaIncLogs &logs) noexcept {

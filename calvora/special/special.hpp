@@ -100,6 +100,20 @@ struct GammaIncLogs {
 };
 GammaIncLogs PrepareGammaInc(double a) noexcept;
 double GammaIncWith(double x, const GammaIncLogs &logs) noexcept;
+// How GammaIncWith formed a value: by the series (kSeries: P = e^(a ln x - x -
+// GammaLn(a + 1) + ln sum), stored, kept inside [0, 1]) or the fraction (kFraction: Q =
+// e^(a ln x - x - GammaLn(a) - ln f), stored, P = 1 - Q), or otherwise (kOther: the
+// ends, the mended forms); the number of steps, the sum or f, and the stored e^ value.
+struct GammaIncTrace {
+    enum Side { kOther, kSeries, kFraction };
+    Side side = kOther;
+    long steps = 0;
+    double inner = 0, value = 0;
+};
+double GammaIncWith(double x, const GammaIncLogs &logs, GammaIncTrace &trace) noexcept;
+// The stored e^ values of the series and the fraction from their sum and f.
+double GammaIncFromSum(double x, double sum, double a, double lg_a1) noexcept;
+double GammaIncFromFraction(double x, double f, double a, double lg_a) noexcept;
 // Q(logs.a, x), the upper tail as the library forms it: where GammaInc takes the
 // continued fraction, that fraction's value (GammaIncFraction's bits, kept inside
 // [0, 1]); elsewhere 1 - GammaInc; 1 at x = 0 and 0 at x = +inf for a > 0.

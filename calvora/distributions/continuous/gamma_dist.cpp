@@ -22,6 +22,7 @@
 #include "special/boost_policy.hpp"
 #include "calvora/special.h"
 #include "distributions/continuous/continuous.hpp"
+#include "distributions/continuous/gamma_model.hpp"
 #include "distributions/guards.hpp"
 #include "frame/lgamma.hpp"
 #include "distributions/continuous/boost_quantiles.hpp"
@@ -190,8 +191,10 @@ double MendedGammaQuantile(double lower, double upper, double a) noexcept {
 
 double GamBisection(double p, const GammaIncLogs &logs, double b, double lo, double hi,
                     const search::Band &band) noexcept {
-    const auto cdf = [&logs, b](double m) { return GammaIncWith(store(m / static_cast<ext>(b)), logs); };
-    search::GamPolicy<decltype(cdf)> pol{p, cdf, band, {kGamTolerance, false}, kGamSteps};
+    // The steps near the crossing are decided from the points evaluated (gamma_model.hpp).
+    const auto variate = [b](double m) { return store(m / static_cast<ext>(b)); };
+    GamModelPolicy<decltype(variate)> pol(p, GammaIncModelCdf<decltype(variate)>{variate, logs}, band,
+                                          {kGamTolerance, false}, kGamSteps);
     return search::Bisect(pol, lo, hi);
 }
 

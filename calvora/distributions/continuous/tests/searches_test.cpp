@@ -15,6 +15,7 @@
 #include "calvora.h"
 #include "distributions/continuous/beta_model.hpp"
 #include "distributions/continuous/continuous.hpp"
+#include "distributions/continuous/gamma_model.hpp"
 #include "frame/numenv.hpp"
 #include "special/special.hpp"
 #include "reference_searches.hpp"
@@ -323,6 +324,72 @@ TEST(SearchModel, EveryDecisionIsTheOutcomeOfTheComputedValue) {
     EXPECT_GT(decided, 10000);
     EXPECT_GT(exact, 1000);
     EXPECT_GT(open, 1000);
+}
+
+TEST(SearchModel, GamInvOverWideGridsGivesTheBitsOfTheLiteralSearch) {
+    // The steps the model decides from the series' or fraction's chord: grid
+    // probabilities and random ones, shapes from 0.01 to 1e4, small whole shapes.
+    std::mt19937_64 gen(5);
+    std::uniform_real_distribution<double> u(0, 1);
+    int compared = 0;
+    for (int i = 0; i < 9000; ++i) {
+        const double p = i % 3 ? std::floor(u(gen) * 20) / 20 : u(gen);
+        double a = std::pow(10.0, 6 * u(gen) - 2), b = std::pow(10.0, 4 * u(gen) - 2);
+        if (i % 5 == 0) {
+            a = std::floor(1 + u(gen) * 30);
+            b = std::floor(1 + 4 * u(gen));
+        }
+        if (!(p > 0 && p < 1) || !dist::InLiteralRegionGamma(p, a, b)) continue;
+        if (!(calvora::GammaInc(a, store(100 / static_cast<ext>(b))) > p)) continue;   // beyond the literal grid
+        ASSERT_TRUE(SameDouble(GamINV(p, a, b), reference::GamInv(p, a, b))) << "p " << p << " a " << a << " b " << b;
+        ++compared;
+    }
+    EXPECT_GT(compared, 5000);
+}
+
+TEST(SearchModel, EveryGammaDecisionIsTheOutcomeOfTheComputedValue) {
+    // As for BetaInc: two anchors around a random x, p between their values, every
+    // decided point checked against GammaInc itself (with the search's absolute
+    // tolerance ruled out); shapes 0.01 to 1e5, x from a / 10 to 10 a.
+    std::mt19937_64 gen(23);
+    std::uniform_real_distribution<double> u(0, 1);
+    long decided = 0, exact = 0, open = 0;
+    for (int i = 0; i < 6000; ++i) {
+        const double a = std::pow(10.0, 7 * u(gen) - 2);
+        const calvora::GammaIncLogs logs = calvora::PrepareGammaInc(a);
+        const double x0 = a * std::pow(10.0, 2 * u(gen) - 1);
+        const double span = x0 * std::pow(10.0, -4 - 12 * u(gen));
+        const double x1 = store(x0 - span * u(gen)), x2 = store(x0 + span * u(gen));
+        if (!(x1 > 0 && x1 < x2)) continue;
+        const double c1 = calvora::GammaIncWith(x1, logs), c2 = calvora::GammaIncWith(x2, logs);
+        if (!(c1 < c2)) continue;
+        const double p = store(c1 + (static_cast<ext>(c2) - c1) * u(gen));
+        if (!(c1 <= p && p < c2)) continue;
+        dist::GammaIncModel model(logs);
+        model.Evaluate(x1, p);
+        model.Evaluate(x2, p);
+        const ext bound = dist::kGamTolerance;
+        for (int j = 0; j < 40; ++j) {
+            const double x = store(x1 + (static_cast<ext>(x2) - x1) * u(gen));
+            const dist::GammaIncModel::Answer got = model.Decide(x, p, bound);
+            const double c = calvora::GammaIncWith(x, logs);
+            if (got.exact) {
+                ASSERT_TRUE(SameDouble(got.c, c)) << "a " << a << " x " << x;
+                ++exact;
+            } else if (got.side == dist::search::Known::Above) {
+                ASSERT_TRUE(c > p && std::fabs(static_cast<ext>(c) - p) >= bound) << "a " << a << " x " << x << " p " << p;
+                ++decided;
+            } else if (got.side == dist::search::Known::Below) {
+                ASSERT_TRUE(c < p && std::fabs(static_cast<ext>(c) - p) >= bound) << "a " << a << " x " << x << " p " << p;
+                ++decided;
+            } else {
+                ++open;
+            }
+        }
+    }
+    EXPECT_GT(decided, 20000);
+    EXPECT_GT(exact, 500);
+    EXPECT_GT(open, 5000);
 }
 
 TEST(SearchBands, GamInvAndChiInvGiveTheBitsOfTheLiteralSearch) {
