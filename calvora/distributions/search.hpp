@@ -102,6 +102,38 @@ Outcome RisingStep(double m, double p, const Band &band, Cdf &cdf) noexcept {
     return {c > p ? 1 : -1, c, true};
 }
 
+// What a model of the computed cumulative function knows of its value at a point,
+// from the points evaluated so far: nothing, the point's side of p (with the search's
+// stopping tolerance ruled out), or the value itself.
+struct Decision {
+    Known side;
+    bool exact;
+    double c;
+};
+inline constexpr Decision kUndecided{Known::No, false, 0};
+
+// The step of a search on an increasing cumulative function of variate(m) with such a
+// model: the band first, then the model's decision at the variate (`bound` being the
+// tolerance that ends the search on a match), then an evaluation, which the model keeps.
+template <class Model, class Variate>
+Outcome ModelStep(double m, double p, const Band &band, Model &model, const Variate &variate, ext bound) noexcept {
+    switch (band.at(m)) {
+        case Known::Below: return {-1, 0, false};
+        case Known::Above: return {1, 0, false};
+        case Known::No: break;
+    }
+    const double v = variate(m);
+    const Decision known = model.Decide(v, p, bound);
+    if (known.exact) return {known.c > p ? 1 : -1, known.c, true};
+    switch (known.side) {
+        case Known::Below: return {-1, 0, false};
+        case Known::Above: return {1, 0, false};
+        case Known::No: break;
+    }
+    const double c = model.Evaluate(v, p);
+    return {c > p ? 1 : -1, c, true};
+}
+
 // The bisection of TINV and FINV: at most 2^D - 1 steps (D = WorkingDigits), or until
 // 100 |p - c| < 2.22044604925031e-16; the upper end rounded to D decimals.
 // It ends early, with the same result, once both ends of the bracket round to the same

@@ -41,8 +41,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
-#include <utility>
 
 #include "distributions/search.hpp"
 #include "frame/numenv.hpp"
@@ -57,13 +55,6 @@ struct BetaIncPoint {
     bool set = false;
     ext slope = 0;                       // d ln bt / dv = a / v - b / (1 - v)
     double ln_v = 0, ln_w = 0, ln_bt = 0;   // |ln v|, |ln(1 - v)|, |ln bt|, for the bounds
-};
-
-// What the model knows of the value at a point: nothing, its side of p, or the value.
-struct ModelAnswer {
-    search::Known side;
-    bool exact;
-    double c;
 };
 
 class BetaIncModel {
@@ -91,8 +82,8 @@ public:
         return point.c;
     }
 
-    ModelAnswer Decide(double v, double p) const noexcept {
-        constexpr ModelAnswer kUnknown{search::Known::No, false, 0};
+    search::Decision Decide(double v, double p, ext match) const noexcept {
+        constexpr search::Decision kUnknown = search::kUndecided;
         const Span &s = span_;
         if (!s.usable) return kUnknown;
         // An anchor's own variate has its value (the anchors lie inside (0, 1): no line).
@@ -125,13 +116,13 @@ public:
         if (std::fabs(l) <= 1e-3L) {
             const ext rel = 1.01L * (s.l_err * dv * dv + std::fabs(l * l * l) / 5) + s.bt_noise + kOut;
             const ext bt = base.trace.bt * (1 + l + l * l / 2);
-            const ModelAnswer answer = FromIntervals(bt * (1 - rel), bt * (1 + rel), h_lo, h_hi, p);
+            const search::Decision answer = FromIntervals(bt * (1 - rel), bt * (1 + rel), h_lo, h_hi, p, match);
             if (answer.side != search::Known::No) return answer;
         }
         // The interval of the prefactor was too wide (or not formed): form it as BetaInc does.
         const double exact = BetaIncPrefactor(v, logs_);
         if (!(exact > 0)) return kUnknown;
-        return FromIntervals(exact, exact, h_lo, h_hi, p);
+        return FromIntervals(exact, exact, h_lo, h_hi, p, match);
     }
 
 private:
@@ -154,9 +145,8 @@ private:
     // store, each widened by 2^-51 (past the store's rounding, so that a bound beyond p
     // and its match tolerance leaves the stored value there too); where the prefactor
     // is one double and the two corners store to the same double, the value itself.
-    ModelAnswer FromIntervals(ext bt_lo, ext bt_hi, double h_lo, double h_hi, double p) const noexcept {
-        constexpr ModelAnswer kUnknown{search::Known::No, false, 0};
-        constexpr ext kMatch = 2.3e-18L;   // 100 |p - c| below 2.22e-16 ends the search
+    search::Decision FromIntervals(ext bt_lo, ext bt_hi, double h_lo, double h_hi, double p, ext match) const noexcept {
+        constexpr search::Decision kUnknown = search::kUndecided;
         ext lo, hi;
         if (span_.lower) {
             lo = bt_lo * h_lo * inv_a_ * (1 - kOut);
@@ -167,8 +157,8 @@ private:
             // the fraction at 1 - v answers only from kBetaIncUpperSideMin on
             if (!(lo >= kBetaIncUpperSideMin)) return kUnknown;
         }
-        if (lo > (p + kMatch) * (1 + kOut)) return {search::Known::Above, false, 0};
-        if (hi < (p - kMatch) * (1 - kOut)) return {search::Known::Below, false, 0};
+        if (lo > (p + match) * (1 + kOut)) return {search::Known::Above, false, 0};
+        if (hi < (p - match) * (1 - kOut)) return {search::Known::Below, false, 0};
         if (!(hi - lo <= 4 * kUnit * hi)) return kUnknown;
         const double bl = store(bt_lo * (1 - kOut)), bh = store(bt_hi * (1 + kOut));
         double bt;
@@ -254,23 +244,10 @@ struct ModelPolicy : search::SharedPolicy<BetaIncModelCdf<Variate>> {
     BetaIncModel model;
     ModelPolicy(double p, BetaIncModelCdf<Variate> cdf, const search::Band &band, std::int32_t digits, double limit) noexcept
         : search::SharedPolicy<BetaIncModelCdf<Variate>>{p, cdf, band, digits, limit}, model(cdf.logs) {}
+    // 100 |p - c| below 2.22e-16 ends the search: |p - c| below 2.3e-18 is ruled out.
+    static constexpr ext kMatch = 2.3e-18L;
     search::Outcome Step(double m) noexcept {
-        const double p = this->p;
-        switch (this->band.at(m)) {
-            case search::Known::Below: return {-1, 0, false};
-            case search::Known::Above: return {1, 0, false};
-            case search::Known::No: break;
-        }
-        const double v = this->cdf.variate(m);
-        const ModelAnswer known = model.Decide(v, p);
-        if (known.exact) return {known.c > p ? 1 : -1, known.c, true};
-        switch (known.side) {
-            case search::Known::Below: return {-1, 0, false};
-            case search::Known::Above: return {1, 0, false};
-            case search::Known::No: break;
-        }
-        const double c = model.Evaluate(v, p);
-        return {c > p ? 1 : -1, c, true};
+        return search::ModelStep(m, this->p, this->band, model, this->cdf.variate, kMatch);
     }
 };
 

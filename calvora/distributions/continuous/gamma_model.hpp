@@ -64,13 +64,8 @@ public:
 
     // Where the value at x lies against p when the anchors decide it, with the search's
     // stop |c - p| < bound ruled out; or the value itself at an anchor's x.
-    struct Answer {
-        search::Known side;
-        bool exact;
-        double c;
-    };
-    Answer Decide(double x, double p, ext bound) const noexcept {
-        constexpr Answer kUnknown{search::Known::No, false, 0};
+    search::Decision Decide(double x, double p, ext bound) const noexcept {
+        constexpr search::Decision kUnknown = search::kUndecided;
         const Span &s = span_;
         if (!s.usable) return kUnknown;
         if (bits(x) == bits(s.p1->x) || bits(x) == bits(s.p2->x)) {
@@ -85,7 +80,7 @@ public:
         const ext chord = s.h1 + (s.h2 - s.h1) * (d1 * s.inv_w);
         const ext spread = s.curvature * d1 * d2 / 2 + s.h_noise;
         const ext h_lo = chord - spread, h_hi = chord + spread;
-        const Answer cheap = FromAnchor(x, p, bound, d1, d2, h_lo, h_hi);
+        const search::Decision cheap = FromAnchor(x, p, bound, d1, d2, h_lo, h_hi);
         if (cheap.side != search::Known::No || s.p1->trace.steps < kLongSum) return cheap;
         // A long sum (or fraction) costs far more than three logarithms and two
         // exponentials: the exponent at x as GammaInc forms it, with ln S bounded by the
@@ -110,8 +105,8 @@ private:
     static constexpr long kLongSum = 10;
 
     // The cheap bound: E's move from the nearer anchor, e^ from the anchor's stored value.
-    Answer FromAnchor(double x, double p, ext bound, ext d1, ext d2, ext h_lo, ext h_hi) const noexcept {
-        constexpr Answer kUnknown{search::Known::No, false, 0};
+    search::Decision FromAnchor(double x, double p, ext bound, ext d1, ext d2, ext h_lo, ext h_hi) const noexcept {
+        constexpr search::Decision kUnknown = search::kUndecided;
         const Span &s = span_;
         const ext a = logs_.a;
         // E's move from the nearer anchor.
@@ -142,7 +137,7 @@ private:
     }
 
     // The outcome from bounds on the e^ value (P for the series, Q for the fraction).
-    Answer Sided(ext q_lo, ext q_hi, double p, ext bound) const noexcept {
+    search::Decision Sided(ext q_lo, ext q_hi, double p, ext bound) const noexcept {
         const Span &s = span_;
         // c itself, widened past its own store.
         ext c_lo, c_hi;
@@ -222,23 +217,8 @@ struct GamModelPolicy : search::GamPolicy<GammaIncModelCdf<Variate>> {
                    long steps) noexcept
         : search::GamPolicy<GammaIncModelCdf<Variate>>{p, cdf, band, tolerance, steps}, model(cdf.logs) {}
     search::Outcome Step(double m) noexcept {
-        const double p = this->p;
-        switch (this->band.at(m)) {
-            case search::Known::Below: return {-1, 0, false};
-            case search::Known::Above: return {1, 0, false};
-            case search::Known::No: break;
-        }
-        const double x = this->cdf.variate(m);
-        const ext bound = this->tolerance.relative ? this->tolerance.tol * static_cast<ext>(p) : this->tolerance.tol;
-        const GammaIncModel::Answer known = model.Decide(x, p, bound);
-        if (known.exact) return {known.c > p ? 1 : -1, known.c, true};
-        switch (known.side) {
-            case search::Known::Below: return {-1, 0, false};
-            case search::Known::Above: return {1, 0, false};
-            case search::Known::No: break;
-        }
-        const double c = model.Evaluate(x, p);
-        return {c > p ? 1 : -1, c, true};
+        const ext bound = this->tolerance.relative ? this->tolerance.tol * static_cast<ext>(this->p) : this->tolerance.tol;
+        return search::ModelStep(m, this->p, this->band, model, this->cdf.variate, bound);
     }
 };
 

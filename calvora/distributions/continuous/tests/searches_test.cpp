@@ -278,54 +278,6 @@ TEST(SearchModel, TinvAndFinvOverWideGridsGiveTheBitsOfTheSearchThatEvaluatesEve
     EXPECT_GT(compared, 15000);
 }
 
-TEST(SearchModel, EveryDecisionIsTheOutcomeOfTheComputedValue) {
-    // Two anchors at a random distance around a random point, p between their values;
-    // every point between them that the model decides must have that outcome when
-    // BetaInc is called (and the value itself where the model gives one).  Spans from
-    // 1e-4 to a few units of the last place, shapes 0.05 to 1e4, both sides of the switch.
-    std::mt19937_64 gen(23);
-    std::uniform_real_distribution<double> u(0, 1);
-    long decided = 0, exact = 0, open = 0;
-    for (int i = 0; i < 6000; ++i) {
-        const double a = std::pow(10.0, 5.3 * u(gen) - 1.3), b = std::pow(10.0, 5.3 * u(gen) - 1.3);
-        const calvora::BetaIncLogs logs = calvora::PrepareBetaInc(a, b);
-        const double v0 = u(gen);
-        const double span = v0 * std::pow(10.0, -4 - 12 * u(gen));
-        const double v1 = store(v0 - span * u(gen)), v2 = store(v0 + span * u(gen));
-        if (!(v1 > 0 && v2 < 1 && v1 < v2)) continue;
-        const double c1 = calvora::BetaIncWith(v1, logs), c2 = calvora::BetaIncWith(v2, logs);
-        if (!(c1 < c2)) continue;
-        const double p = store(c1 + (static_cast<ext>(c2) - c1) * u(gen));
-        if (!(c1 <= p && p < c2)) continue;
-        dist::BetaIncModel model(logs);
-        model.Evaluate(v1, p);
-        model.Evaluate(v2, p);
-        for (int j = 0; j < 40; ++j) {
-            const double v = store(v1 + (static_cast<ext>(v2) - v1) * u(gen));
-            const dist::ModelAnswer got = model.Decide(v, p);
-            const double c = calvora::BetaIncWith(v, logs);
-            if (got.exact) {
-                ASSERT_TRUE(SameDouble(got.c, c)) << "a " << a << " b " << b << " v " << v;
-                ++exact;
-            } else if (got.side == dist::search::Known::Above) {
-                ASSERT_TRUE(c > p && 100 * std::fabs(static_cast<ext>(p) - c) >= dist::kBisectTolerance)
-                    << "a " << a << " b " << b << " v " << v << " c " << c << " p " << p;
-                ++decided;
-            } else if (got.side == dist::search::Known::Below) {
-                ASSERT_TRUE(c < p && 100 * std::fabs(static_cast<ext>(p) - c) >= dist::kBisectTolerance)
-                    << "a " << a << " b " << b << " v " << v << " c " << c << " p " << p;
-                ++decided;
-            } else {
-                ++open;
-            }
-        }
-    }
-    // All three kinds occur (the bounds are neither void nor everything).
-    EXPECT_GT(decided, 10000);
-    EXPECT_GT(exact, 1000);
-    EXPECT_GT(open, 1000);
-}
-
 TEST(SearchModel, GamInvOverWideGridsGivesTheBitsOfTheLiteralSearch) {
     // The steps the model decides from the series' or fraction's chord: grid
     // probabilities and random ones, shapes from 0.01 to 1e4, small whole shapes.
@@ -347,49 +299,77 @@ TEST(SearchModel, GamInvOverWideGridsGivesTheBitsOfTheLiteralSearch) {
     EXPECT_GT(compared, 5000);
 }
 
-TEST(SearchModel, EveryGammaDecisionIsTheOutcomeOfTheComputedValue) {
-    // As for BetaInc: two anchors around a random x, p between their values, every
-    // decided point checked against GammaInc itself (with the search's absolute
-    // tolerance ruled out); shapes 0.01 to 1e5, x from a / 10 to 10 a.
-    std::mt19937_64 gen(23);
-    std::uniform_real_distribution<double> u(0, 1);
+// How a model's decisions came out against the computed values.
+struct DecisionCounts {
     long decided = 0, exact = 0, open = 0;
-    for (int i = 0; i < 6000; ++i) {
-        const double a = std::pow(10.0, 7 * u(gen) - 2);
-        const calvora::GammaIncLogs logs = calvora::PrepareGammaInc(a);
-        const double x0 = a * std::pow(10.0, 2 * u(gen) - 1);
-        const double span = x0 * std::pow(10.0, -4 - 12 * u(gen));
-        const double x1 = store(x0 - span * u(gen)), x2 = store(x0 + span * u(gen));
-        if (!(x1 > 0 && x1 < x2)) continue;
-        const double c1 = calvora::GammaIncWith(x1, logs), c2 = calvora::GammaIncWith(x2, logs);
-        if (!(c1 < c2)) continue;
-        const double p = store(c1 + (static_cast<ext>(c2) - c1) * u(gen));
-        if (!(c1 <= p && p < c2)) continue;
-        dist::GammaIncModel model(logs);
-        model.Evaluate(x1, p);
-        model.Evaluate(x2, p);
-        const ext bound = dist::kGamTolerance;
-        for (int j = 0; j < 40; ++j) {
-            const double x = store(x1 + (static_cast<ext>(x2) - x1) * u(gen));
-            const dist::GammaIncModel::Answer got = model.Decide(x, p, bound);
-            const double c = calvora::GammaIncWith(x, logs);
-            if (got.exact) {
-                ASSERT_TRUE(SameDouble(got.c, c)) << "a " << a << " x " << x;
-                ++exact;
-            } else if (got.side == dist::search::Known::Above) {
-                ASSERT_TRUE(c > p && std::fabs(static_cast<ext>(c) - p) >= bound) << "a " << a << " x " << x << " p " << p;
-                ++decided;
-            } else if (got.side == dist::search::Known::Below) {
-                ASSERT_TRUE(c < p && std::fabs(static_cast<ext>(c) - p) >= bound) << "a " << a << " x " << x << " p " << p;
-                ++decided;
-            } else {
-                ++open;
-            }
+};
+
+// Two anchors at a random distance around a random point v0 (spans from 1e-4 to a few
+// units of the last place), p between their values; every point between them that the
+// model decides must have that outcome when the function is called (beyond the
+// search's stopping tolerance `bound`), and the value itself where the model gives one.
+// False when the anchors did not bracket p.
+template <class Model, class Cdf>
+bool CheckDecisions(Model &model, Cdf cdf, double v0, ext bound, std::mt19937_64 &gen, DecisionCounts &counts) {
+    std::uniform_real_distribution<double> u(0, 1);
+    const double span = v0 * std::pow(10.0, -4 - 12 * u(gen));
+    const double v1 = store(v0 - span * u(gen)), v2 = store(v0 + span * u(gen));
+    if (!(v1 > 0 && v2 < std::nextafter(1.0, 0.0) && v1 < v2)) return false;
+    const double c1 = cdf(v1), c2 = cdf(v2);
+    if (!(c1 < c2)) return false;
+    const double p = store(c1 + (static_cast<ext>(c2) - c1) * u(gen));
+    if (!(c1 <= p && p < c2)) return false;
+    model.Evaluate(v1, p);
+    model.Evaluate(v2, p);
+    for (int j = 0; j < 40; ++j) {
+        const double v = store(v1 + (static_cast<ext>(v2) - v1) * u(gen));
+        const dist::search::Decision got = model.Decide(v, p, bound);
+        const double c = cdf(v);
+        if (got.exact) {
+            EXPECT_TRUE(SameDouble(got.c, c)) << "v " << v;
+            ++counts.exact;
+        } else if (got.side == dist::search::Known::No) {
+            ++counts.open;
+        } else {
+            const bool above = got.side == dist::search::Known::Above;
+            EXPECT_TRUE((above ? c > p : c < p) && std::fabs(static_cast<ext>(c) - p) >= bound)
+                << "v " << v << " c " << c << " p " << p;
+            ++counts.decided;
         }
     }
-    EXPECT_GT(decided, 20000);
-    EXPECT_GT(exact, 500);
-    EXPECT_GT(open, 5000);
+    return !::testing::Test::HasFailure();
+}
+
+TEST(SearchModel, EveryDecisionIsTheOutcomeOfTheComputedValue) {
+    // BetaInc with shapes 0.05 to 1e4 on both sides of its switch, against the match
+    // tolerance of TINV's and FINV's search; GammaInc with shapes 0.01 to 1e5, x from
+    // a / 10 to 10 a, against GamINV's absolute tolerance.
+    std::mt19937_64 gen(23);
+    std::uniform_real_distribution<double> u(0, 1);
+    DecisionCounts beta, gamma;
+    for (int i = 0; i < 6000 && !HasFailure(); ++i) {
+        const double a = std::pow(10.0, 5.3 * u(gen) - 1.3), b = std::pow(10.0, 5.3 * u(gen) - 1.3);
+        const calvora::BetaIncLogs logs = calvora::PrepareBetaInc(a, b);
+        dist::BetaIncModel model(logs);
+        CheckDecisions(model, [&logs](double v) { return calvora::BetaIncWith(v, logs); }, u(gen),
+                       dist::ModelPolicy<double (*)(double)>::kMatch, gen, beta);
+        if (HasFailure()) ADD_FAILURE() << "BetaInc, a " << a << " b " << b;
+    }
+    for (int i = 0; i < 6000 && !HasFailure(); ++i) {
+        const double a = std::pow(10.0, 7 * u(gen) - 2);
+        const calvora::GammaIncLogs logs = calvora::PrepareGammaInc(a);
+        dist::GammaIncModel model(logs);
+        CheckDecisions(model, [&logs](double x) { return calvora::GammaIncWith(x, logs); },
+                       a * std::pow(10.0, 2 * u(gen) - 1), dist::kGamTolerance, gen, gamma);
+        if (HasFailure()) ADD_FAILURE() << "GammaInc, a " << a;
+    }
+    // All three kinds occur (the bounds are neither void nor everything).
+    EXPECT_GT(beta.decided, 10000);
+    EXPECT_GT(beta.exact, 1000);
+    EXPECT_GT(beta.open, 1000);
+    EXPECT_GT(gamma.decided, 20000);
+    EXPECT_GT(gamma.exact, 500);
+    EXPECT_GT(gamma.open, 5000);
 }
 
 TEST(SearchBands, GamInvAndChiInvGiveTheBitsOfTheLiteralSearch) {
