@@ -59,6 +59,9 @@ struct BetaIncPoint {
 
 class BetaIncModel {
 public:
+    // The span points into the model's own anchors: a model is not copied.
+    BetaIncModel(const BetaIncModel &) = delete;
+    BetaIncModel &operator=(const BetaIncModel &) = delete;
     explicit BetaIncModel(const BetaIncLogs &logs) noexcept
         : logs_(logs),
           switch_(static_cast<ext>(static_cast<ext>(logs.a) + 1) / (static_cast<ext>(logs.a) + logs.b + 2)),

@@ -45,6 +45,9 @@ struct GammaIncPoint {
 
 class GammaIncModel {
 public:
+    // The span points into the model's own anchors: a model is not copied.
+    GammaIncModel(const GammaIncModel &) = delete;
+    GammaIncModel &operator=(const GammaIncModel &) = delete;
     explicit GammaIncModel(const GammaIncLogs &logs) noexcept : logs_(logs) {}
 
     // GammaInc at x, kept as the anchor of its side of p.
