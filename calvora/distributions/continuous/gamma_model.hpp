@@ -41,6 +41,7 @@ struct GammaIncPoint {
     GammaIncTrace trace;
     bool set = false;
     double ln_x = 0, ln_inner = 0;   // |ln x|, |ln S| (or |ln f|), for the bounds
+    ext inv_x = 0, inv_inner = 0;    // 1 / x, 1 / S (or 1 / f)
 };
 
 class GammaIncModel {
@@ -59,6 +60,8 @@ public:
         if (point.trace.side != GammaIncTrace::kOther && x > 0 && point.trace.inner > 0) {
             point.ln_x = std::fabs(std::log(x));
             point.ln_inner = std::fabs(std::log(point.trace.inner));
+            point.inv_x = 1 / static_cast<ext>(x);
+            point.inv_inner = 1 / static_cast<ext>(point.trace.inner);
         }
         (point.c > p ? above_ : below_) = point;
         span_ = Span(below_, above_, logs_);
@@ -115,9 +118,9 @@ private:
         // E's move from the nearer anchor.
         const GammaIncPoint &base = d1 <= d2 ? *s.p1 : *s.p2;
         const ext dx = static_cast<ext>(x) - base.x;
-        const ext t = dx / base.x;
+        const ext t = dx * base.inv_x;
         const ext hb = base.trace.inner;
-        const ext u_lo = (h_lo - hb) / hb, u_hi = (h_hi - hb) / hb;
+        const ext u_lo = (h_lo - hb) * base.inv_inner, u_hi = (h_hi - hb) * base.inv_inner;
         if (!(std::fabs(t) <= 1e-3L && std::fabs(u_lo) <= 1e-3L && std::fabs(u_hi) <= 1e-3L)) return kUnknown;
         // a ln(1 + t) in [a (t - t^2), a t]; ln(1 + u) in [u - u^2, u], increasing in u.
         const ext ax_lo = a * (t - t * t), ax_hi = a * t;
@@ -130,8 +133,9 @@ private:
             e_lo = ax_lo - dx - lu_hi;
             e_hi = ax_hi - dx - lu_lo;
         }
-        e_lo -= s.e_noise;
-        e_hi += s.e_noise;
+        const ext e_noise = s.e_noise + std::fabs(a * t) * 0x1p-62L;   // (t from a product with 1 / xb)
+        e_lo -= e_noise;
+        e_hi += e_noise;
         if (!(std::fabs(e_lo) <= 1e-3L && std::fabs(e_hi) <= 1e-3L)) return kUnknown;
         const ext vb = base.trace.value;
         const ext q_lo = vb * (1 - kOut) * (1 + e_lo + e_lo * e_lo / 2 - std::fabs(e_lo * e_lo * e_lo) / 5);
