@@ -204,22 +204,24 @@ TEST(Primes, WithoutKeptMultiples) {
 // The larger sieving primes step through the multipliers prime to 210, segment after segment:
 // over a run of segments, each clears exactly the multiples p m (m >= p, m prime to 210) in it,
 // and leaves the cursor where a fresh start at the next segment would put it.  Primes of every
-// class modulo 30, small and large against the segment, and just below 2^32; a segment of
-// 4096 bytes whose start is not a multiple of the step, so that the cursor enters in every
-// class of the turn of 48.
+// class modulo 30, small and large against the segment, and the largest whose quotient by 30
+// still packs into the 8-byte entry; a segment of 4096 bytes whose start is not a multiple of
+// the step, so that the cursor enters in every class of the turn of 48.
 TEST(Primes, StepsThroughMultipliersPrimeTo210) {
     using namespace calvora::wheel;
     constexpr u64 kLen = 4096;
     const u64 primes[] = {6553, 6563, 6569, 6571, 6577, 6581, 6599, 6607, 7919, 104729, 999983,
-                          4294967291ull, 4294967279ull, 4294967231ull, 4294967197ull, 4294967189ull};
+                          2013265907ull, 2013265901ull, 2013265889ull, 2013265879ull, 2013265823ull};
     for (u64 p : primes) {
         ASSERT_TRUE(calvora::IsPrime64(p));
         const u64 start = p * p / 30 - 777;   // a few segments before p^2
-        Sieving s = first_multiple_210(p, start);
+        ASSERT_LE(p / 30, kMaxPackedQ);
+        const Sieving first = first_multiple_210(p, start);
+        Sieving210 s = pack_210(first);
         for (int segment = 0; segment < 40; ++segment) {
             const u64 base = start + segment * kLen;
             std::vector<uint8_t> seg(kLen, 0xff);
-            switch (s.a) {
+            switch (first.a) {
                 case 0: cross_off_class_210<0>(seg.data(), kLen, s); break;
                 case 1: cross_off_class_210<1>(seg.data(), kLen, s); break;
                 case 2: cross_off_class_210<2>(seg.data(), kLen, s); break;
@@ -238,7 +240,8 @@ TEST(Primes, StepsThroughMultipliersPrimeTo210) {
             s.byte -= static_cast<uint32_t>(kLen);
             const Sieving fresh = first_multiple_210(p, base + kLen);
             ASSERT_EQ(s.byte, fresh.byte) << "p=" << p << " segment " << segment;
-            ASSERT_EQ(s.i, fresh.i) << "p=" << p << " segment " << segment;
+            ASSERT_EQ(s.qi & 63, fresh.i) << "p=" << p << " segment " << segment;
+            ASSERT_EQ(s.qi >> 6, p / 30) << "p=" << p << " segment " << segment;
         }
     }
 }
