@@ -175,7 +175,6 @@ private:
         if (!kept_lo || !kept_hi || bits(c_lo) != bits(c_hi)) return kUnknown;
         return {c_lo > p ? search::Known::Above : search::Known::Below, true, c_lo};
     }
-    BetaIncTrace::Side side_of() const noexcept { return span_.lower ? BetaIncTrace::kLower : BetaIncTrace::kUpper; }
 
     const BetaIncLogs &logs_;
     ext switch_, inv_a_, inv_b_;   // (a + 1) / (a + b + 2), where BetaInc changes sides; 1 / a; 1 / b
@@ -221,6 +220,8 @@ inline BetaIncModel::Span::Span(const BetaIncPoint &below, const BetaIncPoint &a
     const ext sa = lower ? a : b, sb = lower ? b : a;
     const ext qab = sa + sb, qap = sa + 1;
     const ext e1 = std::fabs(1 - qab * r1 / qap), e2 = std::fabs(1 - qab * r2 / qap);
+    // (1 - qab r / qap vanishes only beyond the point where BetaInc changes sides, so on
+    // a span of one side it is smallest at an end)
     const ext first = e1 < e2 ? e1 : e2;
     const ext gain = qab * r2 / qap / first;   // how much the first denominator magnifies a rounding
     // The true fraction's scales: it grows as 1 / first and as (1 - r)^-(sb - 1).
