@@ -8,10 +8,10 @@
 //   - S (or f) lies within its chord's bound: a sum of N + 1 terms t_n = x^n / ((a + 1)
 //     ... (a + n)) has S'' <= (N / x)^2 S (taken twice that, with N + 2; the fraction
 //     is held to the same bound, which a test measures), and the computed value strays
-//     from the smooth one by its rounding noise, measured at most 0.93 sqrt(N + 2)
-//     units of the last place for the sum and 1.4 (N + 2) for the fraction (6000 runs
+//     from the smooth one by its rounding noise, measured at most 1.41 sqrt(N + 2)
+//     units of the last place for the sum and 1.4 (N + 2) for the fraction (9000 runs
 //     of 801 neighbouring x, shapes 1e-2 to 1e5, x from a / 30 to 10 a), taken as
-//     4 sqrt(N + 2) and 8 (N + 2);
+//     6 sqrt(N + 2) and 8 (N + 2);
 //   - E moves from the nearer anchor's by a ln(x / xb) - (x - xb) + ln(S / Sb), each
 //     logarithm bounded by its first two terms, plus the roundings of the two stored
 //     logarithms (half a unit each, times a), of the extended sums and exponentials
@@ -187,10 +187,10 @@ private:
             const ext n = static_cast<ext>(t1.steps) + 2;
             const ext top = 1.02L * (h1 > h2 ? h1 : h2);
             curvature = 2 * top * (n / x1) * (n / x1);
-            // Measured over 6000 runs of 801 neighbouring x (shapes 1e-2 to 1e5, x from a / 30
-            // to 10 a): the sum strays at most 0.93 sqrt(N + 2) units, the fraction 1.4 (N + 2);
-            // the bounds take four times that or more.
-            const ext units = series ? 4 * std::sqrt(n) : 8 * n;
+            // Measured over 9000 runs of 801 neighbouring x (shapes 1e-2 to 1e5, x from a / 30
+            // to 10 a, and long sums at shapes 10 to 1e5): the sum strays at most 1.41
+            // sqrt(N + 2) units, the fraction 1.4 (N + 2); the bounds take four times that or more.
+            const ext units = series ? 6 * std::sqrt(n) : 8 * n;
             h_noise = 2 * units * kUnit * top + kOut * top;
             // The exponent's roundings at the anchor and at the point: the stored
             // logarithms of x (times a) and of S or f, half a unit each; the extended

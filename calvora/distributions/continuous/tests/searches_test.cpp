@@ -305,16 +305,17 @@ struct DecisionCounts {
 };
 
 // Two anchors at a random distance around a random point v0 (spans from 1e-4 to a few
-// units of the last place), p between their values; every point between them that the
+// units of the last place, below `top`), p between their values; every point between them that the
 // model decides must have that outcome when the function is called (beyond the
 // search's stopping tolerance `bound`), and the value itself where the model gives one.
 // False when the anchors did not bracket p.
 template <class Model, class Cdf>
-bool CheckDecisions(Model &model, Cdf cdf, double v0, ext bound, std::mt19937_64 &gen, DecisionCounts &counts) {
+bool CheckDecisions(Model &model, Cdf cdf, double v0, double top, ext bound, std::mt19937_64 &gen,
+                    DecisionCounts &counts) {
     std::uniform_real_distribution<double> u(0, 1);
     const double span = v0 * std::pow(10.0, -4 - 12 * u(gen));
     const double v1 = store(v0 - span * u(gen)), v2 = store(v0 + span * u(gen));
-    if (!(v1 > 0 && v2 < std::nextafter(1.0, 0.0) && v1 < v2)) return false;
+    if (!(v1 > 0 && v2 < top && v1 < v2)) return false;
     const double c1 = cdf(v1), c2 = cdf(v2);
     if (!(c1 < c2)) return false;
     const double p = store(c1 + (static_cast<ext>(c2) - c1) * u(gen));
@@ -351,7 +352,7 @@ TEST(SearchModel, EveryDecisionIsTheOutcomeOfTheComputedValue) {
         const double a = std::pow(10.0, 5.3 * u(gen) - 1.3), b = std::pow(10.0, 5.3 * u(gen) - 1.3);
         const calvora::BetaIncLogs logs = calvora::PrepareBetaInc(a, b);
         dist::BetaIncModel model(logs);
-        CheckDecisions(model, [&logs](double v) { return calvora::BetaIncWith(v, logs); }, u(gen),
+        CheckDecisions(model, [&logs](double v) { return calvora::BetaIncWith(v, logs); }, u(gen), 1.0,
                        dist::ModelPolicy<double (*)(double)>::kMatch, gen, beta);
         if (HasFailure()) ADD_FAILURE() << "BetaInc, a " << a << " b " << b;
     }
@@ -360,7 +361,7 @@ TEST(SearchModel, EveryDecisionIsTheOutcomeOfTheComputedValue) {
         const calvora::GammaIncLogs logs = calvora::PrepareGammaInc(a);
         dist::GammaIncModel model(logs);
         CheckDecisions(model, [&logs](double x) { return calvora::GammaIncWith(x, logs); },
-                       a * std::pow(10.0, 2 * u(gen) - 1), dist::kGamTolerance, gen, gamma);
+                       a * std::pow(10.0, 2 * u(gen) - 1), dist::kInf, dist::kGamTolerance, gen, gamma);
         if (HasFailure()) ADD_FAILURE() << "GammaInc, a " << a;
     }
     // All three kinds occur (the bounds are neither void nor everything).
