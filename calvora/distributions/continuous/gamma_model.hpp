@@ -42,6 +42,7 @@ struct GammaIncPoint {
     bool set = false;
     double ln_x = 0, ln_inner = 0;   // |ln x|, |ln S| (or |ln f|), for the bounds
     ext inv_x = 0, inv_inner = 0;    // 1 / x, 1 / S (or 1 / f)
+    double lx = 0;                   // ln x as GammaInc stores it
 };
 
 class GammaIncModel {
@@ -62,6 +63,7 @@ public:
             point.ln_inner = std::fabs(std::log(point.trace.inner));
             point.inv_x = 1 / static_cast<ext>(x);
             point.inv_inner = 1 / static_cast<ext>(point.trace.inner);
+            point.lx = special::ln_stored(x);
         }
         (point.c > p ? above_ : below_) = point;
         span_ = Span(below_, above_, logs_);
@@ -88,13 +90,17 @@ public:
         const ext h_lo = chord - spread, h_hi = chord + spread;
         const search::Decision cheap = FromAnchor(x, p, bound, d1, d2, h_lo, h_hi);
         if (cheap.side != search::Known::No || s.p1->trace.steps < kLongSum) return cheap;
-        // A long sum (or fraction) costs far more than three logarithms and two
-        // exponentials: the exponent at x as GammaInc forms it, with ln S bounded by the
+        // A long sum (or fraction) costs far more than a logarithm: with ln x stored as
+        // GammaInc stores it, a ln x moves exactly from the anchor's, which takes the
+        // rounding of a ln x (at large shapes the widest part of the cheap bound) out.
+        const double lx = special::ln_stored(x);
+        const search::Decision stored = FromAnchor(x, p, bound, d1, d2, h_lo, h_hi, lx);
+        if (stored.side != search::Known::No) return stored;
+        // Then the exponent at x as GammaInc forms it, with ln S bounded by the
         // logarithms of the chord's bounds (the stored logarithm, the extended sum and
         // e^ are monotone; e^ taken 2^-61 wide).
         if (!(h_lo > 0)) return kUnknown;
         const double s_lo = store(h_lo * (1 - kOut)), s_hi = store(h_hi * (1 + kOut));
-        const double lx = special::ln_stored(x);
         const double l_lo = special::ln_stored(s_lo), l_hi = special::ln_stored(s_hi);
         ext q_lo, q_hi;
         if (s.series) {
@@ -109,9 +115,12 @@ public:
 
 private:
     static constexpr long kLongSum = 10;
+    static constexpr double kNoLog = -1e300;   // no stored logarithm given
 
-    // The cheap bound: E's move from the nearer anchor, e^ from the anchor's stored value.
-    search::Decision FromAnchor(double x, double p, ext bound, ext d1, ext d2, ext h_lo, ext h_hi) const noexcept {
+    // The cheap bound: E's move from the nearer anchor, e^ from the anchor's stored value;
+    // a ln x's move to first order, or exactly from x's stored logarithm lx when given.
+    search::Decision FromAnchor(double x, double p, ext bound, ext d1, ext d2, ext h_lo, ext h_hi,
+                                double lx = kNoLog) const noexcept {
         constexpr search::Decision kUnknown = search::kUndecided;
         const Span &s = span_;
         const ext a = logs_.a;
@@ -123,7 +132,9 @@ private:
         const ext u_lo = (h_lo - hb) * base.inv_inner, u_hi = (h_hi - hb) * base.inv_inner;
         if (!(std::fabs(t) <= 1e-3L && std::fabs(u_lo) <= 1e-3L && std::fabs(u_hi) <= 1e-3L)) return kUnknown;
         // a ln(1 + t) in [a (t - t^2), a t]; ln(1 + u) in [u - u^2, u], increasing in u.
-        const ext ax_lo = a * (t - t * t), ax_hi = a * t;
+        const bool exact_log = lx != kNoLog;
+        const ext moved = exact_log ? a * (static_cast<ext>(lx) - base.lx) : 0;
+        const ext ax_lo = exact_log ? moved : a * (t - t * t), ax_hi = exact_log ? moved : a * t;
         const ext lu_lo = u_lo - u_lo * u_lo, lu_hi = u_hi;
         ext e_lo, e_hi;
         if (s.series) {
@@ -133,7 +144,7 @@ private:
             e_lo = ax_lo - dx - lu_hi;
             e_hi = ax_hi - dx - lu_lo;
         }
-        const ext e_noise = s.e_noise + std::fabs(a * t) * 0x1p-62L;   // (t from a product with 1 / xb)
+        const ext e_noise = (exact_log ? s.e_noise_stored : s.e_noise) + std::fabs(a * t) * 0x1p-62L;   // (t from a product with 1 / xb)
         e_lo -= e_noise;
         e_hi += e_noise;
         if (!(std::fabs(e_lo) <= 1e-3L && std::fabs(e_hi) <= 1e-3L)) return kUnknown;
@@ -167,7 +178,7 @@ private:
     struct Span {
         bool usable = false, series = false;
         const GammaIncPoint *p1 = nullptr, *p2 = nullptr;   // by x
-        ext x1 = 0, x2 = 0, inv_w = 0, h1 = 0, h2 = 0, curvature = 0, h_noise = 0, e_noise = 0;
+        ext x1 = 0, x2 = 0, inv_w = 0, h1 = 0, h2 = 0, curvature = 0, h_noise = 0, e_noise = 0, e_noise_stored = 0;
         Span() = default;
         Span(const GammaIncPoint &below, const GammaIncPoint &above, const GammaIncLogs &logs) noexcept {
             if (!below.set || !above.set) return;
@@ -200,6 +211,8 @@ private:
             const ext lh = 1.01L * (p1->ln_inner > p2->ln_inner ? p1->ln_inner : p2->ln_inner);
             const ext lg = std::fabs(static_cast<ext>(series ? logs.lg_a1 : logs.lg_a));
             e_noise = 4 * (kUnit * (a * lx + lh) + 0x1p-62L * (1 + a * lx + x2 + lg + lh));
+            // (without the stored logarithms of x, which the exact move knows)
+            e_noise_stored = 4 * (kUnit * lh + 0x1p-62L * (1 + a * lx + x2 + lg + lh));
             usable = true;
         }
     };
