@@ -89,15 +89,14 @@ inline double DecimalUnit(std::int32_t digits) noexcept {
     return digits >= 0 && digits <= 20 ? kDecimalUnits[digits] : 0.0;   // 0: no bracket qualifies
 }
 
+// The outcome of a step whose side is known (Below or Above): the end it moves, no value.
+inline Outcome KnownOutcome(Known side) noexcept { return {side == Known::Above ? 1 : -1, 0, false}; }
+
 // The step of a search on an increasing cumulative function: the upper end moves where
 // cdf(m) > p, the lower end otherwise (a NaN among them); outside the band no call.
 template <class Cdf>
 Outcome RisingStep(double m, double p, const Band &band, Cdf &cdf) noexcept {
-    switch (band.at(m)) {
-        case Known::Below: return {-1, 0, false};
-        case Known::Above: return {1, 0, false};
-        case Known::No: break;
-    }
+    if (const Known side = band.at(m); side != Known::No) return KnownOutcome(side);
     const double c = cdf(m);
     return {c > p ? 1 : -1, c, true};
 }
@@ -117,19 +116,11 @@ inline constexpr Decision kUndecided{Known::No, false, 0};
 // tolerance that ends the search on a match), then an evaluation, which the model keeps.
 template <class Model, class Variate>
 Outcome ModelStep(double m, double p, const Band &band, Model &model, const Variate &variate, ext bound) noexcept {
-    switch (band.at(m)) {
-        case Known::Below: return {-1, 0, false};
-        case Known::Above: return {1, 0, false};
-        case Known::No: break;
-    }
+    if (const Known side = band.at(m); side != Known::No) return KnownOutcome(side);
     const double v = variate(m);
     const Decision known = model.Decide(v, p, bound);
     if (known.exact) return {known.c > p ? 1 : -1, known.c, true};
-    switch (known.side) {
-        case Known::Below: return {-1, 0, false};
-        case Known::Above: return {1, 0, false};
-        case Known::No: break;
-    }
+    if (known.side != Known::No) return KnownOutcome(known.side);
     const double c = model.Evaluate(v, p);
     return {c > p ? 1 : -1, c, true};
 }
@@ -181,11 +172,12 @@ struct GamPolicy {
     double First(double lo, double hi) const noexcept { return Midpoint(lo, hi); }
     bool Ended(double, double, double) const noexcept { return false; }
     Outcome Step(double m) noexcept { return RisingStep(m, p, band, cdf); }
+    // The distance from p below which a probability ends the search.
+    ext Bound() const noexcept { return tolerance.relative ? tolerance.tol * static_cast<ext>(p) : tolerance.tol; }
     bool Stops(const Outcome &o, long it) const noexcept {
         if (it > steps) return true;
         if (!o.evaluated) return false;
-        const ext bound = tolerance.relative ? tolerance.tol * static_cast<ext>(p) : tolerance.tol;
-        return !(std::fabs(static_cast<ext>(o.c) - p) >= bound);
+        return !(std::fabs(static_cast<ext>(o.c) - p) >= Bound());
     }
     double Result(double, double, double m) const noexcept { return Round(m, WorkingDigits()); }
 };
@@ -225,11 +217,7 @@ struct ClosestPolicy {
     double First(double lo, double hi) const noexcept { return Midpoint(lo, hi); }
     bool Ended(double lo, double hi, double m) const noexcept { return bits(m) == bits(lo) || bits(m) == bits(hi); }
     Outcome Step(double m) noexcept {
-        switch (band.at(m)) {
-            case Known::Below: return {-1, 0, false};
-            case Known::Above: return {1, 0, false};
-            case Known::No: break;
-        }
+        if (const Known side = band.at(m); side != Known::No) return KnownOutcome(side);
         const double c = cdf(m);
         const ext gap = std::fabs(static_cast<ext>(c) - p);
         if (gap <= best_gap) {

@@ -235,23 +235,18 @@ inline BetaIncModel::Span::Span(const BetaIncPoint &below, const BetaIncPoint &a
     chord = true;
 }
 
-// SharedPolicy's search on BetaInc(variate(m)) with the model deciding what it can.
+// SharedPolicy's search on BetaInc(variate(m)) with the model deciding what it can; the
+// policy's function is the variate (the model makes the evaluations).
 template <class Variate>
-struct BetaIncModelCdf {
-    Variate variate;
-    const BetaIncLogs &logs;
-    double operator()(double m) const noexcept { return BetaIncWith(variate(m), logs); }
-};
-
-template <class Variate>
-struct ModelPolicy : search::SharedPolicy<BetaIncModelCdf<Variate>> {
+struct ModelPolicy : search::SharedPolicy<Variate> {
     BetaIncModel model;
-    ModelPolicy(double p, BetaIncModelCdf<Variate> cdf, const search::Band &band, std::int32_t digits, double limit) noexcept
-        : search::SharedPolicy<BetaIncModelCdf<Variate>>{p, cdf, band, digits, limit}, model(cdf.logs) {}
+    ModelPolicy(double p, Variate variate, const BetaIncLogs &logs, const search::Band &band, std::int32_t digits,
+                double limit) noexcept
+        : search::SharedPolicy<Variate>{p, variate, band, digits, limit}, model(logs) {}
     // 100 |p - c| below 2.22e-16 ends the search: |p - c| below 2.3e-18 is ruled out.
     static constexpr ext kMatch = 2.3e-18L;
     search::Outcome Step(double m) noexcept {
-        return search::ModelStep(m, this->p, this->band, model, this->cdf.variate, kMatch);
+        return search::ModelStep(m, this->p, this->band, model, this->cdf, kMatch);
     }
 };
 
@@ -261,7 +256,7 @@ template <class Variate>
 double ModelBisection(double p, double lo, double hi, Variate variate, const BetaIncLogs &logs,
                       const search::Band &band) noexcept {
     const std::int32_t d = WorkingDigits();
-    ModelPolicy<Variate> pol(p, BetaIncModelCdf<Variate>{variate, logs}, band, d, std::pow(2.0, d) - 1);
+    ModelPolicy<Variate> pol(p, variate, logs, band, d, std::pow(2.0, d) - 1);
     return search::Bisect(pol, lo, hi);
 }
 

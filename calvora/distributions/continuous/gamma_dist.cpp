@@ -193,8 +193,7 @@ double GamBisection(double p, const GammaIncLogs &logs, double b, double lo, dou
                     const search::Band &band) noexcept {
     // The steps near the crossing are decided from the points evaluated (gamma_model.hpp).
     const auto variate = [b](double m) { return store(m / static_cast<ext>(b)); };
-    GamModelPolicy<decltype(variate)> pol(p, GammaIncModelCdf<decltype(variate)>{variate, logs}, band,
-                                          {kGamTolerance, false}, kGamSteps);
+    GamModelPolicy<decltype(variate)> pol(p, variate, logs, band, {kGamTolerance, false}, kGamSteps);
     return search::Bisect(pol, lo, hi);
 }
 

@@ -222,23 +222,16 @@ private:
     Span span_;
 };
 
-// GamPolicy's search on GammaInc(variate(m)) with the model deciding what it can.
+// GamPolicy's search on GammaInc(variate(m)) with the model deciding what it can; the
+// policy's function is the variate (the model makes the evaluations).
 template <class Variate>
-struct GammaIncModelCdf {
-    Variate variate;
-    const GammaIncLogs &logs;
-    double operator()(double m) const noexcept { return GammaIncWith(variate(m), logs); }
-};
-
-template <class Variate>
-struct GamModelPolicy : search::GamPolicy<GammaIncModelCdf<Variate>> {
+struct GamModelPolicy : search::GamPolicy<Variate> {
     GammaIncModel model;
-    GamModelPolicy(double p, GammaIncModelCdf<Variate> cdf, const search::Band &band, search::GamTolerance tolerance,
-                   long steps) noexcept
-        : search::GamPolicy<GammaIncModelCdf<Variate>>{p, cdf, band, tolerance, steps}, model(cdf.logs) {}
+    GamModelPolicy(double p, Variate variate, const GammaIncLogs &logs, const search::Band &band,
+                   search::GamTolerance tolerance, long steps) noexcept
+        : search::GamPolicy<Variate>{p, variate, band, tolerance, steps}, model(logs) {}
     search::Outcome Step(double m) noexcept {
-        const ext bound = this->tolerance.relative ? this->tolerance.tol * static_cast<ext>(this->p) : this->tolerance.tol;
-        return search::ModelStep(m, this->p, this->band, model, this->cdf.variate, bound);
+        return search::ModelStep(m, this->p, this->band, model, this->cdf, this->Bound());
     }
 };
 
