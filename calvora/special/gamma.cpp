@@ -211,8 +211,9 @@ IncompleteTails GammaIncMended(double a, double x) noexcept {
 namespace {
 
 // The choice between the two evaluations; lg() gives the GammaLn value each needs.
+// With a trace, what formed the value is told (GammaIncWith's).
 template <class Logs>
-double Incomplete(double a, double x, Logs &&lg) noexcept {
+double Incomplete(double a, double x, Logs &&lg, GammaIncTrace *trace = nullptr) noexcept {
     // compat GammaInc.ends: GamCDF, ChiCDF, GamPDF, ChiPDF | x = 0 (GamCDF and ChiCDF also x = +inf) | the exponent is -inf at x = 0 (inf - inf at +inf), and the library's e^(-inf) is NaN: the limits 0 and 1 instead (the density's 0, 1/b or +inf)
     // by design: the limits are returned as such.  At x = 0 the series' exponent is
     // -inf, whose e^ is NaN in this library; at x = +inf the fraction meets inf - inf.
@@ -221,8 +222,17 @@ double Incomplete(double a, double x, Logs &&lg) noexcept {
     if (!InLiteralRegionGammaInc(a, x)) return GammaIncMended(a, x).p;
     // by design: the result is kept inside [0, 1], where P(a, x) lies; the series'
     //   rounding and GammaLn's error can carry it a few units past 1.
-    if (x <= 1 || x < a) return ClampUnit(Series(a, x, lg(true)));
-    return ClampUnit(store(1 - static_cast<ext>(Fraction(a, x, lg(false)))));
+    long steps;
+    if (x <= 1 || x < a) {
+        const double sum = SeriesSum(a, x, steps);
+        const double value = GammaIncFromSum(x, sum, a, lg(true));
+        if (trace) *trace = {GammaIncTrace::kSeries, steps, sum, value};
+        return ClampUnit(value);
+    }
+    const double f = FractionValue(a, x, steps);
+    const double q = GammaIncFromFraction(x, f, a, lg(false));
+    if (trace) *trace = {GammaIncTrace::kFraction, steps, f, q};
+    return ClampUnit(store(1 - static_cast<ext>(q)));
 }
 
 }  // namespace
@@ -246,22 +256,8 @@ double GammaIncWith(double x, const GammaIncLogs &logs) noexcept {
 }
 
 double GammaIncWith(double x, const GammaIncLogs &logs, GammaIncTrace &trace) noexcept {
-    const double a = logs.a;
     trace = {};
-    if (x == 0 && a > 0) return 0.0;
-    if (x == std::numeric_limits<double>::infinity() && a > 0 && is_finite(a)) return 1.0;
-    if (!InLiteralRegionGammaInc(a, x)) return GammaIncMended(a, x).p;
-    long steps;
-    if (x <= 1 || x < a) {
-        const double sum = SeriesSum(a, x, steps);
-        const double value = GammaIncFromSum(x, sum, a, logs.lg_a1);
-        trace = {GammaIncTrace::kSeries, steps, sum, value};
-        return ClampUnit(value);
-    }
-    const double f = FractionValue(a, x, steps);
-    const double q = GammaIncFromFraction(x, f, a, logs.lg_a);
-    trace = {GammaIncTrace::kFraction, steps, f, q};
-    return ClampUnit(store(1 - static_cast<ext>(q)));
+    return Incomplete(logs.a, x, [&logs](bool series) { return series ? logs.lg_a1 : logs.lg_a; }, &trace);
 }
 
 double GammaIncUpperWith(double x, const GammaIncLogs &logs) noexcept {
