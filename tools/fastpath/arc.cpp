@@ -149,15 +149,7 @@ int RunArcExports(const fastpath::Options &opt) {
         for (double x : e.edges()) Check(e, x, es);
         total.Merge(es);
         const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        std::printf("%-6s %14llu %11llu %9llu %11llu %8.4f%% %11llu %13.3f %8llu   (%.0f s)\n", e.name,
-                    static_cast<unsigned long long>(random), static_cast<unsigned long long>(es.compared),
-                    static_cast<unsigned long long>(total.differences),
-                    static_cast<unsigned long long>(total.in_model),
-                    total.DecidedPercent(), static_cast<unsigned long long>(total.model_differences),
-                    static_cast<double>(total.max_error * 0x1p64L),
-                    static_cast<unsigned long long>(total.near_boundary), secs);
-        for (double x : total.first) std::printf("  differs at %a\n", x);
-        if (total.differences || total.model_differences) status = 1;
+        status |= fastpath::ReportRelative(e.name, random, es.compared, total, secs);
     }
     return status;
 }

@@ -4,6 +4,7 @@
 #define CALVORA_TOOLS_FASTPATH_HARNESS_HPP
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -72,6 +73,22 @@ struct RelativeStats : Counts {
         if (o.max_error > max_error) max_error = o.max_error;
     }
 };
+
+// The table row of such a family: its name, the random and edge arguments compared, the
+// differences, the model's share and largest distance (in units of 2^-64), the unit
+// values near a boundary and the seconds taken; the arguments that differed.  1 where
+// anything differed, else 0.
+inline int ReportRelative(const char *name, std::uint64_t random, std::uint64_t edges, const RelativeStats &total,
+                          double secs) {
+    std::printf("%-6s %14llu %11llu %9llu %11llu %8.4f%% %11llu %13.3f %8llu   (%.0f s)\n", name,
+                static_cast<unsigned long long>(random), static_cast<unsigned long long>(edges),
+                static_cast<unsigned long long>(total.differences), static_cast<unsigned long long>(total.in_model),
+                total.DecidedPercent(), static_cast<unsigned long long>(total.model_differences),
+                static_cast<double>(total.max_error * 0x1p64L), static_cast<unsigned long long>(total.near_boundary),
+                secs);
+    for (double x : total.first) std::printf("  differs at %a\n", x);
+    return total.differences || total.model_differences ? 1 : 0;
+}
 
 // One argument of such a family (fast, unit, in_range, model, err): the export
 // against the unit's stored value bit for bit, and where the model covers x, the
