@@ -31,6 +31,7 @@
 #include "harness.hpp"
 #include "elementary/fast_log.hpp"
 #include "elementary/fast_trig.hpp"
+#include "elementary/tests/trig_families.hpp"
 #include "frame/numenv.hpp"
 
 namespace {
@@ -40,26 +41,8 @@ using calvora::store;
 namespace ft = calvora::fasttrig;
 namespace env = calvora::env;
 
-struct Export {
-    const char *name;
-    double (*fast)(double);
-    ext (*unit)(double);
-    bool (*model)(double, ext *);
-    ext err;
-    bool tangent;
-};
-
-using ft::UnitCos;
-using ft::UnitCot;
-using ft::UnitSin;
-using ft::UnitTan;
-
-const Export kExports[] = {
-    {"Sin", Sin, UnitSin, ft::SinModel, ft::kSinCosModelError, false},
-    {"Cos", Cos, UnitCos, ft::CosModel, ft::kSinCosModelError, false},
-    {"Tan", Tan, UnitTan, ft::TanModel, ft::kTanModelError, true},
-    {"Cot", Cot, UnitCot, ft::CotModel, ft::kCotModelError, true},
-};
+using Export = trigfamilies::TrigFamily;
+const auto &kExports = trigfamilies::kTrigFamilies;
 
 // The unit's instructions, for telling the regions apart.
 ext RawSin(ext x) { ext r; asm("fsin" : "=t"(r) : "0"(x)); return r; }

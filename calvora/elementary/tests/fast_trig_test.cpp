@@ -8,6 +8,7 @@
 #include "calvora/elementary.h"
 #include "elementary/fast_log.hpp"
 #include "elementary/fast_trig.hpp"
+#include "elementary/tests/trig_families.hpp"
 #include "support.hpp"
 
 namespace {
@@ -17,25 +18,8 @@ using calvora::store;
 namespace ft = calvora::fasttrig;
 namespace env = calvora::env;
 
-struct Case {
-    const char *name;
-    double (*fast)(double);
-    ext (*unit)(double);
-    bool (*model)(double, ext *);
-    ext err;
-};
-
-using ft::UnitCos;
-using ft::UnitCot;
-using ft::UnitSin;
-using ft::UnitTan;
-
-const Case kCases[] = {
-    {"Sin", Sin, UnitSin, ft::SinModel, ft::kSinCosModelError},
-    {"Cos", Cos, UnitCos, ft::CosModel, ft::kSinCosModelError},
-    {"Tan", Tan, UnitTan, ft::TanModel, ft::kTanModelError},
-    {"Cot", Cot, UnitCot, ft::CotModel, ft::kCotModelError},
-};
+using Case = trigfamilies::TrigFamily;
+const auto &kCases = trigfamilies::kTrigFamilies;
 
 // |x| < pi/4 in every binade, [-2 pi, 2 pi], the model's whole range, next
 // to multiples of pi/2 (where the export reduces exactly), any bit pattern.
