@@ -47,12 +47,72 @@ constexpr double kStopRatio = 1e-16;
 constexpr double kAccept = 1.490116119384765e-08;   // just below 2^-26
 constexpr double kFailed = -1.0;
 
-// BetaStart's coarse bisection with cdf(x) for BetaInc(x, a, b).
+// BetaInc(x, a, b) for a search that asked its bounds first (and so its prefactor).
+double Evaluate(double x, const calvora::BetaIncLogs &logs, const dist::TailBounds &tail) noexcept {
+    return tail.bt == tail.bt ? calvora::BetaIncWithPrefactor(x, logs, tail.bt) : calvora::BetaIncWith(x, logs);
+}
+
+// A stand-in for BetaInc(x, a, b) in the start's bisection where its bounds decide
+// the step: a value on the same side of p - wp, p and p + wp as BetaInc's own (the
+// step's move and whether it stops are all the bisection asks of it).
+bool DecidedStart(const dist::TailBounds &tail, double p, double wp, double &stand_in) noexcept {
+    if (!tail.bounded) return false;
+    constexpr ext kNear = 1e-12L;   // the value's rounding and the comparisons', generously
+    const ext lo = tail.lower ? tail.lo : 1 - tail.hi, hi = tail.lower ? tail.hi : 1 - tail.lo;
+    const ext below = static_cast<ext>(p) - wp, above = static_cast<ext>(p) + wp;
+    if (hi < below - kNear) stand_in = -1;
+    else if (lo > above + kNear) stand_in = 2;
+    else if (lo > below + kNear && hi < above - kNear) stand_in = p;
+    else return false;
+    return true;
+}
+
+// The residual store(p - BetaInc(x, a, b)) where the bounds make it certain: far in
+// the tails, where BetaInc lies below a quarter of p's spacing (the residual is p
+// itself) or its complement below 2^-56 (the value is 1).
+// note: Newton's steps wander far into the tails where BetaInc's steps keep them from
+//   settling (BetaINV(0.05, 1e3, 1e3): 110 of its 129 evaluations had a residual of
+//   p itself); such a step costs the prefactor and not the fraction's 25 steps.
+bool KnownResidual(const dist::TailBounds &tail, double p, double &err) noexcept {
+    if (!(tail.bounded && p > 0 && p < 1)) return false;
+    if (tail.lower) {
+        if (!(tail.hi < (static_cast<ext>(p) - std::nextafter(p, 0.0)) / 4)) return false;
+        err = p;
+        return true;
+    }
+    if (!(tail.hi < 0x1p-56L)) return false;
+    err = store(static_cast<ext>(p) - 1);
+    return true;
+}
+
+// BetaStart's coarse bisection with cdf(x) for BetaInc(x, a, b).  `last` gets the
+// point and value of its last evaluation (x NaN when it made none).
+struct Evaluated {
+    double x = std::numeric_limits<double>::quiet_NaN(), value = 0;
+};
 template <class Cdf>
-double StartSearch(double x, double p, double wx, double wp, Cdf cdf) noexcept {
-    dist::search::StartPolicy<Cdf> pol{x, p, wx, wp, cdf};
+double StartSearch(double x, double p, double wx, double wp, Cdf cdf, Evaluated &last,
+                   const calvora::BetaIncLogs *logs = nullptr) noexcept {
+    const auto recorded = [&cdf, &last, logs, p, wp](double v) {
+        if (logs == nullptr) {
+            last = {v, cdf(v)};
+            return last.value;
+        }
+        const dist::TailBounds tail = dist::BetaIncTailBounds(v, *logs);
+        double stand_in;
+        if (DecidedStart(tail, p, wp, stand_in)) return stand_in;
+        last = {v, Evaluate(v, *logs, tail)};
+        return last.value;
+    };
+    dist::search::StartPolicy<decltype(recorded)> pol{x, p, wx, wp, recorded};
     return dist::search::Bisect(pol, 0.0, 1.0);
 }
+template <class Cdf>
+double StartSearch(double x, double p, double wx, double wp, Cdf cdf) noexcept {
+    Evaluated unused;
+    return StartSearch(x, p, wx, wp, cdf, unused);
+}
+
 
 // The point whose probability cdf(x) lies closest to p, by halving [0, 1]
 // (search::ClosestPolicy); NaN when no point had a probability.
@@ -113,6 +173,42 @@ double MendedBeta(double p, double a, double b) {
 }  // namespace
 
 namespace calvora::dist {
+
+constexpr int kTailTerms = 8;
+constexpr ext kFractionSlack = 1e-5L;
+constexpr ext kSubnormalStep = 0x1p-1074L;   // the stored value's rounding below the normal range
+
+TailBounds BetaIncTailBounds(double x, const BetaIncLogs &logs) noexcept {
+    TailBounds tail;
+    const ext a = logs.a, b = logs.b;
+    if (!(x > 0 && x < 1 && a > 0 && b > 0)) return tail;
+    tail.bt = BetaIncPrefactor(x, logs);
+    tail.lower = static_cast<ext>(x) < (a + 1) / (a + b + 2);
+    const ext y = tail.lower ? static_cast<ext>(x) : static_cast<ext>(store(1 - static_cast<ext>(x)));
+    const ext first = tail.lower ? a : b;
+    // The first K + 1 terms as num / den by Horner's rule, c_K x^K as top / bottom, in
+    // doubles (their roundings lie far inside the bounds' slack; the products stay
+    // below 1e60).
+    const double yd = y, ab = logs.a + logs.b, f1 = static_cast<double>(first) + 1;
+    double num = 1, den = 1, top = 1, bottom = 1;
+    for (int k = kTailTerms - 1; k >= 0; --k) {
+        const double up = (ab + k) * yd, down = f1 + k;
+        num = den * down + up * num;
+        den *= down;
+        top *= up;
+        bottom *= down;
+    }
+    const double ratio = (ab + kTailTerms) / (f1 + kTailTerms);
+    const double r = ratio > 1 ? ratio : 1;
+    if (!(r * yd < 0.999999)) return tail;   // 1 - r x keeps its digits
+    const ext sum = num / den, rest = top / bottom * (r * yd / (1 - r * yd));
+    const ext scale = tail.bt / first;
+    tail.lo = scale * sum * (1 - kFractionSlack) - kSubnormalStep;
+    tail.hi = scale * (sum + rest) * (1 + kFractionSlack) + kSubnormalStep;
+    tail.bounded = tail.hi == tail.hi && tail.hi < std::numeric_limits<ext>::infinity();
+    return tail;
+}
+
 
 // compat BetaINV.region: BetaINV | a or b > 1e5, or p > 1 - 1e-7 | the acceptance |p - BetaInc| <= 1.49e-8 p leaves the upper tail unsettled (BetaINV(1 - 1e-8, 1e5, 1e5) was 0.748 for 0.506), and large shapes take milliseconds to seconds
 bool InLiteralRegionBeta(double p, double a, double b) noexcept { return LiteralRegionBeta(p, a, b); }
@@ -250,13 +346,19 @@ double BetaINV(double p, double a, double b) {
     const calvora::BetaIncLogs logs = calvora::PrepareBetaInc(a, b);
     const auto cdf = [&logs](double v) { return calvora::BetaIncWith(v, logs); };
     const double beta = Beta(a, b);
-    double x = StartSearch(x0, p, kStartWidth, kStartDistance, cdf);
+    Evaluated start;
+    double x = StartSearch(x0, p, kStartWidth, kStartDistance, cdf, start, &logs);
 
     // xs[i] is the point of evaluation i (x after i updates), errs[i] its residual.
     double xs[kNewtonSteps + 1], errs[kNewtonSteps + 1];
     double err = 0;
     for (int it = 0;;) {
-        err = store(p - static_cast<ext>(cdf(x)));
+        // note: the start's last evaluation is often at the point the steps begin from.
+        if (it == 0 && bits(start.x) == bits(x)) err = store(p - static_cast<ext>(start.value));
+        else {
+            const dist::TailBounds tail = dist::BetaIncTailBounds(x, logs);
+            if (!KnownResidual(tail, p, err)) err = store(p - static_cast<ext>(Evaluate(x, logs, tail)));
+        }
         const double f = dist::BetaDensity(x, a, b, beta);
         xs[it] = x;
         errs[it] = err;

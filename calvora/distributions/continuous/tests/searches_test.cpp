@@ -210,6 +210,54 @@ TEST(BetaInvSearch, StartMatchesThePlainBisection) {
                 << x0 << " " << p;
 }
 
+// The prefactor's bounds hold the computed BetaInc (the complement on the side of
+// 1 - x, to the 2^-53 of its rounding): shapes from 1e-3 to 1e5, x over the whole unit
+// interval and far into both tails, subnormal values included.
+TEST(BetaInvSearch, TailBoundsHoldTheComputedValue) {
+    std::mt19937_64 gen(11);
+    std::uniform_real_distribution<double> u(0, 1);
+    int checked = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const double a = std::pow(10.0, -3 + 8 * u(gen));
+        const double b = i % 3 == 1 ? a * (1 + 0.01 * u(gen)) : std::pow(10.0, -3 + 8 * u(gen));
+        double x = i % 2 ? u(gen) : std::pow(10.0, -20 * u(gen));
+        if (i % 5 == 0) x = store(1 - static_cast<ext>(x));
+        if (!calvora::InLiteralRegionBetaInc(x, a, b)) continue;
+        const calvora::BetaIncLogs logs = calvora::PrepareBetaInc(a, b);
+        const dist::TailBounds t = dist::BetaIncTailBounds(x, logs);
+        if (!t.bounded) continue;
+        const double v = calvora::BetaIncWith(x, logs);
+        if (!t.lower && v < calvora::kBetaIncUpperSideMin) continue;   // another form answers there
+        const ext tail = t.lower ? static_cast<ext>(v) : 1 - static_cast<ext>(v);
+        const ext rounding = t.lower ? 0 : 0x1p-53L;
+        ++checked;
+        ASSERT_TRUE(tail >= t.lo - rounding && tail <= t.hi + rounding)
+            << "x " << x << " a " << a << " b " << b << " value " << v << " bounds " << t.lo << " " << t.hi;
+    }
+    EXPECT_GT(checked, 100000);
+}
+
+// The steps decided from those bounds (the start's far steps, Newton's residuals far in
+// the tails) and the start's last value reused: the bits of the full-length loop, on
+// random shapes (equal ones too) and probabilities down to 1e-15 and up to 1 - 1e-7.
+TEST(BetaInvSearch, RandomProblemsMatchTheFullLengthLoop) {
+    std::mt19937_64 gen(12);
+    std::uniform_real_distribution<double> u(0, 1);
+    int compared = 0;
+    for (int i = 0; i < 6000; ++i) {
+        double a = std::pow(10.0, -3 + 8 * u(gen)), b = std::pow(10.0, -3 + 8 * u(gen));
+        if (i % 4 == 1) b = a;
+        if (i % 4 == 2) a = std::pow(10.0, 3 * u(gen)), b = std::pow(10.0, 3 * u(gen));
+        const double p = u(gen) < 0.5 ? std::pow(10.0, -15 * u(gen)) : (u(gen) < 0.5 ? u(gen) : 1 - std::pow(10.0, -7 * u(gen)));
+        if (!dist::InLiteralRegionBeta(p, a, b)) continue;
+        double want = reference::BetaInv(p, a, b);
+        if (want == -1.0) want = reference::BetaInvFallback(p, a, b);
+        ++compared;
+        EXPECT_TRUE(SameDouble(BetaINV(p, a, b), want)) << "p " << p << " a " << a << " b " << b;
+    }
+    EXPECT_GT(compared, 3000);
+}
+
 }  // namespace
 
 // --- the bands: far steps decided without evaluating, the same bits -------------------
