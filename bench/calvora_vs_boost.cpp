@@ -42,7 +42,7 @@
 // --- evaluation counters (the link wraps these symbols) ---------------------------
 namespace counters {
 long beta_inc = 0, gamma_inc = 0, gamma_ln = 0;
-long prefactors = 0;   // BetaInc prefactors a search formed itself (BetaINV reuses its own in the evaluation that follows)
+long prefactors = 0;   // BetaInc prefactors a search formed without the fraction
 }
 
 extern "C" {
@@ -67,11 +67,6 @@ double __wrap__ZN7calvora11BetaIncWithEdRKNS_11BetaIncLogsERNS_12BetaIncTraceE(d
                                                                             calvora::BetaIncTrace &trace) {
     ++counters::beta_inc;
     return __real__ZN7calvora11BetaIncWithEdRKNS_11BetaIncLogsERNS_12BetaIncTraceE(x, logs, trace);
-}
-double __real__ZN7calvora20BetaIncWithPrefactorEdRKNS_11BetaIncLogsEd(double x, const calvora::BetaIncLogs &logs, double bt);
-double __wrap__ZN7calvora20BetaIncWithPrefactorEdRKNS_11BetaIncLogsEd(double x, const calvora::BetaIncLogs &logs, double bt) {
-    ++counters::beta_inc;
-    return __real__ZN7calvora20BetaIncWithPrefactorEdRKNS_11BetaIncLogsEd(x, logs, bt);
 }
 double __real__ZN7calvora16BetaIncPrefactorEdRKNS_11BetaIncLogsE(double x, const calvora::BetaIncLogs &logs);
 double __wrap__ZN7calvora16BetaIncPrefactorEdRKNS_11BetaIncLogsE(double x, const calvora::BetaIncLogs &logs) {

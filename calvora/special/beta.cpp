@@ -245,10 +245,7 @@ double BetaIncFromFraction(BetaIncTrace::Side side, double bt, double fraction, 
     return upper;
 }
 
-namespace {
-
-// BetaIncWith, its prefactor taken from `known` where that is given.
-double BetaIncFrom(double x, const BetaIncLogs &logs, const double *known, BetaIncTrace &trace) noexcept {
+double BetaIncWith(double x, const BetaIncLogs &logs, BetaIncTrace &trace) noexcept {
     const double a = logs.a, b = logs.b;
     trace = {};
     if (!(x >= 0.0 && x <= 1.0)) {   // NaN too
@@ -258,7 +255,7 @@ double BetaIncFrom(double x, const BetaIncLogs &logs, const double *known, BetaI
         return 0.0;
     }
     if (!InLiteralRegionBetaInc(x, a, b)) return BetaIncMended(x, a, b);
-    const double bt = x != 0 && x != 1 ? (known != nullptr ? *known : BetaIncPrefactor(x, logs)) : 0;
+    const double bt = x != 0 && x != 1 ? BetaIncPrefactor(x, logs) : 0;
     const bool lower = static_cast<ext>(x) < (static_cast<ext>(a) + 1) / (static_cast<ext>(a) + b + 2);
     const BetaIncTrace::Side side = lower ? BetaIncTrace::kLower : BetaIncTrace::kUpper;
     const double arg = lower ? x : store(1 - static_cast<ext>(x));
@@ -269,17 +266,6 @@ double BetaIncFrom(double x, const BetaIncLogs &logs, const double *known, BetaI
     if (!kept) return boost::math::ibeta(a, b, x, BoostPolicy());
     if (bt != 0) trace = {side, steps, arg, fraction, bt};
     return value;
-}
-
-}  // namespace
-
-double BetaIncWith(double x, const BetaIncLogs &logs, BetaIncTrace &trace) noexcept {
-    return BetaIncFrom(x, logs, nullptr, trace);
-}
-
-double BetaIncWithPrefactor(double x, const BetaIncLogs &logs, double bt) noexcept {
-    BetaIncTrace unused;
-    return BetaIncFrom(x, logs, &bt, unused);
 }
 
 }  // namespace calvora

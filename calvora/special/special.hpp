@@ -90,9 +90,6 @@ double BetaIncFromFraction(BetaIncTrace::Side side, double bt, double fraction, 
                            bool &kept) noexcept;
 // BetaIncWith, telling how it formed its value.  Same bits as the call without it.
 double BetaIncWith(double x, const BetaIncLogs &logs, BetaIncTrace &trace) noexcept;
-// BetaIncWith for 0 < x < 1 with its prefactor formed already (bt =
-// BetaIncPrefactor(x, logs)): for a search that asked the prefactor first.
-double BetaIncWithPrefactor(double x, const BetaIncLogs &logs, double bt) noexcept;
 
 // The GammaLn values of P(a, x), fixed by the shape: GammaIncWith(x, logs) gives
 // the bits of GammaInc(logs.a, x).

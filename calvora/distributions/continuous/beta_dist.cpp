@@ -47,11 +47,6 @@ constexpr double kStopRatio = 1e-16;
 constexpr double kAccept = 1.490116119384765e-08;   // just below 2^-26
 constexpr double kFailed = -1.0;
 
-// BetaInc(x, a, b) for a search that asked its bounds first (and so its prefactor).
-double Evaluate(double x, const calvora::BetaIncLogs &logs, const dist::TailBounds &tail) noexcept {
-    return tail.bt == tail.bt ? calvora::BetaIncWithPrefactor(x, logs, tail.bt) : calvora::BetaIncWith(x, logs);
-}
-
 // A stand-in for BetaInc(x, a, b) in the start's bisection where its bounds decide
 // the step: a value on the same side of p - wp, p and p + wp as BetaInc's own (the
 // step's move and whether it stops are all the bisection asks of it).
@@ -101,7 +96,7 @@ double StartSearch(double x, double p, double wx, double wp, Cdf cdf, Evaluated 
         const dist::TailBounds tail = dist::BetaIncTailBounds(v, *logs);
         double stand_in;
         if (DecidedStart(tail, p, wp, stand_in)) return stand_in;
-        last = {v, Evaluate(v, *logs, tail)};
+        last = {v, cdf(v)};
         return last.value;
     };
     dist::search::StartPolicy<decltype(recorded)> pol{x, p, wx, wp, recorded};
@@ -182,7 +177,17 @@ TailBounds BetaIncTailBounds(double x, const BetaIncLogs &logs) noexcept {
     TailBounds tail;
     const ext a = logs.a, b = logs.b;
     if (!(x > 0 && x < 1 && a > 0 && b > 0)) return tail;
-    tail.bt = BetaIncPrefactor(x, logs);
+    // The prefactor e^E, E = diff - GammaLn(b) + a ln x + b ln(1 - x), as BetaInc forms
+    // it from stored logarithms in the extended format, lies within e^(E' -+ slack) of
+    // E' formed here in doubles from the C library's logarithms (each within a unit of
+    // the stored one): the slack takes 2^-48 of the magnitudes summed, far beyond those
+    // units and the roundings of both sums; the stored prefactor within 1e-12 relative
+    // of e^E (the unit's exponential, the rounding to a double) and a subnormal step.
+    const double lx = std::log(x), ly = std::log(store(1 - static_cast<ext>(x)));
+    const double e = logs.diff - logs.lgb + logs.a * lx + logs.b * ly;
+    const double slack = (std::fabs(logs.diff) + std::fabs(logs.lgb) + std::fabs(logs.a * lx) + std::fabs(logs.b * ly)) * 0x1p-48;
+    if (!(e + slack < 700)) return tail;
+    const ext bt_lo = std::exp(e - slack) * (1 - 1e-12) - kSubnormalStep, bt_hi = std::exp(e + slack) * (1 + 1e-12) + kSubnormalStep;
     tail.lower = static_cast<ext>(x) < (a + 1) / (a + b + 2);
     const ext y = tail.lower ? static_cast<ext>(x) : static_cast<ext>(store(1 - static_cast<ext>(x)));
     const ext first = tail.lower ? a : b;
@@ -202,9 +207,8 @@ TailBounds BetaIncTailBounds(double x, const BetaIncLogs &logs) noexcept {
     const double r = ratio > 1 ? ratio : 1;
     if (!(r * yd < 0.999999)) return tail;   // 1 - r x keeps its digits
     const ext sum = num / den, rest = top / bottom * (r * yd / (1 - r * yd));
-    const ext scale = tail.bt / first;
-    tail.lo = scale * sum * (1 - kFractionSlack) - kSubnormalStep;
-    tail.hi = scale * (sum + rest) * (1 + kFractionSlack) + kSubnormalStep;
+    tail.lo = bt_lo / first * sum * (1 - kFractionSlack) - kSubnormalStep;
+    tail.hi = bt_hi / first * (sum + rest) * (1 + kFractionSlack) + kSubnormalStep;
     tail.bounded = tail.hi == tail.hi && tail.hi < std::numeric_limits<ext>::infinity();
     return tail;
 }
@@ -357,7 +361,7 @@ double BetaINV(double p, double a, double b) {
         if (it == 0 && bits(start.x) == bits(x)) err = store(p - static_cast<ext>(start.value));
         else {
             const dist::TailBounds tail = dist::BetaIncTailBounds(x, logs);
-            if (!KnownResidual(tail, p, err)) err = store(p - static_cast<ext>(Evaluate(x, logs, tail)));
+            if (!KnownResidual(tail, p, err)) err = store(p - static_cast<ext>(cdf(x)));
         }
         const double f = dist::BetaDensity(x, a, b, beta);
         xs[it] = x;

@@ -154,22 +154,21 @@ inline constexpr int kGamSteps = 1000;   // the bisection stops once its counter
 double GamBisection(double p, const GammaIncLogs &logs, double b, double lo, double hi,
                     const search::Band &band = {}) noexcept;
 
-// Bounds on BetaInc(x, a, b) from its prefactor alone, without the continued
-// fraction.  BetaInc is bt F / a (1 - bt F / b on the side of 1 - x, the shapes
-// exchanged) with the prefactor bt as BetaInc forms it and F = 2F1(a + b, 1; a + 1; x)
-// = sum over k of c_k x^k, c_k = (a + b)_k / (a + 1)_k.  The ratio of its terms,
-// (a + b + k) / (a + 1 + k), is at most r_K = max(1, (a + b + K) / (a + 1 + K)) from
-// term K on, so F lies between the sum of its first K + 1 terms and that sum plus
-// c_K x^K r_K x / (1 - r_K x), wherever r_K x < 1 (always on the side BetaInc takes
-// x).  The computed fraction strays from F by its 3e-7 tolerance (measured at most
-// 4.6e-7 of the tail over shapes 0.05 to 1e4); the bounds take 1e-5, and the value's
+// Bounds on BetaInc(x, a, b) without its continued fraction, for the steps of a search
+// that are far from p.  BetaInc is bt F / a (1 - bt F / b on the side of 1 - x, the
+// shapes exchanged) with the prefactor bt = x^a (1 - x)^b / B(a, b), bounded from a
+// double evaluation of its exponent, and F = 2F1(a + b, 1; a + 1; x) = sum over k of
+// c_k x^k, c_k = (a + b)_k / (a + 1)_k.  The ratio of its terms, (a + b + k) / (a + 1 +
+// k), is at most r_K = max(1, (a + b + K) / (a + 1 + K)) from term K on, so F lies
+// between the sum of its first K + 1 terms and that sum plus c_K x^K r_K x / (1 - r_K
+// x), wherever r_K x < 1 (always on the side BetaInc takes x).  The computed fraction
+// strays from F by its 3e-7 tolerance (beyond these bounds by at most 2.5e-8 relative
+// over 2.2e6 random points, shapes 1e-3 to 1e5); the bounds take 1e-5, and the value's
 // rounding to a subnormal double.  lo and hi bound bt F / a (lower: the value) or
-// bt F / b (the value's complement, before 1 minus it is rounded) where `bounded`;
-// bt is the prefactor wherever it was formed (0 < x < 1, positive shapes), else NaN.
+// bt F / b (the value's complement, before 1 minus it is rounded) where `bounded`.
 struct TailBounds {
     bool bounded = false, lower = false;
     ext lo = 0, hi = 0;
-    double bt = std::numeric_limits<double>::quiet_NaN();
 };
 TailBounds BetaIncTailBounds(double x, const BetaIncLogs &logs) noexcept;
 
