@@ -186,8 +186,9 @@ TailBounds BetaIncTailBounds(double x, const BetaIncLogs &logs) noexcept {
     const double lx = std::log(x), ly = std::log(store(1 - static_cast<ext>(x)));
     const double e = logs.diff - logs.lgb + logs.a * lx + logs.b * ly;
     const double slack = (std::fabs(logs.diff) + std::fabs(logs.lgb) + std::fabs(logs.a * lx) + std::fabs(logs.b * ly)) * 0x1p-48;
-    if (!(e + slack < 700)) return tail;
-    const ext bt_lo = std::exp(e - slack) * (1 - 1e-12) - kSubnormalStep, bt_hi = std::exp(e + slack) * (1 + 1e-12) + kSubnormalStep;
+    if (!(e < 700 && slack < 1e-3)) return tail;
+    const ext bt = std::exp(e), wide = 2 * static_cast<ext>(slack) + 1e-12L;   // e^slack < 1 + 2 slack
+    const ext bt_lo = bt * (1 - wide) - kSubnormalStep, bt_hi = bt * (1 + wide) + kSubnormalStep;
     tail.lower = static_cast<ext>(x) < (a + 1) / (a + b + 2);
     const ext y = tail.lower ? static_cast<ext>(x) : static_cast<ext>(store(1 - static_cast<ext>(x)));
     const ext first = tail.lower ? a : b;
