@@ -218,7 +218,10 @@ struct ClosestPolicy {
     bool Ended(double lo, double hi, double m) const noexcept { return bits(m) == bits(lo) || bits(m) == bits(hi); }
     Outcome Step(double m) noexcept {
         if (const Known side = band.at(m); side != Known::No) return KnownOutcome(side);
-        const double c = cdf(m);
+        return Record(m, cdf(m));
+    }
+    // The step at m whose probability is c.
+    Outcome Record(double m, double c) noexcept {
         const ext gap = std::fabs(static_cast<ext>(c) - p);
         if (gap <= best_gap) {
             best = m;

@@ -23,6 +23,7 @@
 #include "distributions/continuous/continuous.hpp"
 #include "distributions/guards.hpp"
 #include "frame/lgamma.hpp"
+#include "distributions/continuous/beta_model.hpp"
 #include "distributions/continuous/boost_quantiles.hpp"
 #include "distributions/continuous/large_shapes.hpp"
 #include "special/special.hpp"
@@ -108,14 +109,6 @@ double StartSearch(double x, double p, double wx, double wp, Cdf cdf) noexcept {
     return StartSearch(x, p, wx, wp, cdf, unused);
 }
 
-
-// The point whose probability cdf(x) lies closest to p, by halving [0, 1]
-// (search::ClosestPolicy); NaN when no point had a probability.
-template <class Cdf>
-double FallbackSearch(double p, Cdf cdf, const dist::search::Band &band) noexcept {
-    dist::search::ClosestPolicy<Cdf> pol{p, cdf, band};
-    return dist::search::Bisect(pol, 0.0, 1.0);
-}
 
 // The fallback's band: BetaIncBand's around Boost.Math's quantile, for shapes from
 // 0.05 to 1e4, where BetaInc's margin was measured (continuous.hpp); none elsewhere.
@@ -308,10 +301,12 @@ double BetaStart(double x, double p, double a, double b, double wx, double wp) n
     return StartSearch(x, p, wx, wp, [a, b](double v) { return BetaInc(v, a, b); });
 }
 
-double BetaFallback(double p, double a, double b) noexcept {
-    const calvora::BetaIncLogs logs = calvora::PrepareBetaInc(a, b);
-    return FallbackSearch(p, [&logs](double v) { return calvora::BetaIncWith(v, logs); }, FallbackBand(p, a, b));
+double BetaFallback(double p, const BetaIncLogs &logs) noexcept {
+    ClosestModelPolicy pol(p, logs, FallbackBand(p, logs.a, logs.b));
+    return search::Bisect(pol, 0.0, 1.0);
 }
+
+double BetaFallback(double p, double a, double b) noexcept { return BetaFallback(p, calvora::PrepareBetaInc(a, b)); }
 
 }  // namespace calvora::dist
 
@@ -401,7 +396,7 @@ double BetaINV(double p, double a, double b) {
     //   and more) is solved by bisection; -1.0 stays for p outside (0, 1) and for
     //   shapes that are not positive and finite.
     if (0 < p && p < 1 && a > 0 && b > 0 && calvora::is_finite(a) && calvora::is_finite(b)) {
-        const double found = FallbackSearch(p, cdf, FallbackBand(p, a, b));
+        const double found = dist::BetaFallback(p, logs);
         if (found == found) return Round(found, calvora::WorkingDigits());
     }
     return kFailed;

@@ -41,6 +41,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "distributions/search.hpp"
 #include "frame/numenv.hpp"
@@ -259,6 +260,34 @@ double ModelBisection(double p, double lo, double hi, Variate variate, const Bet
     ModelPolicy<Variate> pol(p, variate, logs, band, d, std::pow(2.0, d) - 1);
     return search::Bisect(pol, lo, hi);
 }
+
+// BetaINV's fallback (search::ClosestPolicy on BetaInc(x)) with the model deciding what
+// it can: a step whose value the model puts farther from p than the closest value so
+// far can neither become the closest point (that takes a gap no larger) nor move the
+// search otherwise than by its side, so it needs no evaluation.
+struct ClosestModelEvaluate {
+    BetaIncModel *model;
+    double p;
+    double operator()(double x) const noexcept { return model->Evaluate(x, p); }
+};
+struct ClosestModelPolicy : search::ClosestPolicy<ClosestModelEvaluate> {
+    BetaIncModel model;
+    ClosestModelPolicy(double p, const BetaIncLogs &logs, const search::Band &band) noexcept
+        : search::ClosestPolicy<ClosestModelEvaluate>{p, {nullptr, p}, band}, model(logs) {
+        cdf.model = &model;
+    }
+    ClosestModelPolicy(const ClosestModelPolicy &) = delete;
+    ClosestModelPolicy &operator=(const ClosestModelPolicy &) = delete;
+    search::Outcome Step(double m) noexcept {
+        if (const search::Known side = band.at(m); side != search::Known::No) return search::KnownOutcome(side);
+        if (best_gap < std::numeric_limits<ext>::infinity()) {
+            const search::Decision known = model.Decide(m, p, best_gap);
+            if (known.exact) return Record(m, known.c);
+            if (known.side != search::Known::No) return search::KnownOutcome(known.side);
+        }
+        return Record(m, cdf(m));
+    }
+};
 
 }  // namespace calvora::dist
 

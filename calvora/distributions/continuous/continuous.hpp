@@ -129,8 +129,11 @@ double BetaDensityMended(double x, double a, double b) noexcept;
 // when the bracket is at most wx wide or BetaInc is within wp of p.
 double BetaStart(double x, double p, double a, double b, double wx, double wp) noexcept;
 // BetaINV's fallback bisection on [0, 1] for the point whose BetaInc lies closest to
-// p, unrounded, its far steps decided from a band where the shapes allow one.
+// p, unrounded, its far steps decided from a band where the shapes allow one and the
+// steps near the crossing by the model of beta_model.hpp where it can (the logs of
+// PrepareBetaInc for the shapes).
 double BetaFallback(double p, double a, double b) noexcept;
+double BetaFallback(double p, const BetaIncLogs &logs) noexcept;
 
 // The mended beta quantile: x with I_x(a, b) = lower and y = 1 - x with
 // 1 - I_x(a, b) = upper, the smaller of the two found directly (so that it keeps its

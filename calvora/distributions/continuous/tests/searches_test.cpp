@@ -201,6 +201,15 @@ TEST(BetaInvSearch, FallbackMatchesTheFullBisection) {
             EXPECT_TRUE(SameDouble(Round(got, 16), reference::BetaInvFallback(p, s[0], s[1])))
                 << "p " << p << " a " << s[0] << " b " << s[1];
         }
+    // Random problems, where the band and the model decide most steps near the crossing.
+    std::mt19937_64 gen(13);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int i = 0; i < 3000; ++i) {
+        const double a = std::pow(10.0, -2 + 6 * u(gen)), b = i % 3 ? std::pow(10.0, -2 + 6 * u(gen)) : a;
+        const double p = u(gen) < 0.5 ? std::pow(10.0, -12 * u(gen)) : u(gen);
+        EXPECT_TRUE(SameDouble(Round(dist::BetaFallback(p, a, b), 16), reference::BetaInvFallback(p, a, b)))
+            << "p " << p << " a " << a << " b " << b;
+    }
 }
 
 TEST(BetaInvSearch, StartMatchesThePlainBisection) {
