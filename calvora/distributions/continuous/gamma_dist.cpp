@@ -113,24 +113,62 @@ search::Band GammaBand(double p, const calvora::GammaIncLogs &logs, double b) {
     using L = long double;
     const double a = logs.a;
     const double mu = GammaMargin(a, p);
+    // (ln Gamma(a + 1) as ln Gamma(a) + ln a: the sum's rounding is that of lgammal's
+    // value, a relative 2^-64 of it in kappa_s)
     const L lga = calvora::lgamma_ext(static_cast<L>(a));
-    const L ks = std::exp(calvora::lgamma_ext(static_cast<L>(a) + 1) - logs.lg_a1);
+    const L ks = std::exp(lga + std::log(static_cast<L>(a)) - logs.lg_a1);
     const L kf = std::exp(lga - logs.lg_a);
-    const auto density = [a, lga](L v) { return std::exp((a - 1) * std::log(v) - v - lga); };
-    const double vs = dist::Guarded([&] { return boost::math::gamma_p_inv(a, static_cast<double>(p / ks), calvora::BoostPolicy()); });
-    const double vf = dist::Guarded([&] {
-        return boost::math::gamma_q_inv(a, static_cast<double>((1 - static_cast<L>(p)) / kf), calvora::BoostPolicy());
-    });
-    const L ws = 4 * mu / (ks * density(vs)) + 1e-14L * vs;
-    const L wf = 4 * mu / (kf * density(vf)) + 1e-14L * vf;
-    search::Band band;
-    if (!(ws == ws && wf == wf && ws >= 0 && wf >= 0)) return band;   // no estimate: every step evaluates
-    const L lo_s = vs - ws, hi_s = vs + ws, lo_f = vf - wf, hi_f = vf + wf;
+    // (the density only sizes the band, which has a factor 2 to spare: doubles)
+    const double lgd = static_cast<double>(lga);
+    const auto density = [a, lgd](double v) -> L { return std::exp((a - 1) * std::log(v) - v - lgd); };
     const L switch_at = std::fmax(a, 1.0);
     const L bm = switch_at * (1 - 1e-15L), bp = switch_at * (1 + 1e-15L);
     const L inf = std::numeric_limits<L>::infinity();
-    const L below = std::fmin(lo_s >= bp ? inf : lo_s, lo_f <= bp ? bm : lo_f);
-    const L above = std::fmax(hi_s >= bm ? bp : hi_s, hi_f <= bm ? -inf : hi_f);
+    search::Band band;
+    // Each side's share of the band: where the computed values lie below p (below it)
+    // and above p (beyond it).  A side whose model has its crossing on it takes the
+    // crossing's stretch; a side whose model has none is known throughout.
+    L s_below = 0, s_above = 0, f_below = 0, f_above = 0;
+    const auto series_from_inverse = [&] {
+        const double vs = dist::Guarded([&] { return boost::math::gamma_p_inv(a, static_cast<double>(p / ks), calvora::BoostPolicy()); });
+        const L ws = 4 * mu / (ks * density(vs)) + 1e-14L * vs;
+        if (!(ws == ws && ws >= 0)) return false;
+        s_below = vs - ws >= bp ? inf : vs - ws;
+        s_above = vs + ws >= bm ? bp : vs + ws;
+        return true;
+    };
+    const auto fraction_from_inverse = [&] {
+        const double vf = dist::Guarded([&] {
+            return boost::math::gamma_q_inv(a, static_cast<double>((1 - static_cast<L>(p)) / kf), calvora::BoostPolicy());
+        });
+        const L wf = 4 * mu / (kf * density(vf)) + 1e-14L * vf;
+        if (!(wf == wf && wf >= 0)) return false;
+        f_below = vf - wf <= bp ? bm : vf - wf;
+        f_above = vf + wf <= bm ? -inf : vf + wf;
+        return true;
+    };
+    // Whether a side is known throughout, from both models at the switch (each model is
+    // monotone, and every point of the series' side lies at or below B, every point of
+    // the fraction's at or above it): P(a, B) from Boost.Math once, its error (a few
+    // units in the last place) well inside the one mu added to the 2 mu of the
+    // stretches.  Then that side's inverse is not asked for.
+    const L p_switch = dist::Guarded([&] { return boost::math::gamma_p(a, static_cast<double>(switch_at), calvora::BoostPolicy()); });
+    const bool series_below = ks * p_switch < p - 3 * mu;
+    const bool fraction_above = 1 - kf * (1 - p_switch) > p + 3 * mu;
+    if (series_below) {
+        s_below = inf;
+        s_above = bp;
+    } else if (!series_from_inverse()) {
+        return band;   // no estimate: every step evaluates
+    }
+    if (fraction_above) {
+        f_below = bm;
+        f_above = -inf;
+    } else if (!fraction_from_inverse()) {
+        return band;
+    }
+    const L below = std::fmin(s_below, f_below);
+    const L above = std::fmax(s_above, f_above);
     if (below > 0 && below < inf) band.below = store(below * b * (1 - 1e-15L));
     if (above > 0 && above < inf) band.above = store(above * b * (1 + 1e-15L));
     return band;
