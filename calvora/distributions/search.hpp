@@ -250,13 +250,18 @@ struct Bracket {
 };
 
 // Passes(c): c has passed p; Short(c): c lies short of p (both false for a NaN).
-// Every point below `short_below` is known to lie short of p (a band's knowledge;
-// -inf for the whole scan): the scan and the doubling skip them.
+// Every point below band.below is known to lie short of p and every point above
+// band.above to pass it (a band's knowledge; none for the whole scan): the scan and
+// the doubling skip the first, and take the second's first grid point as passing
+// without its probability.  The probability at 0 is asked only where the scan starts
+// there.
 template <class Cdf, class Passes, class Short>
-Bracket GridBracket(double at_zero, double short_below, Cdf &cdf, Passes passes, Short short_of) noexcept {
+Bracket GridBracket(const Band &band, Cdf &cdf, Passes passes, Short short_of) noexcept {
+    const double short_below = band.below;
+    const auto passed = [&](double x) { return band.at(x) == Known::Above || passes(cdf(x)); };
     double lo = 0, hi = 0;
     int k = 0;
-    bool prev_short = short_of(at_zero);
+    bool prev_short = false;
     int first = 0;
     if (short_below > 0) first = short_below > kGridTop ? kGridEnd + 1 : static_cast<int>(short_below * 10) - 1;
     if (first < 0) first = 0;
@@ -269,8 +274,11 @@ Bracket GridBracket(double at_zero, double short_below, Cdf &cdf, Passes passes,
         k = first;
         lo = store((static_cast<ext>(first) - 2) / 10);
         prev_short = true;
+    } else {
+        prev_short = short_of(cdf(0.0));
     }
     for (; k <= kGridEnd; ++k) {
+        if (band.at(GridPoint(k)) == Known::Above) return {lo, GridPoint(k), true};
         const double c = cdf(GridPoint(k));
         if (passes(c)) return {lo, GridPoint(k), true};
         if (prev_short) lo = store((static_cast<ext>(k) - 1) / 10);
@@ -278,7 +286,7 @@ Bracket GridBracket(double at_zero, double short_below, Cdf &cdf, Passes passes,
     }
     double below = kGridTop;
     for (double up = 2 * kGridTop; up <= std::numeric_limits<double>::max(); up *= 2) {
-        if (!(up < short_below) && passes(cdf(up))) return {below, up, true};
+        if (!(up < short_below) && passed(up)) return {below, up, true};
         below = up;
     }
     return {lo, hi, false};

@@ -181,8 +181,7 @@ double LiteralGamInv(double p, double a, double b) {
     const auto cdf = [&logs, b](double v) { return calvora::GammaIncWith(store(v / static_cast<ext>(b)), logs); };
     const bool valid = a > 0 && b > 0 && calvora::is_finite(a) && calvora::is_finite(b);
     const search::Band band = 0 < p && valid ? GammaBand(p, logs, b) : search::Band{};
-    const search::Bracket br = search::GridBracket(
-        cdf(0), band.below, cdf, [p](double c) { return c > p; }, [p](double c) { return c < p; });
+    const search::Bracket br = search::GridBracket(band, cdf, [p](double c) { return c > p; }, [p](double c) { return c < p; });
     return dist::GamBisection(p, logs, b, br.lo, br.hi, band);
 }
 
