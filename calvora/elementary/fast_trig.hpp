@@ -24,8 +24,10 @@ namespace calvora::fasttrig {
 // value of its reduced argument (measured against MPFR); the models add their
 // own roundings (the table's entries, the quotient of the tangent, Cot's
 // 1 / t).  The fastpath tool measured at most 4.00 2^-64 (sine, cosine), 5.75
-// (tangent) and 5.21 (cotangent) over 10^9 arguments each and the edges;
-// 2^-59 leaves a factor of 8 (sine, cosine) and 5.6 (tangent, cotangent).
+// (tangent) and 5.21 (cotangent) over 10^9 arguments each and the edges, and
+// below pi/4 (the polynomials and the quotient of this header; `fastpath trig
+// --range quarter`, 10^9 more) 2.00, 1.99, 5.13 and 5.93; 2^-59 leaves a
+// factor of 8 (sine, cosine), 5.6 (tangent) and 5.7 (cotangent).
 inline constexpr double kSinCosModelError = 0x1p-59;
 inline constexpr double kTanModelError = 0x1p-59;
 inline constexpr double kCotModelError = kTanModelError + 0x1p-63;
@@ -157,14 +159,20 @@ inline bool DecideSum(ext head, ext tail, ext w, double *out) noexcept {
 // converts x afresh instead of keeping the model's copy on the x87 stack
 // through the polynomials (where it cost a spill of an extended register).
 inline ext Own(double x) noexcept {
+#if defined(__x86_64__) || defined(__i386__)
     asm("" : "+x"(x));
+#endif
     return x;
 }
 
 // |x|, formed only once value is: the tangent's half-width then takes no
 // register of the x87 stack while the two polynomials fill it.
 inline ext AbsAfter(double x, ext value) noexcept {
+#if defined(__x86_64__) || defined(__i386__)
     asm("" : "+x"(x) : "t"(value));
+#else
+    (void)value;
+#endif
     return __builtin_fabsl(x);
 }
 

@@ -1,6 +1,10 @@
+# tools/fastpath/tan_fit.py: the quotient of Tan and Cot below pi/4 (fast_trig.hpp)
+#
 # tan(x)/x = N(z)/D(z), z = x^2, N = 1 + n1 z + n2 z^2 + n3 z^3, D = 1 + d1 z + ... + d4 z^4,
 # near-minimax in relative error on |x| <= pi/4 + 2^-40 (Loeb's linearisation with Lawson weights);
 # then n3 and d4 rounded to doubles, the others refitted and rounded to the extended format.
+# Prints the largest relative error before and after the rounding (on 4001 points) and the
+# coefficients as written in the header.  Needs mpmath:  /usr/bin/python3 tools/fastpath/tan_fit.py
 import mpmath as mp
 mp.mp.dps = 50
 X = mp.pi/4 + mp.mpf(2)**-40
