@@ -275,4 +275,21 @@ bool DecideCotBeyond(double x, double *out) noexcept {
     return TangentModel(x, true, &y) && DecideStored(y, kCotModelError, out);
 }
 
+double SinBeyond(double x) noexcept {
+    double r;
+    return DecideSinBeyond(x, &r) ? r : store(UnitSin(x));
+}
+double CosBeyond(double x) noexcept {
+    double r;
+    return DecideCosBeyond(x, &r) ? r : store(UnitCos(x));
+}
+double TanBeyond(double x) noexcept {
+    double r;
+    return DecideTanBeyond(x, &r) ? r : store(UnitTan(x));
+}
+double CotBeyond(double x) noexcept {
+    double r;
+    return DecideCotBeyond(x, &r) ? r : store(UnitCot(x));
+}
+
 }  // namespace calvora::fasttrig

@@ -182,12 +182,14 @@ inline bool Below(double x) noexcept {
 
 }  // namespace detail
 
-// The double the unit's value rounds to, where the model and its bound tell;
-// false where they cannot (the export then runs the unit).  Below pi/4 the
-// models are written out here, in the exports themselves: a call and the
+// |x| <= the double below pi/4 (not NaN), on a modelled unit.
+inline bool BelowQuarterPi(double x) noexcept { return detail::Below(x); }
+
+// For BelowQuarterPi(x): the double the unit's value rounds to, where the
+// model and its bound tell; false where they cannot (the export then runs the
+// unit).  Written out here, in the exports themselves: a call and the
 // double's return through memory cost about 2.4 ns of Sin's 19 ns.
-inline bool DecideSin(double x, double *out) noexcept {
-    if (!detail::Below(x)) return DecideSinBeyond(x, out);
+inline bool DecideSinBelow(double x, double *out) noexcept {
     if ((bits(x) & detail::kAbsMask) == 0) {   // sin(+-0) = +-0
         *out = x;
         return true;
@@ -195,12 +197,10 @@ inline bool DecideSin(double x, double *out) noexcept {
     const ext h = detail::Own(x);
     return detail::DecideSum(h, detail::SinTail(h), __builtin_fabsl(h) * kSinCosModelError, out);
 }
-inline bool DecideCos(double x, double *out) noexcept {
-    if (!detail::Below(x)) return DecideCosBeyond(x, out);
+inline bool DecideCosBelow(double x, double *out) noexcept {
     return detail::DecideSum(1, detail::CosTail(detail::Own(x)), kSinCosModelError, out);
 }
-inline bool DecideTan(double x, double *out) noexcept {
-    if (!detail::Below(x)) return DecideTanBeyond(x, out);
+inline bool DecideTanBelow(double x, double *out) noexcept {
     if ((bits(x) & detail::kAbsMask) == 0) {   // tan(+-0) = +-0
         *out = x;
         return true;
@@ -210,10 +210,30 @@ inline bool DecideTan(double x, double *out) noexcept {
 }
 // Cot(+-0) is +-inf from the unit (1 / +-0): the bound 1 / |x| is infinite
 // there, and the test declines.
-inline bool DecideCot(double x, double *out) noexcept {
-    if (!detail::Below(x)) return DecideCotBeyond(x, out);
+inline bool DecideCotBelow(double x, double *out) noexcept {
     const ext c = detail::CotOfX(detail::Own(x));
     return fastlog::StoredIfDecided(c, kCotModelError / detail::AbsAfter(x, c), out);
+}
+
+// The exports beyond pi/4 (and for NaN, infinities): the model's double where
+// it decides, else the unit's (fast_trig.cpp).  The exports jump to them.
+double SinBeyond(double x) noexcept;
+double CosBeyond(double x) noexcept;
+double TanBeyond(double x) noexcept;
+double CotBeyond(double x) noexcept;
+
+// Every argument: the model's double or false, as the exports decide.
+inline bool DecideSin(double x, double *out) noexcept {
+    return BelowQuarterPi(x) ? DecideSinBelow(x, out) : DecideSinBeyond(x, out);
+}
+inline bool DecideCos(double x, double *out) noexcept {
+    return BelowQuarterPi(x) ? DecideCosBelow(x, out) : DecideCosBeyond(x, out);
+}
+inline bool DecideTan(double x, double *out) noexcept {
+    return BelowQuarterPi(x) ? DecideTanBelow(x, out) : DecideTanBeyond(x, out);
+}
+inline bool DecideCot(double x, double *out) noexcept {
+    return BelowQuarterPi(x) ? DecideCotBelow(x, out) : DecideCotBeyond(x, out);
 }
 
 }  // namespace calvora::fasttrig
