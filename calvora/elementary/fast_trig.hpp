@@ -148,8 +148,8 @@ inline constexpr ext kTanPerX = kTanModelError * 1.2733;
 // The sine's and cosine's ends are head + (tail -+ w): each lies within
 // 2^-64 (|tail| + w + 2 |y|) of y -+ w, y = head + tail as the models round it
 // (SinModel, CosModel), so the ends hold every value within w less
-// 2.2 2^-64 |y| of y: 29.8 2^-64 |y| or more, 7.4 times the largest distance
-// measured (kSinCosModelError).
+// 2.2 2^-64 |y| of y: 29.8 2^-64 |y| or more (w >= 2^-59 |y|), 14.9 times the
+// largest distance measured below pi/4 (2.00 2^-64, kSinCosModelError).
 inline bool DecideSum(ext head, ext tail, ext w, double *out) noexcept {
     const double a = store(head + (tail - w));
     const double b = store(head + (tail + w));
