@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -153,6 +154,10 @@ void BM_Cot_export(benchmark::State &s) { Run(s, Exported("Cot")); }
 void BM_glibc_cot(benchmark::State &s) { Run(s, [](double x) { return 1 / std::tan(x); }); }
 void BM_unit_cot(benchmark::State &s) { Run(s, UnitCot); }
 
+// The fastest repetition, beside the median (--benchmark_repetitions): on a
+// shared machine the least disturbed one.
+double Fastest(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
+
 }  // namespace
 
 BENCHMARK(BM_Ln)->Arg(0)->Arg(1);
@@ -179,12 +184,12 @@ BENCHMARK(BM_guarded_ACos)->Arg(5);
 BENCHMARK(BM_Sinh)->Arg(2)->Arg(9)->Arg(5);
 BENCHMARK(BM_glibc_sinh)->Arg(2)->Arg(9)->Arg(5);
 BENCHMARK(BM_unit_sinh)->Arg(2)->Arg(9)->Arg(5);
-BENCHMARK(BM_Cosh)->Arg(2)->Arg(9)->Arg(5);
-BENCHMARK(BM_glibc_cosh)->Arg(2)->Arg(9)->Arg(5);
-BENCHMARK(BM_unit_cosh)->Arg(2)->Arg(9)->Arg(5);
-BENCHMARK(BM_Tanh)->Arg(9)->Arg(5);
-BENCHMARK(BM_glibc_tanh)->Arg(9)->Arg(5);
-BENCHMARK(BM_unit_tanh)->Arg(9)->Arg(5);
+BENCHMARK(BM_Cosh)->Arg(2)->Arg(9)->Arg(5)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_glibc_cosh)->Arg(2)->Arg(9)->Arg(5)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_unit_cosh)->Arg(2)->Arg(9)->Arg(5)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Tanh)->Arg(9)->Arg(5)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_glibc_tanh)->Arg(9)->Arg(5)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_unit_tanh)->Arg(9)->Arg(5)->ComputeStatistics("min", Fastest);
 BENCHMARK_CAPTURE(BM_export, Ln, "Ln")->Arg(0)->Arg(1);
 BENCHMARK_CAPTURE(BM_export, Log10, "Log10")->Arg(0)->Arg(1);
 BENCHMARK_CAPTURE(BM_export, Exp, "Exp")->Arg(2);
@@ -192,22 +197,22 @@ BENCHMARK_CAPTURE(BM_export, ATan, "ATan")->Arg(3)->Arg(4);
 BENCHMARK_CAPTURE(BM_export, ASin, "ASin")->Arg(5);
 BENCHMARK_CAPTURE(BM_export, ACos, "ACos")->Arg(5);
 BENCHMARK_CAPTURE(BM_export, Sinh, "Sinh")->Arg(2)->Arg(9)->Arg(5);
-BENCHMARK_CAPTURE(BM_export, Cosh, "Cosh")->Arg(2)->Arg(9)->Arg(5);
-BENCHMARK_CAPTURE(BM_export, Tanh, "Tanh")->Arg(9)->Arg(5);
-BENCHMARK(BM_Sin)->Arg(6)->Arg(7)->Arg(8);
-BENCHMARK(BM_Sin_export)->Arg(6)->Arg(7)->Arg(8);
-BENCHMARK(BM_glibc_sin)->Arg(6)->Arg(7)->Arg(8);
-BENCHMARK(BM_unit_sin)->Arg(6)->Arg(7)->Arg(8);
-BENCHMARK(BM_Cos)->Arg(6)->Arg(7)->Arg(8);
-BENCHMARK(BM_Cos_export)->Arg(6)->Arg(7)->Arg(8);
-BENCHMARK(BM_glibc_cos)->Arg(6)->Arg(7)->Arg(8);
-BENCHMARK(BM_unit_cos)->Arg(6)->Arg(7)->Arg(8);
-BENCHMARK(BM_Tan)->Arg(6)->Arg(7)->Arg(8);
-BENCHMARK(BM_Tan_export)->Arg(6)->Arg(7)->Arg(8);
-BENCHMARK(BM_glibc_tan)->Arg(6)->Arg(7)->Arg(8);
-BENCHMARK(BM_unit_tan)->Arg(6)->Arg(7)->Arg(8);
-BENCHMARK(BM_Cot)->Arg(6)->Arg(7)->Arg(8);
-BENCHMARK(BM_Cot_export)->Arg(6)->Arg(7)->Arg(8);
-BENCHMARK(BM_glibc_cot)->Arg(6)->Arg(7)->Arg(8);
-BENCHMARK(BM_unit_cot)->Arg(6)->Arg(7)->Arg(8);
+BENCHMARK_CAPTURE(BM_export, Cosh, "Cosh")->Arg(2)->Arg(9)->Arg(5)->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(BM_export, Tanh, "Tanh")->Arg(9)->Arg(5)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Sin)->Arg(6)->Arg(7)->Arg(8)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Sin_export)->Arg(6)->Arg(7)->Arg(8)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_glibc_sin)->Arg(6)->Arg(7)->Arg(8)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_unit_sin)->Arg(6)->Arg(7)->Arg(8)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Cos)->Arg(6)->Arg(7)->Arg(8)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Cos_export)->Arg(6)->Arg(7)->Arg(8)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_glibc_cos)->Arg(6)->Arg(7)->Arg(8)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_unit_cos)->Arg(6)->Arg(7)->Arg(8)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Tan)->Arg(6)->Arg(7)->Arg(8)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Tan_export)->Arg(6)->Arg(7)->Arg(8)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_glibc_tan)->Arg(6)->Arg(7)->Arg(8)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_unit_tan)->Arg(6)->Arg(7)->Arg(8)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Cot)->Arg(6)->Arg(7)->Arg(8)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Cot_export)->Arg(6)->Arg(7)->Arg(8)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_glibc_cot)->Arg(6)->Arg(7)->Arg(8)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_unit_cot)->Arg(6)->Arg(7)->Arg(8)->ComputeStatistics("min", Fastest);
 BENCHMARK_MAIN();

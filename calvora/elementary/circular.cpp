@@ -156,26 +156,30 @@ double Rad(double x) { return store(static_cast<ext>(x) * kDegToRad); }
 double Deg(double x) { return store(static_cast<ext>(x) * kRadToDeg); }
 
 double Sin(double x) {
+    if (!fasttrig::BelowQuarterPi(x)) return fasttrig::SinBeyond(x);
     double r;
-    if (fasttrig::DecideSin(x, &r)) return r;
+    if (fasttrig::DecideSinBelow(x, &r)) return r;
     return store(fasttrig::UnitSin(x));
 }
 
 double Cos(double x) {
+    if (!fasttrig::BelowQuarterPi(x)) return fasttrig::CosBeyond(x);
     double r;
-    if (fasttrig::DecideCos(x, &r)) return r;
+    if (fasttrig::DecideCosBelow(x, &r)) return r;
     return store(fasttrig::UnitCos(x));
 }
 
 double Tan(double x) {
+    if (!fasttrig::BelowQuarterPi(x)) return fasttrig::TanBeyond(x);
     double r;
-    if (fasttrig::DecideTan(x, &r)) return r;
+    if (fasttrig::DecideTanBelow(x, &r)) return r;
     return store(fasttrig::UnitTan(x));
 }
 
 double Cot(double x) {
+    if (!fasttrig::BelowQuarterPi(x)) return fasttrig::CotBeyond(x);
     double r;
-    if (fasttrig::DecideCot(x, &r)) return r;
+    if (fasttrig::DecideCotBelow(x, &r)) return r;
     return store(fasttrig::UnitCot(x));
 }
 

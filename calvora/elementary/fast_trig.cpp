@@ -20,7 +20,8 @@
 //         first dropped terms are below 2^-75 of the value); cos x from the
 //         entry a quarter turn on; tan x = sin x / cos x.  No branch depends
 //         on the quadrant.  Below pi/4 the sine and cosine take fitted
-//         polynomials on x itself (faster there than the table).
+//         polynomials on x itself (fast_trig.hpp; faster there than the
+//         table), the tangent and cotangent their quotient.
 // Accuracy: see kSinCosModelError and kTanModelError (fast_trig.hpp).
 // Cost:   x87 arithmetic and integer operations only; no SSE arithmetic.
 #include "elementary/fast_trig.hpp"
@@ -30,8 +31,8 @@ namespace {
 
 namespace env = calvora::env;
 
-constexpr std::uint64_t kAbsMask = 0x7fffffffffffffffULL;
-constexpr std::uint64_t kQuarterPiBits = 0x3fe921fb54442d18ULL;   // the double below pi/4
+using detail::kAbsMask;
+using detail::kQuarterPiBits;
 constexpr std::uint64_t kTinyBits = 0x3f90000000000000ULL;        // 2^-6: r = x below
 constexpr std::uint64_t kLimitBits = 0x40d4d98000000000ULL;       // kModelLimit
 static_assert(kLimitBits == std::bit_cast<std::uint64_t>(kModelLimit));
@@ -110,42 +111,8 @@ inline const double *Coefficients() noexcept {
     return c;
 }
 
-// Below pi/4, where the unit reduces nothing, sin and cos of x itself:
-// sin x = x + x z Ps(z), cos x = 1 + z Pc(z), z = x^2, with Ps and Pc of
-// degree 6 and 7 fitted to the relative error on |x| <= pi/4 + 2^-40
-// (weighted least squares on 400 Chebyshev nodes at 300 bits; largest
-// relative error of the rounded coefficients on 3001 points 2^-67.1 and
-// 2^-68.7, against MPFR-grade values), in z^2 from the top; the first
-// coefficients extended.
-constexpr ext kWS0 = -0xaaaaaaaaaaaaaa97p-66L, kWS1 = 0x2222222222221565p-68L, kWS2 = -0xd00d00d00c51180bp-76L;
-constexpr ext kWC1 = 0xaaaaaaaaaaaaaa7bp-68L, kWC2 = -0xb60b60b60b604d55p-73L;
-enum : int { kWS3, kWS4, kWS5, kWS6, kWC0, kWC3, kWC4, kWC5, kWC6, kWC7 };
-constexpr double kWide[] = {
-    0x1.71de3a532b93bp-19, -0x1.ae645287ec95bp-26, 0x1.612089276dd99p-33, -0x1.aaa0e34a14036p-41,
-    -0.5, 0x1.a01a01a018457p-16, -0x1.27e4fb757e85ap-22, 0x1.1eed8c2e5bbd7p-29, -0x1.9392c6c1c787bp-37,
-    0x1.aa98ddecd8354p-45};
-inline const double *Wide() noexcept {
-    const double *c = kWide;
-    asm volatile("" : "+r"(c));
-    return c;
-}
-inline ext SinOfX(ext h) noexcept {
-    const double *c = Wide();
-    const ext z = h * h, z2 = z * z;
-    ext p = (c[kWS4] + z * c[kWS5]) + z2 * c[kWS6];
-    p = (kWS2 + z * c[kWS3]) + z2 * p;
-    p = (kWS0 + kWS1 * z) + z2 * p;
-    return h + h * z * p;
-}
-inline ext CosOfX(ext h) noexcept {
-    const double *c = Wide();
-    const ext z = h * h, z2 = z * z;
-    ext p = (c[kWC6] + z * c[kWC7]);
-    p = (c[kWC4] + z * c[kWC5]) + z2 * p;
-    p = (kWC2 + z * c[kWC3]) + z2 * p;
-    p = (c[kWC0] + kWC1 * z) + z2 * p;
-    return 1 + z * p;
-}
+using detail::CosOfX;
+using detail::SinOfX;
 
 // The thresholds of the unit's region test are met by the model's value only
 // to its own accuracy: a margin of 2^-40 leaves both sides sure.
@@ -264,10 +231,13 @@ inline bool TangentModel(double x, bool cot, ext *y) noexcept {
         *y = x;
         return !cot;
     }
+    if (a <= kQuarterPiBits) {   // the unit reduces nothing: its value is always kept
+        *y = cot ? detail::CotOfX(x) : detail::TanOfX(x);
+        return true;
+    }
     const ext t = TangentOf(ReduceByUnitPi(x, u, a), false);
-    switch (a <= kQuarterPiBits ? 1
-                                : Side(Abs(static_cast<ext>(x)) * env::kUnitPiError * (1 + t * t),
-                                       env::kLiteralTolerance * Abs(t))) {
+    switch (Side(Abs(static_cast<ext>(x)) * env::kUnitPiError * (1 + t * t),
+                 env::kLiteralTolerance * Abs(t))) {
         case 1: *y = cot ? 1 / t : t; return true;
         case 0: {
             const ext m = TangentOf(ReduceExactly(x), cot);
@@ -287,24 +257,39 @@ bool CosModel(double x, ext *y) noexcept { return SineModel(x, 1, y); }
 bool TanModel(double x, ext *y) noexcept { return TangentModel(x, false, y); }
 bool CotModel(double x, ext *y) noexcept { return TangentModel(x, true, y); }
 
-bool DecideSin(double x, double *out) noexcept {
+// Beyond pi/4 (the header's Decide functions take the arguments below it).
+bool DecideSinBeyond(double x, double *out) noexcept {
     ext y;
     return SineModel(x, 0, &y) && DecideStored(y, kSinCosModelError, out);
 }
-bool DecideCos(double x, double *out) noexcept {
+bool DecideCosBeyond(double x, double *out) noexcept {
     ext y;
     return SineModel(x, 1, &y) && DecideStored(y, kSinCosModelError, out);
 }
-// note: below pi/4 the tangent and cotangent leave the model unused: there the
-// unit's fptan, which reduces nothing, took 36-37 ns a call against the model's
-// 41-44 ns (min of 40 runs, the same run), while above it the model is faster.
-bool DecideTan(double x, double *out) noexcept {
+bool DecideTanBeyond(double x, double *out) noexcept {
     ext y;
-    return (bits(x) & kAbsMask) > kQuarterPiBits && TangentModel(x, false, &y) && DecideStored(y, kTanModelError, out);
+    return TangentModel(x, false, &y) && DecideStored(y, kTanModelError, out);
 }
-bool DecideCot(double x, double *out) noexcept {
+bool DecideCotBeyond(double x, double *out) noexcept {
     ext y;
-    return (bits(x) & kAbsMask) > kQuarterPiBits && TangentModel(x, true, &y) && DecideStored(y, kCotModelError, out);
+    return TangentModel(x, true, &y) && DecideStored(y, kCotModelError, out);
+}
+
+double SinBeyond(double x) noexcept {
+    double r;
+    return DecideSinBeyond(x, &r) ? r : store(UnitSin(x));
+}
+double CosBeyond(double x) noexcept {
+    double r;
+    return DecideCosBeyond(x, &r) ? r : store(UnitCos(x));
+}
+double TanBeyond(double x) noexcept {
+    double r;
+    return DecideTanBeyond(x, &r) ? r : store(UnitTan(x));
+}
+double CotBeyond(double x) noexcept {
+    double r;
+    return DecideCotBeyond(x, &r) ? r : store(UnitCot(x));
 }
 
 }  // namespace calvora::fasttrig

@@ -6,7 +6,8 @@
 //         switch-over points are where the formula stops being within 1 ulp.
 //         Sinh, Cosh and Tanh first ask a model of the unit's value
 //         (fast_hyperbolic.hpp) which double their expression stores, and run
-//         the unit only where the model cannot tell.
+//         the unit only where the model cannot tell, its exponentials inline
+//         (env::exp_inline: the two overlap, 41 instead of 68 ns for Tanh's).
 // Guards: ATanh gives 0.0 for |x| > 1; ACoth gives 0.0 for |x| <= 1 and NaN.
 //         An infinite argument of Sinh, Cosh, Tanh, Coth is NaN, as e^(+-inf) is.
 #include "calvora/elementary.h"
@@ -97,7 +98,7 @@ double Sinh(double x) {
         const ext v2 = v * v;
         return store(v + v * v2 * (1.0L / 6 + v2 * (1.0L / 120 + v2 * (1.0L / 5040))));
     }
-    return store((env::exp(v) - env::exp(-v)) / 2);
+    return store((env::exp_inline(v) - env::exp_inline(-v)) / 2);
 }
 
 double Cosh(double x) {
@@ -106,7 +107,7 @@ double Cosh(double x) {
         const fasthyp::Modelled m = fasthyp::CoshModel(x);
         if (fastlog::StoredIfDecided(m.value, m.half_width, &r)) return r;
     }
-    return store((env::exp(x) + env::exp(-static_cast<ext>(x))) / 2);
+    return store((env::exp_inline(x) + env::exp_inline(-static_cast<ext>(x))) / 2);
 }
 
 double Tanh(double x) {
@@ -121,7 +122,7 @@ double Tanh(double x) {
         const ext v2 = v * v;
         return store(v - v * v2 * (1.0L / 3 - v2 * (2.0L / 15 - v2 * (17.0L / 315))));
     }
-    const ext p = env::exp(v), q = env::exp(-v);
+    const ext p = env::exp_inline(v), q = env::exp_inline(-v);
     return OverflowedRatio(x, (p - q) / (p + q));
 }
 

@@ -112,6 +112,30 @@ bool InLiteralRegionTangent(ext x, ext t) noexcept;
 inline constexpr ext kUnitPiError = 1.30e-21L;
 inline constexpr ext kLiteralTolerance = 0x1p-55L;
 
+#if defined(__x86_64__) || defined(__i386__)
+// The unit's 2^x and e^t written out for inlining (x87/primitives.cpp's exp2
+// and exp are these): for exports whose time goes to their literal path,
+// where each call passes its extended argument through memory and keeps the
+// second exponential from starting before the first is done.  The same
+// instructions in the same order, so the same bits.
+inline ext exp2_inline(ext x) noexcept {
+    const ext n = __builtin_rintl(x);   // whole part, to nearest
+    const ext f = x - n;                // +-inf - +-inf = NaN: 2^(+-inf) is NaN
+    ext r;
+    asm("f2xm1" : "=t"(r) : "0"(f));    // f2xm1 takes |f| <= 1; the split leaves |f| <= 1/2
+    r = r + 1;
+    asm("fscale" : "=t"(r) : "0"(r), "u"(n));   // times 2^n
+    return r;
+}
+inline ext exp_inline(ext t) noexcept {
+    ext log2e;
+    asm("fldl2e" : "=t"(log2e));   // log2 e, extended
+    return exp2_inline(t * log2e);
+}
+#else
+inline ext exp_inline(ext t) noexcept { return exp(t); }
+#endif
+
 // e^t with its limits: 0 at t = -inf, +inf at t = +inf (exp is NaN there, its split
 // into whole part and fraction meeting inf - inf).
 inline ext exp_lim(ext t) noexcept {

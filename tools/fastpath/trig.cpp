@@ -2,20 +2,25 @@
 // cannot tell) against the stored value of the unit's expression alone, bit
 // for bit.
 //
-//   fastpath trig [--n N] [--threads T] [--seed S]
+//   fastpath trig [--n N] [--threads T] [--seed S] [--range quarter]
 //
 // N random arguments per export (default 10^9), an eighth each: |x| < pi/4
 // uniform in the bit pattern (every binade alike, both signs; two eighths),
 // uniform on [-2 pi, 2 pi], pi/4 <= |x| <= 21350 uniform in the bit pattern
 // (two eighths), uniform on [-21350, 21350], the doubles next to k pi/2 + d
 // with |k| < 13600 and d = +-u 2^-e (e in 0..62: the region test's threshold
-// and the exact reduction's arguments), and any 64-bit pattern.  Then the
-// edges, and arguments whose unit value lies within 2^-62 of a rounding
-// boundary, found by scanning runs of consecutive doubles.
+// and the exact reduction's arguments), and any 64-bit pattern.  With
+// --range quarter all N lie below pi/4 (where the exports' models are written
+// out in fast_trig.hpp): half uniform in the bit pattern, half uniform on
+// [-pi/4, pi/4].  Then the edges, and arguments whose unit value lies within
+// 2^-62 of a rounding boundary, found by scanning runs of consecutive doubles
+// from random starting points of the same ranges.
 // Prints per export: arguments compared, differences, the share the model
-// decided and its differences there, and the largest relative distance of the
-// model from the unit's extended value (units of 2^-64) where the unit's value
-// is kept (literal) and where the argument is reduced exactly (mended).
+// decided and its differences there (and the share of all arguments the
+// export's own rounding test decided, whose half-width below pi/4 comes from
+// x), and the largest relative distance of the model from the unit's
+// extended value (units of 2^-64) where the unit's value is kept (literal)
+// and where the argument is reduced exactly (mended).
 #include <atomic>
 #include <cfloat>
 #include <chrono>
@@ -62,13 +67,14 @@ bool Literal(const Export &e, double x) {
 }
 
 struct Stats : fastpath::Counts {
-    std::uint64_t mended = 0, near_boundary = 0;
+    std::uint64_t mended = 0, near_boundary = 0, export_decided = 0;
     long double max_literal = 0, max_mended = 0;
     double at_literal = 0, at_mended = 0;   // where they occur
     void Merge(const Stats &o) {
         MergeCounts(o);
         mended += o.mended;
         near_boundary += o.near_boundary;
+        export_decided += o.export_decided;
         if (o.max_literal > max_literal) { max_literal = o.max_literal; at_literal = o.at_literal; }
         if (o.max_mended > max_mended) { max_mended = o.max_mended; at_mended = o.at_mended; }
     }
@@ -85,6 +91,7 @@ void Check(const Export &e, double x, Stats &s) {
     }
     double m;
     if (!calvora::fastlog::DecideStored(w, 0x1p-62L, &m)) ++s.near_boundary;
+    if (e.decide(x, &m)) ++s.export_decided;
     ext y;
     if (!e.model(x, &y)) return;
     ++s.in_model;
@@ -112,10 +119,14 @@ constexpr double kHalfPi = 1.5707963267948966;
 constexpr std::uint64_t kQuarterPiBits = 0x3fe921fb54442d18ULL;
 constexpr std::uint64_t kLimitBits = 0x40d4d98000000000ULL;   // 21350
 
+bool below_quarter_pi = false;   // --range quarter
+
 double Random(std::uint64_t &st, std::uint64_t i) {
     const std::uint64_t u = SplitMix(st);
     const std::uint64_t sign = (u & 1) << 63;
     const double f = static_cast<double>(u >> 11) * 0x1p-53;
+    if (below_quarter_pi)
+        return i & 1 ? (2 * f - 1) * 0.7853981633974483 : calvora::from_bits(sign | ((u >> 1) % kQuarterPiBits));
     switch (i & 7) {
         case 0:
         case 1: return calvora::from_bits(sign | ((u >> 1) % kQuarterPiBits));
@@ -176,6 +187,8 @@ std::vector<double> HardCases(const Export &e, std::uint64_t seed) {
 
 int RunTrig(int argc, char **argv) {
     const fastpath::Options opt = fastpath::ParseOptions(argc, argv);
+    for (int i = 1; i + 1 < argc; ++i)
+        if (!std::strcmp(argv[i], "--range") && !std::strcmp(argv[i + 1], "quarter")) below_quarter_pi = true;
     const std::vector<double> edges = Edges();
     std::printf("%-4s %12s %9s %7s %6s %11s %9s %6s %10s %13s %13s %9s\n", "", "random", "edges", "hard",
                 "diffs", "in model", "decided", "m.diff", "mended", "lit err/2^-64", "mend err/2^-64",
@@ -200,7 +213,8 @@ int RunTrig(int argc, char **argv) {
                     static_cast<unsigned long long>(total.mended), static_cast<double>(total.max_literal * 0x1p64L),
                     static_cast<double>(total.max_mended * 0x1p64L),
                     static_cast<unsigned long long>(total.near_boundary), secs);
-        std::printf("     largest distances at %a (literal), %a (mended)\n", total.at_literal, total.at_mended);
+        std::printf("     largest distances at %a (literal), %a (mended); the export's own test decided %.4f%%\n",
+                    total.at_literal, total.at_mended, 100.0 * total.export_decided / total.compared);
         for (double x : total.first) std::printf("  differs at %a\n", x);
         if (total.differences || total.model_differences) status = 1;
     }

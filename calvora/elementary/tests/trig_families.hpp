@@ -17,15 +17,20 @@ struct TrigFamily {
     double (*fast)(double);                   // the export
     calvora::ext (*unit)(double);             // the unit's extended value it rounds
     bool (*model)(double, calvora::ext *);    // the model of that value
+    bool (*decide)(double, double *);         // the export's model and rounding test
     calvora::ext err;                         // the model's relative error bound
     bool tangent;                             // Tan or Cot (the unit's fptan)
 };
 
 inline const TrigFamily kTrigFamilies[] = {
-    {"Sin", Sin, calvora::fasttrig::UnitSin, calvora::fasttrig::SinModel, calvora::fasttrig::kSinCosModelError, false},
-    {"Cos", Cos, calvora::fasttrig::UnitCos, calvora::fasttrig::CosModel, calvora::fasttrig::kSinCosModelError, false},
-    {"Tan", Tan, calvora::fasttrig::UnitTan, calvora::fasttrig::TanModel, calvora::fasttrig::kTanModelError, true},
-    {"Cot", Cot, calvora::fasttrig::UnitCot, calvora::fasttrig::CotModel, calvora::fasttrig::kCotModelError, true},
+    {"Sin", Sin, calvora::fasttrig::UnitSin, calvora::fasttrig::SinModel, calvora::fasttrig::DecideSin,
+     calvora::fasttrig::kSinCosModelError, false},
+    {"Cos", Cos, calvora::fasttrig::UnitCos, calvora::fasttrig::CosModel, calvora::fasttrig::DecideCos,
+     calvora::fasttrig::kSinCosModelError, false},
+    {"Tan", Tan, calvora::fasttrig::UnitTan, calvora::fasttrig::TanModel, calvora::fasttrig::DecideTan,
+     calvora::fasttrig::kTanModelError, true},
+    {"Cot", Cot, calvora::fasttrig::UnitCot, calvora::fasttrig::CotModel, calvora::fasttrig::DecideCot,
+     calvora::fasttrig::kCotModelError, true},
 };
 
 }  // namespace trigfamilies

@@ -18,7 +18,6 @@ namespace {
 constexpr ext kTwo63 = 9223372036854775808.0L;
 
 ext load_ln2() noexcept { ext c; asm("fldln2" : "=t"(c)); return c; }     // ln 2, extended
-ext load_log2e() noexcept { ext c; asm("fldl2e" : "=t"(c)); return c; }   // log2 e, extended
 
 // The unit's instructions; each takes |x| < 2^63.
 ext unit_sin(ext x) noexcept { ext r; asm("fsin" : "=t"(r) : "0"(x)); return r; }
@@ -95,18 +94,10 @@ ext tan_exact(ext x) noexcept {
 
 }  // namespace
 
-// f2xm1 takes |f| <= 1; the split leaves |f| <= 1/2.  fscale multiplies by 2^n.
-ext exp2(ext x) noexcept {
-    const ext n = __builtin_rintl(x);   // whole part, to nearest
-    const ext f = x - n;                // +-inf - +-inf = NaN: 2^(+-inf) is NaN
-    ext r;
-    asm("f2xm1" : "=t"(r) : "0"(f));
-    r = r + 1;
-    asm("fscale" : "=t"(r) : "0"(r), "u"(n));
-    return r;
-}
+// f2xm1 on the fraction, plus 1, times 2^n by fscale (numenv.hpp: written out there).
+ext exp2(ext x) noexcept { return exp2_inline(x); }
 
-ext exp(ext t) noexcept { return exp2(t * load_log2e()); }
+ext exp(ext t) noexcept { return exp_inline(t); }
 
 // fyl2x: st(1) * log2(st(0)), popping once.
 ext log2(ext x) noexcept {
