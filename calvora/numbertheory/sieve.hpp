@@ -37,10 +37,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#ifndef CALVORA_BUCKET_FROM
-#define CALVORA_BUCKET_FROM 230000
-#endif
-
 namespace calvora {
 namespace wheel {
 
@@ -275,143 +271,6 @@ done:
     s.byte = static_cast<std::uint32_t>(b);
     s.qi = (s.qi & ~63u) | i;
 }
-// The largest sieving primes hit a 32 KiB piece of the segment a few times at most.  They are
-// kept in buckets, one for each piece ahead: a prime waits in the bucket of the piece of its
-// next multiple and is touched only when that piece is sieved (while the piece is in L1),
-// clearing its multiples there and moving on to the bucket of its next piece.  The buckets are
-// chains of blocks from one pool; the pool holds a block for every kBucketBlock primes and one
-// more for each bucket (each bucket has at most one block not full), so its size follows the
-// number of primes kept, and sieving never allocates.
-inline constexpr u64 kBucketFrom = CALVORA_BUCKET_FROM;   // smallest prime kept in a bucket
-inline constexpr u64 kBucketBlock = 256;                  // primes per block (2 KiB)
-inline constexpr u64 kMaxBucketQ = (u64{1} << 23) - 1;    // below 2.5e8 (bounds below 6.3e16)
-struct BucketEntry {   // 8 bytes
-    std::uint32_t w;   // byte within the piece (15 bits) | multiplier class i << 15 | class of p << 21
-    std::uint32_t q;
-};
-struct BucketBlock {
-    BucketBlock *next;
-    BucketEntry e[kBucketBlock];
-};
-// The step of a larger prime of class a from multiplier class i: the mask of the multiple, and
-// the bytes on to the next as gap q + carry.
-struct BucketSteps {
-    u64 t[512];   // [class of p << 6 | i]: mask | carry << 8 | gap << 16 | (the same index for i + 1) << 32
-};
-constexpr BucketSteps make_bucket_steps() {
-    BucketSteps s{};
-    for (int a = 0; a < 8; ++a)
-        for (int i = 0; i < 48; ++i)
-            s.t[a << 6 | i] = kTables210.mask[a][i] | std::uint32_t{kTables210.carry[a][i]} << 8 |
-                              u64{kTables210.gap[i]} << 16 | u64(a << 6 | (i + 1) % 48) << 32;
-    return s;
-}
-inline constexpr BucketSteps kBucketSteps = make_bucket_steps();
-struct Buckets {
-    struct Slot {   // the block being filled heads the chain, with room up to limit
-        BucketEntry *top = nullptr, *limit = nullptr;
-        BucketBlock *head = nullptr;
-    };
-    Slot *slot = nullptr;   // ring of buckets: piece P waits in slot P & mask
-    u64 mask = 0, entries = 0, blocks = 0;
-    BucketBlock *free_blocks = nullptr;
-    // A ring for primes up to p_max: room for the pieces of one segment and a step of 10 q
-    // beyond them.
-    bool init(u64 p_max, u64 pieces_per_segment) noexcept {
-        const u64 reach = pieces_per_segment + (10 * (p_max / 30) + 10) / kChunk + 2;
-        u64 r = 1;
-        while (r < reach) r <<= 1;
-        slot = static_cast<Slot *>(std::calloc(r, sizeof *slot));
-        if (!slot) return false;
-        mask = r - 1;
-        return true;
-    }
-    // Room for one more prime: the pool grows to entries / kBucketBlock + buckets + 2 blocks.
-    bool reserve_one() noexcept {
-        while (blocks < (entries + 1) / kBucketBlock + mask + 3) {
-            auto *b = static_cast<BucketBlock *>(std::malloc(sizeof(BucketBlock)));
-            if (!b) return false;
-            b->next = free_blocks;
-            free_blocks = b;
-            ++blocks;
-        }
-        return true;
-    }
-    static void give(BucketBlock *&list, BucketBlock *b) noexcept {
-        b->next = list;
-        list = b;
-    }
-    void push(u64 piece, BucketEntry e) noexcept {
-        Slot &s = slot[piece & mask];
-        if (s.top == s.limit) {
-            BucketBlock *b = free_blocks;
-            free_blocks = b->next;
-            give(s.head, b);
-            s.top = b->e;
-            s.limit = b->e + kBucketBlock;
-        }
-        *s.top++ = e;
-    }
-    // Adds prime p with its first multiple at or after byte `base` (at or past piece base / kChunk).
-    bool add(u64 p, u64 base) noexcept {
-        if (!reserve_one()) return false;
-        const Sieving s = first_multiple_210(p, base);
-        const u64 at = base + s.byte;
-        push(at / kChunk, {static_cast<std::uint32_t>(at % kChunk | u64{s.i} << 15 | u64{s.a} << 21), s.q});
-        ++entries;
-        return true;
-    }
-    // Sieves piece P (at `piece`, kChunk bytes) with the primes in its bucket.
-    void sieve_piece(std::uint8_t *piece, u64 P) noexcept {
-        Slot *const ring = slot;
-        const u64 ring_mask = mask;
-        Slot here = ring[P & ring_mask];
-        ring[P & ring_mask] = Slot{};
-        BucketBlock *spare = free_blocks;
-        const BucketEntry *end = here.top;
-        for (BucketBlock *b = here.head; b;) {
-            for (const BucketEntry *e = b->e; e != end; ++e) {
-                const std::uint32_t w = e->w, q = e->q;
-                u64 at = w & (kChunk - 1);
-                unsigned ai = w >> 15;   // class of p << 6 | multiplier class
-                do {
-                    const u64 step = kBucketSteps.t[ai];
-                    piece[at] &= static_cast<std::uint8_t>(step);
-                    at += (step >> 16 & 0xff) * u64{q} + (step >> 8 & 0xff);
-                    ai = static_cast<unsigned>(step >> 32);
-                } while (at < kChunk);
-                Slot &s = ring[(P + at / kChunk) & ring_mask];
-                if (s.top == s.limit) {
-                    BucketBlock *nb = spare;
-                    spare = nb->next;
-                    nb->next = s.head;
-                    s.head = nb;
-                    s.top = nb->e;
-                    s.limit = nb->e + kBucketBlock;
-                }
-                *s.top++ = {static_cast<std::uint32_t>(at % kChunk | u64{ai} << 15), q};
-            }
-            BucketBlock *next = b->next;
-            b->next = spare;
-            spare = b;
-            b = next;
-            if (b) end = b->e + kBucketBlock;
-        }
-        free_blocks = spare;
-    }
-    static void free_chain(BucketBlock *b) noexcept {
-        while (b) {
-            BucketBlock *next = b->next;
-            std::free(b);
-            b = next;
-        }
-    }
-    ~Buckets() {
-        for (u64 k = 0; slot && k <= mask; ++k) free_chain(slot[k].head);
-        free_chain(free_blocks);
-        std::free(slot);
-    }
-};
 inline void cross_off(std::uint8_t *seg, u64 end, Sieving &s) noexcept {
     switch (s.a) {
         case 0: return cross_off_class<0>(seg, end, s);
@@ -509,13 +368,6 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
     const u64 last = n / 30;   // byte of the largest candidate <= n
     KeptList<Sieving> small[8];      // below kSmallPrime, by the class of p
     KeptList<Sieving210> medium[8];  // the others up to 30 kMaxPackedQ + 29, by the class of p
-    Buckets buckets;   // for the primes from kBucketFrom up, in whole pieces only
-    bool bucketing = Bytes % kChunk == 0 && n / kBucketFrom >= kBucketFrom;
-    if (bucketing) {
-        u64 r = static_cast<u64>(__builtin_sqrt(static_cast<double>(n)));   // the largest sieving prime, or more
-        r = r + 2 > 30 * kMaxBucketQ ? 30 * kMaxBucketQ + 29 : r + 2;
-        bucketing = buckets.init(r, Bytes / kChunk);
-    }
     u64 n_kept = 0;
     u64 used_end = kFirstSieving;
     bool keeping = true;
@@ -538,15 +390,11 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
                     if (q < kSmallPrime) {
                         const Sieving s = first_multiple(q, base);
                         keeping = small[s.a].push(s);
-                    } else if (q < kBucketFrom || !bucketing || q / 30 > kMaxBucketQ) {
-                        if (q / 30 > kMaxPackedQ) {
-                            keeping = false;   // too large to pack (bounds past 4e18): found afresh
-                        } else {
-                            const Sieving s = first_multiple_210(q, base);
-                            keeping = medium[s.a].push(pack_210(s));
-                        }
+                    } else if (q / 30 <= kMaxPackedQ) {
+                        const Sieving s = first_multiple_210(q, base);
+                        keeping = medium[s.a].push(pack_210(s));
                     } else {
-                        keeping = buckets.add(q, base);
+                        keeping = false;   // too large to pack (bounds past 4e18): found afresh
                     }
                     n_kept += keeping;
                 } else {
@@ -563,7 +411,6 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
                 small[5].cross_off_all<5>(seg, end);
                 small[6].cross_off_all<6>(seg, end);
                 small[7].cross_off_all<7>(seg, end);
-                if (bucketing) buckets.sieve_piece(seg + at, (base + at) / kChunk);
             }
             medium[0].cross_off_all_210<0>(seg, len);
             medium[1].cross_off_all_210<1>(seg, len);
