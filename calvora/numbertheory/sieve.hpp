@@ -29,8 +29,8 @@
 // heap (no larger than the bound needs), or is a small one on the stack if the heap has none.
 // Working storage is therefore one segment and the lists, 12 bytes per small sieving prime and
 // 9 per larger one (a ninth buffer to reorder them): 248 KB at n = 1e11, and growing only with
-// the square root of the segments actually sieved.  (The larger primes are kept only below 2.01e9, met past n = 4e18;
-// beyond that they too are found afresh.)
+// the square root of the segments actually sieved.  (The larger primes are kept only below
+// 2.01e9, met past n = 4e18; beyond that they too are found afresh.)
 #ifndef CALVORA_NUMBERTHEORY_SIEVE_HPP
 #define CALVORA_NUMBERTHEORY_SIEVE_HPP
 
@@ -316,13 +316,13 @@ struct KeptList {
 // The larger sieving primes in eight lists by their class modulo 30, each list ordered by the
 // multiplier class of the cursor: all the primes that enter the 48 steps at the same class
 // follow one another, so the jump into the steps goes where it went for the prime before (in
-// the order of the primes it missed about every time, and the larger primes at the top of 1e11
-// hit a segment only 8 to 40 times each).  After a segment the primes of a list are dealt into
+// the order of the primes it missed about every time, and at 1e11 four in five of the larger
+// primes, those above 65536, hit a segment only 8 to 40 times each).  After a segment the primes of a list are dealt into
 // a spare buffer by the class they left at, their cursors moved back by the segment's length
 // on the way; the emptied buffer is the spare for the next list.  Nine buffers of one capacity
 // for eight lists: at 1e11 26,447 primes, 212 KB in the lists and 26 KB more written to the
 // spare, 288 KiB of room (256 KiB for the eight lists alone).  The top segments below 1e11 sieve
-// in about 0.95 of the time the lists in the order of the primes take, 0.98 below 3e10.
+// in about 0.95 of the time the lists in the order of the primes take, 0.99 below 3e10.
 struct ClassOrderedLists {
     Sieving210 *buf[9] = {};
     unsigned list[8] = {0, 1, 2, 3, 4, 5, 6, 7}, spare = 8;   // the buffer of each list, the free one
