@@ -9,7 +9,8 @@
 //     which sits in the L2 cache.  Both are listed by their class modulo 30, so that each list
 //     runs one specialised loop with no jump on the class of each prime; the larger ones step
 //     through the multipliers prime to 210 only (the multiples of 7 are presieved: one store
-//     in seven fewer).  A segment spans 11.8 million numbers: up to
+//     in seven fewer), and each of their lists is kept in the order of the multiplier class
+//     each prime enters the next segment at.  A segment spans 11.8 million numbers: up to
 //     n = 1.39e12 every sieving prime (below 1.18 million, a tenth of the span, 10 being the
 //     largest gap between multipliers prime to 210) has multiples in every segment, so none
 //     could skip segments, and buckets for the primes that would (the larger ones) are not
@@ -27,15 +28,16 @@
 // afresh in each segment, which needs no storage at all.  The segment itself comes from the
 // heap (no larger than the bound needs), or is a small one on the stack if the heap has none.
 // Working storage is therefore one segment and the lists, 12 bytes per small sieving prime and
-// 8 per larger one: 217 KiB at n = 1e11, and growing only with the square root of the
-// segments actually sieved.  (The larger primes are kept only below 2.01e9, met past n = 4e18;
-// beyond that they too are found afresh.)
+// 9 per larger one (a ninth buffer to reorder them): 248 KB at n = 1e11, and growing only with
+// the square root of the segments actually sieved.  (The larger primes are kept only below
+// 2.01e9, met past n = 4e18; beyond that they too are found afresh.)
 #ifndef CALVORA_NUMBERTHEORY_SIEVE_HPP
 #define CALVORA_NUMBERTHEORY_SIEVE_HPP
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace calvora {
 namespace wheel {
@@ -305,14 +307,65 @@ struct KeptList {
     void cross_off_all(std::uint8_t *seg, u64 end) noexcept {
         for (u64 k = 0; k < n; ++k) cross_off_class<A>(seg, end, v[k]);
     }
-    template <unsigned A>
-    void cross_off_all_210(std::uint8_t *seg, u64 end) noexcept {
-        for (u64 k = 0; k < n; ++k) cross_off_class_210<A>(seg, end, v[k]);
-    }
     void rebase(u64 by) noexcept {
         for (u64 k = 0; k < n; ++k) v[k].byte -= static_cast<std::uint32_t>(by);
     }
     ~KeptList() { std::free(v); }
+};
+
+// The larger sieving primes in eight lists by their class modulo 30, each list ordered by the
+// multiplier class of the cursor: all the primes that enter the 48 steps at the same class
+// follow one another, so the jump into the steps goes where it went for the prime before (in
+// the order of the primes it missed about every time, and at 1e11 four in five of the larger
+// primes, those above 65536, hit a segment only 8 to 40 times each).  After a segment the primes of a list are dealt into
+// a spare buffer by the class they left at, their cursors moved back by the segment's length
+// on the way; the emptied buffer is the spare for the next list.  Nine buffers of one capacity
+// for eight lists: at 1e11 26,447 primes, 212 KB in the lists and 26 KB more written to the
+// spare, 288 KiB of room (256 KiB for the eight lists alone).  The top segments below 1e11 sieve
+// in about 0.95 of the time the lists in the order of the primes take, 0.99 below 3e10.
+struct ClassOrderedLists {
+    Sieving210 *buf[9] = {};
+    unsigned list[8] = {0, 1, 2, 3, 4, 5, 6, 7}, spare = 8;   // the buffer of each list, the free one
+    u64 n[8] = {}, cap = 0;
+    // Adds s to list a; fails, leaving the lists as they were, when the heap has no room.
+    bool push(unsigned a, const Sieving210 &s) noexcept {
+        if (n[a] == cap) {
+            const u64 want = cap ? 2 * cap : 64;
+            for (Sieving210 *&b : buf) {   // a buffer already grown keeps its room if a later one fails
+                void *nb = std::realloc(b, want * sizeof *b);
+                if (!nb) return false;
+                b = static_cast<Sieving210 *>(nb);
+            }
+            cap = want;
+        }
+        buf[list[a]][n[a]++] = s;
+        return true;
+    }
+    // Sieves seg[0, end) with list A and leaves it ordered by class, each cursor moved back by end.
+    template <unsigned A>
+    void cross_off(std::uint8_t *seg, u64 end) noexcept {
+        Sieving210 *const v = buf[list[A]], *const w = buf[spare];
+        std::uint32_t at[48] = {};
+        for (u64 k = 0; k < n[A]; ++k) {
+            cross_off_class_210<A>(seg, end, v[k]);
+            ++at[v[k].qi & 63];
+        }
+        for (std::uint32_t i = 0, first = 0; i < 48; ++i) {
+            const std::uint32_t count = at[i];
+            at[i] = first;
+            first += count;
+        }
+        for (u64 k = 0; k < n[A]; ++k) {
+            Sieving210 e = v[k];
+            e.byte -= static_cast<std::uint32_t>(end);
+            w[at[e.qi & 63]++] = e;
+        }
+        std::swap(list[A], spare);
+    }
+    const Sieving210 *entries(unsigned a) const noexcept { return buf[list[a]]; }
+    ~ClassOrderedLists() {
+        for (Sieving210 *b : buf) std::free(b);
+    }
 };
 
 // Writes the numbers of the set bits of the words at seg (bit t of word w: v0 + 240 w +
@@ -367,7 +420,7 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
     }
     const u64 last = n / 30;   // byte of the largest candidate <= n
     KeptList<Sieving> small[8];      // below kSmallPrime, by the class of p
-    KeptList<Sieving210> medium[8];  // the others up to 30 kMaxPackedQ + 29, by the class of p
+    ClassOrderedLists medium;        // the others up to 30 kMaxPackedQ + 29
     u64 n_kept = 0;
     u64 used_end = kFirstSieving;
     bool keeping = true;
@@ -392,7 +445,7 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
                         keeping = small[s.a].push(s);
                     } else if (q / 30 <= kMaxPackedQ) {
                         const Sieving s = first_multiple_210(q, base);
-                        keeping = medium[s.a].push(pack_210(s));
+                        keeping = medium.push(s.a, pack_210(s));
                     } else {
                         keeping = false;   // too large to pack (bounds past 4e18): found afresh
                     }
@@ -412,16 +465,15 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
                 small[6].cross_off_all<6>(seg, end);
                 small[7].cross_off_all<7>(seg, end);
             }
-            medium[0].cross_off_all_210<0>(seg, len);
-            medium[1].cross_off_all_210<1>(seg, len);
-            medium[2].cross_off_all_210<2>(seg, len);
-            medium[3].cross_off_all_210<3>(seg, len);
-            medium[4].cross_off_all_210<4>(seg, len);
-            medium[5].cross_off_all_210<5>(seg, len);
-            medium[6].cross_off_all_210<6>(seg, len);
-            medium[7].cross_off_all_210<7>(seg, len);
+            medium.cross_off<0>(seg, len);
+            medium.cross_off<1>(seg, len);
+            medium.cross_off<2>(seg, len);
+            medium.cross_off<3>(seg, len);
+            medium.cross_off<4>(seg, len);
+            medium.cross_off<5>(seg, len);
+            medium.cross_off<6>(seg, len);
+            medium.cross_off<7>(seg, len);
             for (auto &l : small) l.rebase(len);
-            for (auto &l : medium) l.rebase(len);
             for (u64 s = kFirstSieving + n_kept; s < used_end; ++s) {
                 const u64 p = sink.prime(s);
                 Sieving c = first_multiple(p, base);

@@ -246,6 +246,58 @@ TEST(Primes, StepsThroughMultipliersPrimeTo210) {
     }
 }
 
+// The larger sieving primes in their eight lists, segment after segment: each segment is left
+// cleared at exactly the multiples p m (m >= p, m prime to 210) of the primes in it, and each
+// list ordered by the multiplier class of its cursors, every cursor where a fresh start at the
+// next segment would put it.  Primes of every class modulo 30, some with four hits in a segment
+// and some with one in five segments, about 90 in each list (past the first room of 64, so that all
+// nine buffers have grown).
+TEST(Primes, ListsOrderedByMultiplierClass) {
+    using namespace calvora::wheel;
+    constexpr u64 kLen = 4096, kStart = 1000000007;   // bytes; the window lies near 3e10
+    std::vector<u64> primes;
+    for (u64 p = 6553; primes.size() < 700; p += 2)
+        if (calvora::IsPrime64(p)) primes.push_back(p);
+    for (u64 p = 150001; primes.size() < 720; p += 2)
+        if (calvora::IsPrime64(p)) primes.push_back(p);
+    calvora::wheel::ClassOrderedLists lists;
+    for (u64 p : primes) {
+        const Sieving s = first_multiple_210(p, kStart);
+        ASSERT_TRUE(lists.push(s.a, pack_210(s)));
+    }
+    for (int segment = 0; segment < 12; ++segment) {
+        const u64 base = kStart + segment * kLen;
+        std::vector<uint8_t> seg(kLen, 0xff);
+        lists.cross_off<0>(seg.data(), kLen);
+        lists.cross_off<1>(seg.data(), kLen);
+        lists.cross_off<2>(seg.data(), kLen);
+        lists.cross_off<3>(seg.data(), kLen);
+        lists.cross_off<4>(seg.data(), kLen);
+        lists.cross_off<5>(seg.data(), kLen);
+        lists.cross_off<6>(seg.data(), kLen);
+        lists.cross_off<7>(seg.data(), kLen);
+        std::vector<uint8_t> want(kLen, 0xff);
+        for (u64 p : primes)
+            for (u64 m = std::max(p, 30 * base / p); p * m < 30 * (base + kLen); ++m)
+                if (p * m >= 30 * base && m % 2 && m % 3 && m % 5 && m % 7)
+                    want[p * m / 30 - base] &= static_cast<uint8_t>(~(1u << bit_of(p * m % 30)));
+        ASSERT_EQ(seg, want) << "segment " << segment;
+        u64 seen = 0;
+        for (unsigned a = 0; a < 8; ++a) {
+            const Sieving210 *e = lists.entries(a);
+            for (u64 j = 0; j < lists.n[a]; ++j, ++seen) {
+                const u64 p = 30 * (e[j].qi >> 6) + kR[a];
+                const Sieving fresh = first_multiple_210(p, base + kLen);
+                EXPECT_EQ(fresh.a, a) << p;
+                EXPECT_EQ(e[j].byte, fresh.byte) << "p=" << p << " segment " << segment;
+                EXPECT_EQ(e[j].qi & 63, fresh.i) << "p=" << p << " segment " << segment;
+                if (j) EXPECT_LE(e[j - 1].qi & 63, e[j].qi & 63) << "list " << a << " segment " << segment;
+            }
+        }
+        ASSERT_EQ(seen, primes.size());
+    }
+}
+
 TEST(IsPrime, SmallCases) {
     const struct {
         uint64_t n;
