@@ -258,7 +258,6 @@ struct Bracket {
 template <class Cdf, class Passes, class Short>
 Bracket GridBracket(const Band &band, Cdf &cdf, Passes passes, Short short_of) noexcept {
     const double short_below = band.below;
-    const auto passed = [&](double x) { return band.at(x) == Known::Above || passes(cdf(x)); };
     double lo = 0, hi = 0;
     int k = 0;
     bool prev_short = false;
@@ -286,7 +285,7 @@ Bracket GridBracket(const Band &band, Cdf &cdf, Passes passes, Short short_of) n
     }
     double below = kGridTop;
     for (double up = 2 * kGridTop; up <= std::numeric_limits<double>::max(); up *= 2) {
-        if (!(up < short_below) && passed(up)) return {below, up, true};
+        if (!(up < short_below) && (band.at(up) == Known::Above || passes(cdf(up)))) return {below, up, true};
         below = up;
     }
     return {lo, hi, false};

@@ -90,13 +90,8 @@ template <class Cdf>
 double StartSearch(double x, double p, double wx, double wp, Cdf cdf, Evaluated &last,
                    const calvora::BetaIncLogs *logs = nullptr) noexcept {
     const auto recorded = [&cdf, &last, logs, p, wp](double v) {
-        if (logs == nullptr) {
-            last = {v, cdf(v)};
-            return last.value;
-        }
-        const dist::TailBounds tail = dist::BetaIncTailBounds(v, *logs);
         double stand_in;
-        if (DecidedStart(tail, p, wp, stand_in)) return stand_in;
+        if (logs != nullptr && DecidedStart(dist::BetaIncTailBounds(v, *logs), p, wp, stand_in)) return stand_in;
         last = {v, cdf(v)};
         return last.value;
     };
@@ -108,7 +103,6 @@ double StartSearch(double x, double p, double wx, double wp, Cdf cdf) noexcept {
     Evaluated unused;
     return StartSearch(x, p, wx, wp, cdf, unused);
 }
-
 
 // The fallback's band: BetaIncBand's around Boost.Math's quantile, for shapes from
 // 0.05 to 1e4, where BetaInc's margin was measured (continuous.hpp); none elsewhere.
@@ -206,7 +200,6 @@ TailBounds BetaIncTailBounds(double x, const BetaIncLogs &logs) noexcept {
     tail.bounded = tail.hi == tail.hi && tail.hi < std::numeric_limits<ext>::infinity();
     return tail;
 }
-
 
 // compat BetaINV.region: BetaINV | a or b > 1e5, or p > 1 - 1e-7 | the acceptance |p - BetaInc| <= 1.49e-8 p leaves the upper tail unsettled (BetaINV(1 - 1e-8, 1e5, 1e5) was 0.748 for 0.506), and large shapes take milliseconds to seconds
 bool InLiteralRegionBeta(double p, double a, double b) noexcept { return LiteralRegionBeta(p, a, b); }
