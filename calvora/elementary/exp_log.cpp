@@ -47,9 +47,10 @@ double Exp(double x) {
 
 double Ln(double x) {
     double r;
-    if (CALVORA_LIKELY(fastlog::InModelRange(x)) &&
-        fastlog::DecideStored(fastlog::LnModel(x), fastlog::kLnModelError, &r))
-        return r;
+    if (CALVORA_LIKELY(fastlog::InModelRange(x))) {
+        const fastlog::LnModelled m = fastlog::LnModelWithScale(x);
+        if (fastlog::StoredIfDecided(m.value, m.scale * fastlog::kLnWidth, &r)) return r;
+    }
     return store(env::ln(x));
 }
 
@@ -57,9 +58,10 @@ double Log(double x, double base) { return store(env::ln(x) / env::ln(base)); }
 
 double Log10(double x) {
     double r;
-    if (CALVORA_LIKELY(fastlog::InModelRange(x)) &&
-        fastlog::DecideStored(fastlog::LnModel(x) / kLn10, fastlog::kLog10ModelError, &r))
-        return r;
+    if (CALVORA_LIKELY(fastlog::InModelRange(x))) {
+        const fastlog::LnModelled m = fastlog::LnModelWithScale(x);
+        if (fastlog::StoredIfDecided(m.value / kLn10, m.scale * fastlog::kLog10Width, &r)) return r;
+    }
     return store(env::ln(x) / kLn10);
 }
 
