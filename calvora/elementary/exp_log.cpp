@@ -26,7 +26,6 @@ constexpr double kLn2 = 0.6931471805599453;
 // tool) but costs more than the unit's own path: 35 to 41 ns a call against 20
 // to 21 ns (bench/elementary_vs_libm with it switched on), so Exp runs the unit.
 constexpr bool kExpModelInUse = true;
-constexpr double kLn10 = 2.302585092994046;
 
 // 2^e in the extended format, exact for every exponent a double split can give.
 // note: pow(2, 1024) overflows a double; the extended format holds it.
@@ -60,9 +59,9 @@ double Log10(double x) {
     double r;
     if (CALVORA_LIKELY(fastlog::InModelRange(x))) {
         const fastlog::LnModelled m = fastlog::LnModelWithScale(x);
-        if (fastlog::StoredIfDecided(m.value / kLn10, m.scale * fastlog::kLog10Width, &r)) return r;
+        if (fastlog::StoredIfDecided(m.value * fastlog::kLog10Scale, m.scale * fastlog::kLog10Width, &r)) return r;
     }
-    return store(env::ln(x) / kLn10);
+    return store(env::ln(x) / fastlog::kLn10);
 }
 
 double _Exp2(double x) {

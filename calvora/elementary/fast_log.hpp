@@ -16,12 +16,18 @@
 namespace calvora::fastlog {
 
 // Relative distance the model may lie from the unit's extended ln x.  The
-// fastpath tool measured at most 2.00 * 2^-64 (Log10: 2.30 * 2^-64, with its
-// division) over 10^9 arguments, nearly all of it the unit's own error (the
-// model's is below 2^-68); 2^-60 leaves a factor 8 (Log10: 7.8) above that.
+// fastpath tool measured at most 2.00 * 2^-64 over 10^9 arguments, nearly all
+// of it the unit's own error (the model's is below 2^-68); 2^-60 leaves a
+// factor 8 above that.
 inline constexpr ext kLnModelError = 0x1p-60L;
-// The division of Log10 adds half an extended ulp to each side.
-inline constexpr ext kLog10ModelError = kLnModelError + 0x1p-63L;
+// Log10 stores the unit's ln x divided by the double nearest ln 10 (one
+// rounding); its model multiplies by that double's reciprocal, rounded to the
+// extended format (kLog10Scale: two roundings and the reciprocal's own).  Four
+// half extended ulps in all.  Measured: at most 4.00 * 2^-64 over 10^9
+// arguments, against this bound's 20 * 2^-64.
+inline constexpr ext kLog10ModelError = kLnModelError + 0x1p-62L;
+inline constexpr double kLn10 = 2.302585092994046;
+inline constexpr ext kLog10Scale = 1 / static_cast<ext>(kLn10);
 
 // The models reproduce the x87 unit's values; elsewhere (frame/portable) the
 // exports keep their primitives alone.

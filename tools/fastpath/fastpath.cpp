@@ -40,7 +40,6 @@ using calvora::store;
 namespace fl = calvora::fastlog;
 namespace fe = calvora::fastexp;
 
-constexpr double kLn10 = 2.302585092994046;
 
 struct Export {
     const char *name;
@@ -52,9 +51,9 @@ struct Export {
 };
 
 ext UnitLn(double x) { return calvora::env::ln(x); }
-ext UnitLog10(double x) { return calvora::env::ln(x) / kLn10; }
+ext UnitLog10(double x) { return calvora::env::ln(x) / fl::kLn10; }
 ext ModelLn(double x) { return fl::LnModel(x); }
-ext ModelLog10(double x) { return fl::LnModel(x) / kLn10; }
+ext ModelLog10(double x) { return fl::LnModel(x) * fl::kLog10Scale; }
 ext UnitExp(double x) { return calvora::env::exp(x); }
 
 const Export kExports[] = {
