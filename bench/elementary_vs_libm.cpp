@@ -32,7 +32,8 @@ namespace {
 // 2: [-700, 700] for the exponential; for the arc functions 3: [-4, 4],
 // 4: |x| log-uniform from 1e-6 to 1e6 with either sign, 5: [-1, 1]; for the
 // circular functions 6: [-pi/4, pi/4], 7: [-2 pi, 2 pi], 8: [-1000, 1000];
-// 9: [-20, 20] for the hyperbolic functions (and 2, 5).
+// 9: [-20, 20] for the hyperbolic functions (and 2, 5); 10: [-1/2, 1/2] for
+// the arcsine and arccosine (and 5), where the math library's take no square root.
 std::vector<double> Arguments(int kind) {
     std::mt19937_64 rng(1);
     std::uniform_real_distribution<double> u(0, 1);
@@ -48,6 +49,7 @@ std::vector<double> Arguments(int kind) {
             case 6: x = (u(rng) * 2 - 1) * 0.7853981633974483; break;
             case 7: x = (u(rng) * 2 - 1) * 6.283185307179586; break;
             case 8: x = (u(rng) * 2 - 1) * 1000; break;
+            case 10: x = u(rng) - 0.5; break;
             default: x = (u(rng) * 2 - 1) * 20; break;
         }
     }
@@ -169,18 +171,18 @@ BENCHMARK(BM_unit_log10)->Arg(0)->Arg(1);
 BENCHMARK(BM_Exp)->Arg(2);
 BENCHMARK(BM_glibc_exp)->Arg(2);
 BENCHMARK(BM_unit_exp)->Arg(2);
-BENCHMARK(BM_ATan)->Arg(3)->Arg(4);
-BENCHMARK(BM_glibc_atan)->Arg(3)->Arg(4);
-BENCHMARK(BM_unit_atan)->Arg(3)->Arg(4);
-BENCHMARK(BM_guarded_ATan)->Arg(3)->Arg(4);
-BENCHMARK(BM_ASin)->Arg(5);
-BENCHMARK(BM_glibc_asin)->Arg(5);
-BENCHMARK(BM_unit_asin)->Arg(5);
-BENCHMARK(BM_guarded_ASin)->Arg(5);
-BENCHMARK(BM_ACos)->Arg(5);
-BENCHMARK(BM_glibc_acos)->Arg(5);
-BENCHMARK(BM_unit_acos)->Arg(5);
-BENCHMARK(BM_guarded_ACos)->Arg(5);
+BENCHMARK(BM_ATan)->Arg(3)->Arg(4)->Arg(5);
+BENCHMARK(BM_glibc_atan)->Arg(3)->Arg(4)->Arg(5);
+BENCHMARK(BM_unit_atan)->Arg(3)->Arg(4)->Arg(5);
+BENCHMARK(BM_guarded_ATan)->Arg(3)->Arg(4)->Arg(5);
+BENCHMARK(BM_ASin)->Arg(5)->Arg(10);
+BENCHMARK(BM_glibc_asin)->Arg(5)->Arg(10);
+BENCHMARK(BM_unit_asin)->Arg(5)->Arg(10);
+BENCHMARK(BM_guarded_ASin)->Arg(5)->Arg(10);
+BENCHMARK(BM_ACos)->Arg(5)->Arg(10);
+BENCHMARK(BM_glibc_acos)->Arg(5)->Arg(10);
+BENCHMARK(BM_unit_acos)->Arg(5)->Arg(10);
+BENCHMARK(BM_guarded_ACos)->Arg(5)->Arg(10);
 BENCHMARK(BM_Sinh)->Arg(2)->Arg(9)->Arg(5);
 BENCHMARK(BM_glibc_sinh)->Arg(2)->Arg(9)->Arg(5);
 BENCHMARK(BM_unit_sinh)->Arg(2)->Arg(9)->Arg(5);
@@ -193,9 +195,9 @@ BENCHMARK(BM_unit_tanh)->Arg(9)->Arg(5)->ComputeStatistics("min", Fastest);
 BENCHMARK_CAPTURE(BM_export, Ln, "Ln")->Arg(0)->Arg(1);
 BENCHMARK_CAPTURE(BM_export, Log10, "Log10")->Arg(0)->Arg(1);
 BENCHMARK_CAPTURE(BM_export, Exp, "Exp")->Arg(2);
-BENCHMARK_CAPTURE(BM_export, ATan, "ATan")->Arg(3)->Arg(4);
-BENCHMARK_CAPTURE(BM_export, ASin, "ASin")->Arg(5);
-BENCHMARK_CAPTURE(BM_export, ACos, "ACos")->Arg(5);
+BENCHMARK_CAPTURE(BM_export, ATan, "ATan")->Arg(3)->Arg(4)->Arg(5);
+BENCHMARK_CAPTURE(BM_export, ASin, "ASin")->Arg(5)->Arg(10);
+BENCHMARK_CAPTURE(BM_export, ACos, "ACos")->Arg(5)->Arg(10);
 BENCHMARK_CAPTURE(BM_export, Sinh, "Sinh")->Arg(2)->Arg(9)->Arg(5);
 BENCHMARK_CAPTURE(BM_export, Cosh, "Cosh")->Arg(2)->Arg(9)->Arg(5)->ComputeStatistics("min", Fastest);
 BENCHMARK_CAPTURE(BM_export, Tanh, "Tanh")->Arg(9)->Arg(5)->ComputeStatistics("min", Fastest);
