@@ -130,9 +130,12 @@ ext ATanMagnitude(double x) {
     return a.hi + a.lo;
 }
 ext ASinMagnitude(double x) {
+    if (InShortSideRange(x)) return ShortArcSine(x);
     const Angle a = ArcOfRow(kASinRows[SideRow(x)], Magnitude(x), ModelCoSide(x, InLiteralRegionArcSine(x)));
     return a.hi + a.lo;
 }
+// pi/2 as hi + lo.
+constexpr double kHalfPiHi = 0x1.921fb54442d18p+0, kHalfPiLo = 0x1.1a62633145c07p-54;
 double WithSignOf(double x, double m) { return from_bits(bits(m) | (bits(x) & ~kAbsMask)); }
 }  // namespace
 
@@ -141,6 +144,7 @@ double WithSignOf(double x, double m) { return from_bits(bits(m) | (bits(x) & ~k
 ext ModelATan(double x) noexcept { return kArcSign[bits(x) >> 63] * ATanMagnitude(x); }
 ext ModelASin(double x) noexcept { return kArcSign[bits(x) >> 63] * ASinMagnitude(x); }
 ext ModelACos(double x) noexcept {
+    if (InShortSideRange(x)) return kHalfPiHi + (kHalfPiLo - kArcSign[bits(x) >> 63] * ShortArcSine(x));
     const Angle a = ArcOfRow(kACosRows[SideRow(x)], ModelCoSide(x, InLiteralRegionArcCosine(x)), Magnitude(x));
     const std::uint64_t neg = bits(x) >> 63;
     const ext s = kArcSign[neg];

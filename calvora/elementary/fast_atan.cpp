@@ -39,4 +39,8 @@ const ArcRow kACosRows[kSideRows] = {
     {1, 0, 0, 0},
 };
 
+const ShortArcRow kShortArcRows[1 + (kHalfBits >> 48) - kArcFirst] = {
+#include "elementary/fast_asin_short_table.inc"
+};
+
 }  // namespace calvora::fastatan

@@ -21,7 +21,7 @@ namespace calvora::fastatan {
 // unit's fpatan is within 1.07 * 2^-64 of the true angle (MPFR, 20,000
 // arguments per 4 binades from 2^-40 to 2^40, and extended quotients).  The
 // fastpath tool measured over 10^9 arguments per export at most 2.000 * 2^-64
-// for ATan, whose quotient is its double argument; 3.972 (ASin) and 3.776
+// for ATan, whose quotient is its double argument; 2.000 (ASin) and 3.594
 // (ACos) * 2^-64 for the two others, whose c and products b c are rounded
 // once more.  Each bound leaves a factor 8 above its measured error.
 inline constexpr ext kATanModelError = 0x1p-60L;
@@ -90,6 +90,37 @@ inline Angle ArcModel(ext t) noexcept {
     const std::uint64_t top = bits(store(t)) >> 48;
     const std::uint64_t i = top < kArcFirst ? 0 : top >= kArcLast ? kArcLast - kArcFirst + 1 : top - kArcFirst + 1;
     return ArcOfRow(kArcRows[i], t, 1);
+}
+
+// The arcsine of |x| < 1/2 without c: the unit's angle of (|x|, c) with its own
+// rounded c lies within 1.7 * 2^-64 of asin |x| (c's roundings move the angle
+// by x c times c's relative error) plus fpatan's own 1.07 * 2^-64, so a model of
+// asin itself serves, with kSideModelError kept.  Rows: |x| < 2^-7, then the
+// 96 subintervals of [2^-7, 1/2) by the exponent and top 4 fraction bits; each
+// row holds its centre x_i (0 for the first; 6 significant bits, so h = |x| - x_i
+// is exact) and the Taylor coefficients of asin at x_i to h^11, the first two
+// as pairs of doubles (tools/fastpath/atan_table.py short: the stored
+// polynomial lies within 2^-68.6 of asin over every row).  Horner's rule would
+// chain eleven steps; the pairs (Estrin's scheme) keep the chain to five.
+struct ShortArcRow {
+    double centre, a0_hi, a0_lo, a1_hi, a1_lo, a[10];   // a[k] multiplies h^(k + 2)
+};
+inline constexpr std::uint64_t kHalfBits = 0x3fe0000000000000ULL;
+extern const ShortArcRow kShortArcRows[1 + (kHalfBits >> 48) - kArcFirst];
+
+inline bool InShortSideRange(double x) noexcept { return kUnitModelled && (bits(x) & kAbsMask) < kHalfBits; }
+
+// asin |x| for InShortSideRange(x).
+inline ext ShortArcSine(double x) noexcept {
+    const std::uint64_t u = bits(x) & kAbsMask;
+    const std::uint64_t top = u >> 48;
+    const ShortArcRow &row = kShortArcRows[top < kArcFirst ? 0 : top - kArcFirst + 1];
+    const ext h = static_cast<ext>(from_bits(u)) - row.centre;   // exact, in the unit
+    const ext h2 = h * h, h4 = h2 * h2, h8 = h4 * h4;
+    const double *a = row.a;
+    const ext p = ((a[0] + a[1] * h) + h2 * (a[2] + a[3] * h)) + h4 * ((a[4] + a[5] * h) + h2 * (a[6] + a[7] * h)) +
+                  h8 * (a[8] + a[9] * h);
+    return row.a0_hi + ((row.a0_lo + row.a1_lo * h) + (row.a1_hi * h + h2 * p));
 }
 
 // Each export's extended value by the unit (fpatan and all) and by the model
