@@ -92,21 +92,25 @@ inline Angle ArcModel(ext t) noexcept {
     return ArcOfRow(kArcRows[i], t, 1);
 }
 
-// The arcsine of |x| < 1/2 without c: the unit's angle of (|x|, c) with its own
-// rounded c lies within 1.7 * 2^-64 of asin |x| (c's roundings move the angle
-// by x c times c's relative error) plus fpatan's own 1.07 * 2^-64, so a model of
-// asin itself serves, with kSideModelError kept.  Rows: |x| < 2^-7, then the
-// 96 subintervals of [2^-7, 1/2) by the exponent and top 4 fraction bits; each
-// row holds its centre x_i (0 for the first; 6 significant bits, so h = |x| - x_i
-// is exact) and the Taylor coefficients of asin at x_i to h^11, the first two
-// as pairs of doubles (tools/fastpath/atan_table.py short: the stored
-// polynomial lies within 2^-68.6 of asin over every row).  Horner's rule would
-// chain eleven steps; the pairs (Estrin's scheme) keep the chain to five.
+// Below |x| = 1/2 ASin and ACos take the angle from Taylor polynomials of the
+// arcsine instead: no square root and no division.  For the arcsine, the
+// unit's angle of (|x|, c) with its own rounded c lies within 1.7 * 2^-64 of
+// asin |x| (c's roundings move the angle by x c times c's relative error) plus
+// fpatan's own 1.07 * 2^-64, so a model of asin itself serves, with
+// kSideModelError kept.  Rows: |x| < 2^-7, then the subintervals from 2^-7 on
+// by the exponent and top 4 fraction bits (96 up to 1/2); each row holds its
+// centre x_i (0 for the first; 6 significant bits, so h = |x| - x_i is exact)
+// and the Taylor coefficients of asin at x_i to h^11, the first two as pairs of
+// doubles (tools/fastpath/atan_table.py short: the stored polynomial lies
+// within 2^-68.6 of asin over every row).  Horner's rule would chain eleven
+// steps; the pairs (Estrin's scheme) keep the chain to five.  (The same for
+// ATan below 1, degree 11 on the same rows, gained 10 % on [-1, 1] and lost 6 %
+// on [-4, 4] to the branch at 1: not kept.)
 struct ShortArcRow {
     double centre, a0_hi, a0_lo, a1_hi, a1_lo, a[10];   // a[k] multiplies h^(k + 2)
 };
 inline constexpr std::uint64_t kHalfBits = 0x3fe0000000000000ULL;
-extern const ShortArcRow kShortArcRows[1 + (kHalfBits >> 48) - kArcFirst];
+extern const ShortArcRow kShortASinRows[1 + (kHalfBits >> 48) - kArcFirst];
 
 inline bool InShortSideRange(double x) noexcept { return kUnitModelled && (bits(x) & kAbsMask) < kHalfBits; }
 
@@ -114,7 +118,7 @@ inline bool InShortSideRange(double x) noexcept { return kUnitModelled && (bits(
 inline ext ShortArcSine(double x) noexcept {
     const std::uint64_t u = bits(x) & kAbsMask;
     const std::uint64_t top = u >> 48;
-    const ShortArcRow &row = kShortArcRows[top < kArcFirst ? 0 : top - kArcFirst + 1];
+    const ShortArcRow &row = kShortASinRows[top < kArcFirst ? 0 : top - kArcFirst + 1];
     const ext h = static_cast<ext>(from_bits(u)) - row.centre;   // exact, in the unit
     const ext h2 = h * h, h4 = h2 * h2, h8 = h4 * h4;
     const double *a = row.a;
