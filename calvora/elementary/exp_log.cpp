@@ -1,9 +1,10 @@
 // calvora/elementary/exp_log.cpp: Exp, Ln, Log, Log10, _Exp2, Sqrt, _FrExp, _LdExp
 // Method: one expression each in the extended format on the frame's primitives,
-//         stored as a double at the end.  Ln and Log10 first ask a table model
-//         of the unit's value (fast_log.hpp) which double that expression
-//         stores, and run the unit only where the model cannot tell.  _FrExp takes the exponent from the
-//         binary logarithm (stored, then floored) and divides by that power of two.
+//         stored as a double at the end.  Exp, Ln and Log10 first ask a table
+//         model of the unit's value (fast_exp.hpp, fast_log.hpp) which double
+//         that expression stores, and run the unit only where the model cannot
+//         tell.  _FrExp takes the exponent from the binary logarithm (stored,
+//         then floored) and divides by that power of two.
 // Guards: _Exp2 gives 0.0 for x <= 0 and NaN.  _FrExp and _LdExp pass a zero,
 //         infinite or NaN value through unchanged with exponent 0.
 #include <cmath>
@@ -22,10 +23,6 @@ namespace fastexp = calvora::fastexp;
 namespace {
 
 constexpr double kLn2 = 0.6931471805599453;
-// The exponential's model decides the same doubles as the unit (the fastpath
-// tool) but costs more than the unit's own path: 35 to 41 ns a call against 20
-// to 21 ns (bench/elementary_vs_libm with it switched on), so Exp runs the unit.
-constexpr bool kExpModelInUse = true;
 
 // 2^e in the extended format, exact for every exponent a double split can give.
 // note: pow(2, 1024) overflows a double; the extended format holds it.
@@ -37,7 +34,7 @@ extern "C" {
 
 double Exp(double x) {
     double r;
-    if (kExpModelInUse && CALVORA_LIKELY(fastexp::InModelRange(x))) {
+    if (CALVORA_LIKELY(fastexp::InModelRange(x))) {
         const ext y = fastexp::ExpModel(x);
         if (fastlog::StoredIfDecided(y, y * fastexp::kExpModelError, &r)) return r;
     }
