@@ -39,7 +39,7 @@ const ArcRow kACosRows[kSideRows] = {
     {1, 0, 0, 0},
 };
 
-const ShortArcRow kShortASinRows[1 + (kHalfBits >> 48) - kArcFirst] = {
+const ShortArcRow kShortASinRows[kShortSideRows] = {
 #include "elementary/fast_asin_short_table.inc"
 };
 

@@ -21,9 +21,9 @@ namespace calvora::fastatan {
 // unit's fpatan is within 1.07 * 2^-64 of the true angle (MPFR, 20,000
 // arguments per 4 binades from 2^-40 to 2^40, and extended quotients).  The
 // fastpath tool measured over 10^9 arguments per export at most 2.000 * 2^-64
-// for ATan, whose quotient is its double argument; 2.000 (ASin) and 3.594
-// (ACos) * 2^-64 for the two others, whose c and products b c are rounded
-// once more.  Each bound leaves a factor 8 above its measured error.
+// for ATan, whose quotient is its double argument; 2.000 (ASin) and 3.958
+// (ACos) * 2^-64 for the two others, whose c is rounded three times.  Each
+// bound leaves a factor 8 above its measured error.
 inline constexpr ext kATanModelError = 0x1p-60L;
 inline constexpr ext kSideModelError = 0x1p-59L;
 
@@ -92,33 +92,41 @@ inline Angle ArcModel(ext t) noexcept {
     return ArcOfRow(kArcRows[i], t, 1);
 }
 
-// Below |x| = 1/2 ASin and ACos take the angle from Taylor polynomials of the
-// arcsine instead: no square root and no division.  For the arcsine, the
-// unit's angle of (|x|, c) with its own rounded c lies within 1.7 * 2^-64 of
-// asin |x| (c's roundings move the angle by x c times c's relative error) plus
-// fpatan's own 1.07 * 2^-64, so a model of asin itself serves, with
-// kSideModelError kept.  Rows: |x| < 2^-7, then the subintervals from 2^-7 on
-// by the exponent and top 4 fraction bits (96 up to 1/2); each row holds its
-// centre x_i (0 for the first; 6 significant bits, so h = |x| - x_i is exact)
-// and the Taylor coefficients of asin at x_i to h^11, the first two as pairs of
-// doubles (tools/fastpath/atan_table.py short: the stored polynomial lies
-// within 2^-68.6 of asin over every row).  Horner's rule would chain eleven
-// steps; the pairs (Estrin's scheme) keep the chain to five.  (The same for
-// ATan below 1, degree 11 on the same rows, gained 10 % on [-1, 1] and lost 6 %
+// Below |x| = 7/8 ASin and ACos take the angle from Taylor polynomials of the
+// arcsine instead: no square root and no division.  The unit's angle of
+// (|x|, c) on its own rounded c lies within a few 2^-64 of asin |x| there: c's
+// roundings (of x^2, of 1 - x^2 and of the root) move the angle by x c times
+// c's relative error, which grows as x^2 / (1 - x^2) towards |x| = 1 (at 7/8:
+// about 1.5 2^-64 of the angle), plus fpatan's own 1.07 2^-64, so a model of
+// asin itself serves, with kSideModelError kept (closer to 1 the rows below
+// take the export's own c).  Rows: |x| < 2^-7, the subintervals of [2^-7, 1/2)
+// by the exponent and top 4 fraction bits (96), those of [1/2, 7/8) by the top
+// 7 (96); each row holds its centre x_i (0 for the first; at most 10
+// significant bits, so h = |x| - x_i is exact) and the Taylor coefficients of
+// asin at x_i to h^11, the first two as pairs of doubles
+// (tools/fastpath/atan_table.py short: the stored polynomial lies within
+// 2^-68.6 of asin over every row).  Horner's rule would chain eleven steps; the
+// pairs (Estrin's scheme) keep the chain to five.  (Rows of 6 fraction bits
+// above 1/2 need h^13: that was 12 % slower below 1/2.)  (The same for ATan below
+// 1, degree 11 on rows of 4 fraction bits, gained 10 % on [-1, 1] and lost 6 %
 // on [-4, 4] to the branch at 1: not kept.)
 struct ShortArcRow {
     double centre, a0_hi, a0_lo, a1_hi, a1_lo, a[10];   // a[k] multiplies h^(k + 2)
 };
 inline constexpr std::uint64_t kHalfBits = 0x3fe0000000000000ULL;
-extern const ShortArcRow kShortASinRows[1 + (kHalfBits >> 48) - kArcFirst];
+inline constexpr std::uint64_t kShortSideEnd = 0x3fec000000000000ULL;   // 7/8
+inline constexpr int kShortSideRows = 1 + static_cast<int>((kHalfBits >> 48) - kArcFirst) + 96;
+extern const ShortArcRow kShortASinRows[kShortSideRows];
 
-inline bool InShortSideRange(double x) noexcept { return kUnitModelled && (bits(x) & kAbsMask) < kHalfBits; }
+inline bool InShortSideRange(double x) noexcept { return kUnitModelled && (bits(x) & kAbsMask) < kShortSideEnd; }
 
 // asin |x| for InShortSideRange(x).
 inline ext ShortArcSine(double x) noexcept {
     const std::uint64_t u = bits(x) & kAbsMask;
     const std::uint64_t top = u >> 48;
-    const ShortArcRow &row = kShortASinRows[top < kArcFirst ? 0 : top - kArcFirst + 1];
+    const int below_half = top < kArcFirst ? 0 : static_cast<int>(top - kArcFirst) + 1;
+    const int i = u < kHalfBits ? below_half : kShortSideRows - 96 + static_cast<int>((u >> 45) & 127);
+    const ShortArcRow &row = kShortASinRows[i];
     const ext h = static_cast<ext>(from_bits(u)) - row.centre;   // exact, in the unit
     const ext h2 = h * h, h4 = h2 * h2, h8 = h4 * h4;
     const double *a = row.a;
