@@ -65,7 +65,8 @@ struct Tables {
     std::uint8_t carry[8][8];   // whole bytes from the residue when m moves to the next class
     std::uint8_t whole[8][8];   // whole bytes in (p mod 30) * R[k]
     std::uint8_t next[30];      // distance from a residue to the next one prime to 30
-    u64 value[64];              // bit t of a 64-bit word: the number 30 * (t / 8) + R[t % 8] past the word's start
+    u64 value[65];              // bit t of a 64-bit word: the number 30 * (t / 8) + R[t % 8] past the word's start
+                                // (and 0 for 64, the count of trailing zeros of an empty word)
 };
 constexpr Tables make_tables() {
     Tables t{};
