@@ -181,6 +181,7 @@ constexpr std::int64_t kSmallPrimes[70] = {
 // once the list is larger than the caches, and below that the plain stores leave it where
 // the caller will read it.
 struct OutSink {
+    static constexpr bool kWholeList = true;   // never full: the sieve may take its larger segment
     std::int64_t *out;
     u64 n = 0;
     void put_run(const u64 *p, u64 k) noexcept {   // the primes are below 2^63: the same bits as int64_t

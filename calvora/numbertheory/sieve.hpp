@@ -49,6 +49,10 @@ inline constexpr std::uint8_t kR[9] = {1, 7, 11, 13, 17, 19, 23, 29, 31};
 inline constexpr u64 kBytes = 393216;            // segment: 384 KiB, three quarters of a core's L2 cache, the rest
                                                  // left to the sieving lists and the presieve patterns (512 and 256 KiB
                                                  // measured 1-3 % slower from 3e9 on, 128 KiB 10 %)
+inline constexpr u64 kBytesLarge = 786432;       // from n = kLargeFrom on, where the largest sieving primes would hit a
+inline constexpr u64 kLargeFrom = 80000000000;   // segment of kBytes fewer than 10 times each: over the top of 1e11 the
+                                                 // sieve takes 0.96 to 0.97 of the time with it (1 MiB: 0.97), 1.00 at
+                                                 // 3e10 and 6e10
 inline constexpr u64 kChunk = 32768;             // piece for the small sieving primes: the L1 data cache
 inline constexpr u64 kFallbackBytes = 512;       // on the stack if the heap has none
 inline constexpr u64 kPresieved[35] = {7,  11, 13, 17, 19,  23,  29,  31,  37,  41,  43,  47,  53,  59, 61, 67, 71, 73,
@@ -493,12 +497,20 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
 template <class Sink>
 void SievePrimes(std::uint64_t n, Sink &sink, std::uint64_t max_kept = ~std::uint64_t{0}) noexcept {
     // No more segment than the bound needs (the sieve never goes past the bound's bytes, so a
-    // shorter block may stand for a segment of kBytes), aligned to a cache line by hand.
+    // shorter block may stand for a segment of kBytes), aligned to a cache line by hand.  A sink
+    // that takes the whole list (one that says so by kWholeList) gets the larger segment from
+    // kLargeFrom on; one that may stop early keeps the usual one, so that it stops as soon.
+    bool large = false;
+    if constexpr (requires { Sink::kWholeList; }) large = n >= wheel::kLargeFrom;
     std::uint64_t need = (n / 30 + 64) / 64 * 64;
-    if (need > wheel::kBytes) need = wheel::kBytes;
+    const std::uint64_t cap = large ? wheel::kBytesLarge : wheel::kBytes;
+    if (need > cap) need = cap;
     if (void *heap = std::malloc(need + 63)) {
         const auto at = (reinterpret_cast<std::uintptr_t>(heap) + 63) & ~std::uintptr_t{63};
-        SieveWheel<wheel::kBytes>(n, sink, max_kept, reinterpret_cast<std::uint8_t *>(at));
+        if (large)
+            SieveWheel<wheel::kBytesLarge>(n, sink, max_kept, reinterpret_cast<std::uint8_t *>(at));
+        else
+            SieveWheel<wheel::kBytes>(n, sink, max_kept, reinterpret_cast<std::uint8_t *>(at));
         std::free(heap);
         return;
     }
