@@ -14,7 +14,10 @@
 //     n = 1.39e12 every sieving prime (below 1.18 million, a tenth of the span, 10 being the
 //     largest gap between multipliers prime to 210) has multiples in every segment, so none
 //     could skip segments, and buckets for the primes that would (the larger ones) are not
-//     needed (up to 1e11, the largest sieving prime hits every segment 7 times or more);
+//     needed (up to 1e11, the largest sieving prime hits every segment 7 times or more).
+//     From n = 8e10 on, where the largest primes would hit a segment fewer than 10 times each
+//     and the work for each visit begins to tell, a sink that takes the whole list gets
+//     segments twice as long (kBytesLarge); one that may stop early keeps the usual ones;
 //   - the primes are read out of the segment 64 bits at a time, the lowest set bit first, four
 //     at a time into a buffer in L1, and go to the sink in runs.
 //
@@ -27,10 +30,11 @@
 // cannot grow, or hold max_kept entries, the further sieving primes find their first multiple
 // afresh in each segment, which needs no storage at all.  The segment itself comes from the
 // heap (no larger than the bound needs), or is a small one on the stack if the heap has none.
-// Working storage is therefore one segment and the lists, 12 bytes per small sieving prime and
-// 9 per larger one (a ninth buffer to reorder them): 248 KB at n = 1e11, and growing only with
-// the square root of the segments actually sieved.  (The larger primes are kept only below
-// 2.01e9, met past n = 4e18; beyond that they too are found afresh.)
+// Working storage is therefore one segment (384 KiB, 768 KiB from 8e10 on) and the lists, 12
+// bytes per small sieving prime and 9 per larger one (a ninth buffer to reorder them): 248 KB at
+// n = 1e11, and growing only with the square root of the segments actually sieved.  (The
+// larger primes are kept only below 2.01e9, met past n = 4e18; beyond that they too are found
+// afresh.)
 #ifndef CALVORA_NUMBERTHEORY_SIEVE_HPP
 #define CALVORA_NUMBERTHEORY_SIEVE_HPP
 
