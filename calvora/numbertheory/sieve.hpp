@@ -14,7 +14,10 @@
 //     n = 1.39e12 every sieving prime (below 1.18 million, a tenth of the span, 10 being the
 //     largest gap between multipliers prime to 210) has multiples in every segment, so none
 //     could skip segments, and buckets for the primes that would (the larger ones) are not
-//     needed (up to 1e11, the largest sieving prime hits every segment 7 times or more);
+//     needed (up to 1e11, the largest sieving prime hits every segment 7 times or more).
+//     From n = 8e10 on, where the largest primes would hit a segment fewer than 10 times each
+//     and the work for each visit begins to tell, a sink that takes the whole list gets
+//     segments twice as long (kBytesLarge); one that may stop early keeps the usual ones;
 //   - the primes are read out of the segment 64 bits at a time, the lowest set bit first, four
 //     at a time into a buffer in L1, and go to the sink in runs.
 //
@@ -27,10 +30,11 @@
 // cannot grow, or hold max_kept entries, the further sieving primes find their first multiple
 // afresh in each segment, which needs no storage at all.  The segment itself comes from the
 // heap (no larger than the bound needs), or is a small one on the stack if the heap has none.
-// Working storage is therefore one segment and the lists, 12 bytes per small sieving prime and
-// 9 per larger one (a ninth buffer to reorder them): 248 KB at n = 1e11, and growing only with
-// the square root of the segments actually sieved.  (The larger primes are kept only below
-// 2.01e9, met past n = 4e18; beyond that they too are found afresh.)
+// Working storage is therefore one segment (384 KiB, 768 KiB from 8e10 on) and the lists, 12
+// bytes per small sieving prime and 9 per larger one (a ninth buffer to reorder them): 248 KB at
+// n = 1e11, and growing only with the square root of the segments actually sieved.  (The
+// larger primes are kept only below 2.01e9, met past n = 4e18; beyond that they too are found
+// afresh.)
 #ifndef CALVORA_NUMBERTHEORY_SIEVE_HPP
 #define CALVORA_NUMBERTHEORY_SIEVE_HPP
 
@@ -49,6 +53,10 @@ inline constexpr std::uint8_t kR[9] = {1, 7, 11, 13, 17, 19, 23, 29, 31};
 inline constexpr u64 kBytes = 393216;            // segment: 384 KiB, three quarters of a core's L2 cache, the rest
                                                  // left to the sieving lists and the presieve patterns (512 and 256 KiB
                                                  // measured 1-3 % slower from 3e9 on, 128 KiB 10 %)
+inline constexpr u64 kBytesLarge = 786432;       // from n = kLargeFrom on, where the largest sieving primes would hit a
+inline constexpr u64 kLargeFrom = 80000000000;   // segment of kBytes fewer than 10 times each: over the top of 1e11 the
+                                                 // sieve takes 0.96 to 0.97 of the time with it (1 MiB: 0.97), 1.00 at
+                                                 // 3e10 and 6e10
 inline constexpr u64 kChunk = 32768;             // piece for the small sieving primes: the L1 data cache
 inline constexpr u64 kFallbackBytes = 512;       // on the stack if the heap has none
 inline constexpr u64 kPresieved[35] = {7,  11, 13, 17, 19,  23,  29,  31,  37,  41,  43,  47,  53,  59, 61, 67, 71, 73,
@@ -65,7 +73,8 @@ struct Tables {
     std::uint8_t carry[8][8];   // whole bytes from the residue when m moves to the next class
     std::uint8_t whole[8][8];   // whole bytes in (p mod 30) * R[k]
     std::uint8_t next[30];      // distance from a residue to the next one prime to 30
-    u64 value[64];              // bit t of a 64-bit word: the number 30 * (t / 8) + R[t % 8] past the word's start
+    u64 value[65];              // bit t of a 64-bit word: the number 30 * (t / 8) + R[t % 8] past the word's start
+                                // (and 0 for 64, the count of trailing zeros of an empty word)
 };
 constexpr Tables make_tables() {
     Tables t{};
@@ -492,12 +501,20 @@ void SieveWheel(std::uint64_t n, Sink &sink, std::uint64_t max_kept, std::uint8_
 template <class Sink>
 void SievePrimes(std::uint64_t n, Sink &sink, std::uint64_t max_kept = ~std::uint64_t{0}) noexcept {
     // No more segment than the bound needs (the sieve never goes past the bound's bytes, so a
-    // shorter block may stand for a segment of kBytes), aligned to a cache line by hand.
+    // shorter block may stand for a segment of kBytes), aligned to a cache line by hand.  A sink
+    // that takes the whole list (one that says so by kWholeList) gets the larger segment from
+    // kLargeFrom on; one that may stop early keeps the usual one, so that it stops as soon.
+    bool large = false;
+    if constexpr (requires { Sink::kWholeList; }) large = n >= wheel::kLargeFrom;
     std::uint64_t need = (n / 30 + 64) / 64 * 64;
-    if (need > wheel::kBytes) need = wheel::kBytes;
+    const std::uint64_t cap = large ? wheel::kBytesLarge : wheel::kBytes;
+    if (need > cap) need = cap;
     if (void *heap = std::malloc(need + 63)) {
         const auto at = (reinterpret_cast<std::uintptr_t>(heap) + 63) & ~std::uintptr_t{63};
-        SieveWheel<wheel::kBytes>(n, sink, max_kept, reinterpret_cast<std::uint8_t *>(at));
+        if (large)
+            SieveWheel<wheel::kBytesLarge>(n, sink, max_kept, reinterpret_cast<std::uint8_t *>(at));
+        else
+            SieveWheel<wheel::kBytes>(n, sink, max_kept, reinterpret_cast<std::uint8_t *>(at));
         std::free(heap);
         return;
     }

@@ -98,24 +98,29 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// Checks the sieve's primes against a primesieve iterator as they come, keeping the sieving
+// primes.  It never stops early, so the sieve takes the segments it takes for Primes.
+struct StreamCheckSink {
+    static constexpr bool kWholeList = true;
+    primesieve::iterator it;
+    std::vector<std::uint64_t> low;
+    std::uint64_t count_ = 0, bad = 0;
+    void put(std::uint64_t p) {
+        if (it.next_prime() != p) ++bad;
+        if (low.size() < (1u << 20)) low.push_back(p);
+        ++count_;
+    }
+    std::uint64_t prime(std::uint64_t i) const { return low[i]; }
+    std::uint64_t count() const { return count_; }
+    void put_run(const std::uint64_t *p, std::uint64_t k) {
+        for (std::uint64_t i = 0; i < k; ++i) put(p[i]);
+    }
+    static bool full() { return false; }
+};
+
 // Streams calvora's sieve and a primesieve iterator side by side; true if the lists agree.
 bool stream_check(std::uint64_t n) {
-    struct Sink {
-        primesieve::iterator it;
-        std::vector<std::uint64_t> low;
-        std::uint64_t count_ = 0, bad = 0;
-        void put(std::uint64_t p) {
-            if (it.next_prime() != p) ++bad;
-            if (low.size() < (1u << 20)) low.push_back(p);
-            ++count_;
-        }
-        std::uint64_t prime(std::uint64_t i) const { return low[i]; }
-        std::uint64_t count() const { return count_; }
-        void put_run(const std::uint64_t *p, std::uint64_t k) {
-            for (std::uint64_t i = 0; i < k; ++i) put(p[i]);
-        }
-        static bool full() { return false; }
-    } sink;
+    StreamCheckSink sink;
     calvora::SievePrimes(n, sink);
     return sink.bad == 0 && sink.it.next_prime() > n;
 }

@@ -201,6 +201,26 @@ TEST(Primes, WithoutKeptMultiples) {
     }
 }
 
+// The larger segment that Primes takes for the largest bounds: the same list as with the usual
+// one, across two of its seams and into a third segment.
+TEST(Primes, LargerSegmentSameList) {
+    constexpr uint64_t kSeg = 30 * calvora::wheel::kBytesLarge;
+    const uint64_t n = 2 * kSeg + 7;
+    int64_t count;
+    const auto want = run_primes(n, &count);
+    struct Sink {
+        std::vector<int64_t> v;
+        void put_run(const uint64_t *p, uint64_t k) { v.insert(v.end(), p, p + k); }
+        uint64_t prime(uint64_t i) const { return static_cast<uint64_t>(v[i]); }
+        uint64_t count() const { return v.size(); }
+        static bool full() { return false; }
+    } sink;
+    std::vector<uint8_t> room(calvora::wheel::kBytesLarge + 64);
+    auto *seg = reinterpret_cast<uint8_t *>((reinterpret_cast<uintptr_t>(room.data()) + 63) & ~uintptr_t{63});
+    calvora::SieveWheel<calvora::wheel::kBytesLarge>(n, sink, ~0ull, seg);
+    EXPECT_EQ(sink.v, want);
+}
+
 // The larger sieving primes step through the multipliers prime to 210, segment after segment:
 // over a run of segments, each clears exactly the multiples p m (m >= p, m prime to 210) in it,
 // and leaves the cursor where a fresh start at the next segment would put it.  Primes of every
