@@ -311,7 +311,9 @@ TEST(Primes, ListsOrderedByMultiplierClass) {
                 EXPECT_EQ(fresh.a, a) << p;
                 EXPECT_EQ(e[j].byte, fresh.byte) << "p=" << p << " segment " << segment;
                 EXPECT_EQ(e[j].qi & 63, fresh.i) << "p=" << p << " segment " << segment;
-                if (j) EXPECT_LE(e[j - 1].qi & 63, e[j].qi & 63) << "list " << a << " segment " << segment;
+                if (j) {
+                    EXPECT_LE(e[j - 1].qi & 63, e[j].qi & 63) << "list " << a << " segment " << segment;
+                }
             }
         }
         ASSERT_EQ(seen, primes.size());
