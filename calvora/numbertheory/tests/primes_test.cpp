@@ -150,18 +150,20 @@ TEST(Primes, HugeBoundCutShort) {
     }
 }
 
+// A sink that keeps the whole list, as the sieve hands it over.
+struct VectorSink {
+    std::vector<int64_t> v;
+    void put_run(const uint64_t *p, uint64_t k) { v.insert(v.end(), p, p + k); }
+    uint64_t prime(uint64_t i) const { return static_cast<uint64_t>(v[i]); }
+    uint64_t count() const { return v.size(); }
+    static bool full() { return false; }
+};
+
 // The sieve itself from n = 5, below the table's end too, where the presieved primes and the
 // masks of the top byte meet in the first bytes.
 TEST(Primes, SieveFromTheSmallestBounds) {
-    struct Sink {
-        std::vector<int64_t> v;
-        void put_run(const uint64_t *p, uint64_t k) { v.insert(v.end(), p, p + k); }
-        uint64_t prime(uint64_t i) const { return static_cast<uint64_t>(v[i]); }
-        uint64_t count() const { return v.size(); }
-        static bool full() { return false; }
-    };
     for (uint64_t n = 5; n <= 2000; ++n) {
-        Sink sink;
+        VectorSink sink;
         calvora::SievePrimes(n, sink);
         ASSERT_EQ(sink.v, ref::primes(n)) << "n=" << n;
     }
@@ -174,13 +176,7 @@ TEST(Primes, WithoutKeptMultiples) {
     int64_t count;
     const auto want = run_primes(6000000, &count);
     for (uint64_t keep : {0ull, 100ull}) {   // none kept; 100 kept and the other 223 found afresh
-        struct Sink {
-            std::vector<int64_t> v;
-            void put_run(const uint64_t *p, uint64_t k) { v.insert(v.end(), p, p + k); }
-            uint64_t prime(uint64_t i) const { return static_cast<uint64_t>(v[i]); }
-            uint64_t count() const { return v.size(); }
-            static bool full() { return false; }
-        } sink;
+        VectorSink sink;
         calvora::SievePrimes(6000000, sink, keep);
         EXPECT_EQ(sink.v, want) << "keep=" << keep;
         // the small segment on the stack, used when the heap has no room for the usual one
@@ -208,13 +204,7 @@ TEST(Primes, LargerSegmentSameList) {
     const uint64_t n = 2 * kSeg + 7;
     int64_t count;
     const auto want = run_primes(n, &count);
-    struct Sink {
-        std::vector<int64_t> v;
-        void put_run(const uint64_t *p, uint64_t k) { v.insert(v.end(), p, p + k); }
-        uint64_t prime(uint64_t i) const { return static_cast<uint64_t>(v[i]); }
-        uint64_t count() const { return v.size(); }
-        static bool full() { return false; }
-    } sink;
+    VectorSink sink;
     std::vector<uint8_t> room(calvora::wheel::kBytesLarge + 64);
     auto *seg = reinterpret_cast<uint8_t *>((reinterpret_cast<uintptr_t>(room.data()) + 63) & ~uintptr_t{63});
     calvora::SieveWheel<calvora::wheel::kBytesLarge>(n, sink, ~0ull, seg);
