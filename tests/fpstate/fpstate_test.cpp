@@ -262,3 +262,18 @@ TEST_F(FpState_, KnownSensitiveCallsGiveTheLoadingThreadsBits) {
 TEST_F(FpState_, EveryExportGivesTheLoadingThreadsBits) { expect_same_everywhere(swept_calls(40)); }
 
 }  // namespace
+
+// The elementary exports' fast paths are written in x87 and integer code so that
+// they take the cheap entry check; an SSE instruction that slips into one (the
+// compiler is free to form a double's difference in SSE) takes its export off
+// the list and costs it the full guard on every call.  Where the build analyses
+// its objects and is not instrumented, each of them must still be on it.
+TEST(X87OnlyEntries, ModelledElementaryExportsKeepTheX87Check) {
+#if CALVORA_X87_ONLY_ENTRIES && !CALVORA_SANITIZED
+    for (const char *name : {"Exp", "Ln", "Log10", "Sin", "Cos", "Tan", "Cot", "ATan", "ASin", "ACos", "Sinh",
+                             "Cosh", "Tanh"})
+        EXPECT_EQ(x87_only().count(name), 1u) << name;
+#else
+    GTEST_SKIP() << "the exports all take the full check in this build, or it is instrumented";
+#endif
+}
