@@ -134,8 +134,6 @@ ext ASinMagnitude(double x) {
     const Angle a = ArcOfRow(kASinRows[SideRow(x)], Magnitude(x), ModelCoSide(x, InLiteralRegionArcSine(x)));
     return a.hi + a.lo;
 }
-// pi/2 as hi + lo.
-constexpr double kHalfPiHi = 0x1.921fb54442d18p+0, kHalfPiLo = 0x1.1a62633145c07p-54;
 double WithSignOf(double x, double m) { return from_bits(bits(m) | (bits(x) & ~kAbsMask)); }
 }  // namespace
 

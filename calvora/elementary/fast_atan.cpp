@@ -22,7 +22,7 @@ namespace calvora::fastatan {
 const ArcRow kArcRows[kArcLast - kArcFirst + 2] = {
     {1, 0, 0, 0},
 #include "elementary/fast_atan_table.inc"
-    {0, 1, 0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54},   // pi/2
+    {0, 1, kHalfPiHi, kHalfPiLo},   // pi/2
 };
 
 // The arcsine's rows reduce atan(|x| / c), the arccosine's atan(c / |x|).
@@ -31,10 +31,10 @@ const ArcRow kASinRows[kSideRows] = {
 #define CALVORA_ARC_ROWS_ASIN
 #include "elementary/fast_asin_table.inc"
 #undef CALVORA_ARC_ROWS_ASIN
-    {0, 1, 0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54},   // pi/2
+    {0, 1, kHalfPiHi, kHalfPiLo},   // pi/2
 };
 const ArcRow kACosRows[kSideRows] = {
-    {0, 1, 0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54},
+    {0, 1, kHalfPiHi, kHalfPiLo},
 #include "elementary/fast_asin_table.inc"
     {1, 0, 0, 0},
 };

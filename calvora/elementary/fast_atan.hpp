@@ -48,6 +48,9 @@ struct ArcRow {
 inline constexpr std::uint64_t kArcFirst = 0x3f80;   // bits(2^-7) >> 48
 inline constexpr std::uint64_t kArcLast = 0x4060;    // bits(2^7) >> 48
 extern const ArcRow kArcRows[kArcLast - kArcFirst + 2];
+// pi/2 as hi + lo: the angle of the rows (0, 1).
+inline constexpr double kHalfPiHi = 0x1.921fb54442d18p+0, kHalfPiLo = 0x1.1a62633145c07p-54;
+inline constexpr std::uint64_t kHalfBits = 0x3fe0000000000000ULL;   // 1/2
 // Rows by |x| for ASin and ACos: |x| < 2^-7; [2^-7, 1/2) by the exponent and
 // top 4 fraction bits of |x|; [1/2, 1 - 2^-15] by those of d = 1 - |x|, the
 // last row for d = 1/2 alone; d < 2^-15.
@@ -55,16 +58,22 @@ inline constexpr int kSideRows = 1 + 96 + 224 + 1 + 1;
 extern const ArcRow kASinRows[kSideRows];
 extern const ArcRow kACosRows[kSideRows];
 
+// The row of |x| < 1/2 by |x|'s top 16 bits (the exponent and top 4 fraction
+// bits): 0 below 2^-7, then one per subinterval; the arc tables of ASin and ACos
+// and the arcsine's Taylor rows share it.
+inline constexpr int RowBelowHalf(std::uint64_t top) noexcept {
+    return top < kArcFirst ? 0 : static_cast<int>(top - kArcFirst) + 1;
+}
+
 // The row of |x| < 1 for ASin and ACos, from the bits alone.
 inline int SideRow(double x) noexcept {
     const std::uint64_t u = bits(x) & kAbsMask;
-    const std::uint64_t top = u >> 48;
-    const int by_x = top < kArcFirst ? 0 : static_cast<int>(top - kArcFirst) + 1;
+    const int by_x = RowBelowHalf(u >> 48);
     // For |x| in [1/2, 1): |x| = m 2^-53 and d = n 2^-53, n = 2^53 - m in [1, 2^52].
     const std::uint64_t n = (1ULL << 53) - ((u & ((1ULL << 52) - 1)) | (1ULL << 52));
     const int msb = 63 - __builtin_clzll(n);   // n >= 1
     const int by_d = msb < 38 ? kSideRows - 1 : 97 + (msb - 38) * 16 + static_cast<int>((n >> (msb - 4)) & 15);
-    return u < 0x3fe0000000000000ULL ? by_x : by_d;
+    return u < kHalfBits ? by_x : by_d;
 }
 
 // atan of y / z (y, z >= 0, finite, z > 0 or y > 0) = hi + lo, reduced by a
@@ -113,9 +122,9 @@ inline Angle ArcModel(ext t) noexcept {
 struct ShortArcRow {
     double centre, a0_hi, a0_lo, a1_hi, a1_lo, a[10];   // a[k] multiplies h^(k + 2)
 };
-inline constexpr std::uint64_t kHalfBits = 0x3fe0000000000000ULL;
 inline constexpr std::uint64_t kShortSideEnd = 0x3fec000000000000ULL;   // 7/8
-inline constexpr int kShortSideRows = 1 + static_cast<int>((kHalfBits >> 48) - kArcFirst) + 96;
+inline constexpr int kShortRowsAboveHalf = 96;                           // [1/2, 7/8) by 7 fraction bits
+inline constexpr int kShortSideRows = RowBelowHalf(kHalfBits >> 48) + kShortRowsAboveHalf;
 extern const ShortArcRow kShortASinRows[kShortSideRows];
 
 inline bool InShortSideRange(double x) noexcept { return kUnitModelled && (bits(x) & kAbsMask) < kShortSideEnd; }
@@ -123,9 +132,8 @@ inline bool InShortSideRange(double x) noexcept { return kUnitModelled && (bits(
 // asin |x| for InShortSideRange(x).
 inline ext ShortArcSine(double x) noexcept {
     const std::uint64_t u = bits(x) & kAbsMask;
-    const std::uint64_t top = u >> 48;
-    const int below_half = top < kArcFirst ? 0 : static_cast<int>(top - kArcFirst) + 1;
-    const int i = u < kHalfBits ? below_half : kShortSideRows - 96 + static_cast<int>((u >> 45) & 127);
+    const int i = u < kHalfBits ? RowBelowHalf(u >> 48)
+                                : kShortSideRows - kShortRowsAboveHalf + static_cast<int>((u >> 45) & 127);
     const ShortArcRow &row = kShortASinRows[i];
     const ext h = static_cast<ext>(from_bits(u)) - row.centre;   // exact, in the unit
     const ext h2 = h * h, h4 = h2 * h2, h8 = h4 * h4;
