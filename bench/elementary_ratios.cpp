@@ -15,37 +15,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <vector>
+
+#include "elementary_arguments.hpp"
 
 namespace {
 
 using Fn = double (*)(double);
 
-struct Range {
-    const char *name;
-    double lo, hi;
-    bool log_uniform;   // |x| log-uniform between lo and hi, either sign
-};
-
-constexpr double kPi = 3.141592653589793;
-const Range kRanges[] = {
-    {"[0.5, 2)", 0.5, 2, false},                       // 0
-    {"1e-300 .. 1e300", 1e-300, 1e300, true},          // 1 (positive)
-    {"[-700, 700]", -700, 700, false},                 // 2
-    {"[-4, 4]", -4, 4, false},                         // 3
-    {"|x| 1e-6 .. 1e6", 1e-6, 1e6, true},              // 4
-    {"[-1, 1]", -1, 1, false},                         // 5
-    {"[-pi/4, pi/4]", -kPi / 4, kPi / 4, false},       // 6
-    {"[-2 pi, 2 pi]", -2 * kPi, 2 * kPi, false},       // 7
-    {"[-1000, 1000]", -1000, 1000, false},             // 8
-    {"[-20, 20]", -20, 20, false},                     // 9
-    {"[-1/2, 1/2]", -0.5, 0.5, false},                 // 10
-};
-
 struct Case {
     const char *ours, *peer;
-    int range;
+    int range;   // the argument set's kind (elementary_arguments.hpp)
 };
 const Case kCases[] = {
     {"Exp", "exp", 2},     {"Ln", "log", 0},       {"Ln", "log", 1},       {"Log10", "log10", 0},
@@ -57,21 +37,6 @@ const Case kCases[] = {
     {"Cosh", "cosh", 2},   {"Cosh", "cosh", 9},    {"Cosh", "cosh", 5},    {"Tanh", "tanh", 9},
     {"Tanh", "tanh", 5},
 };
-
-std::vector<double> Arguments(const Range &r) {
-    std::mt19937_64 rng(1);
-    std::uniform_real_distribution<double> u(0, 1);
-    std::vector<double> xs(1 << 16);
-    for (double &x : xs) {
-        if (!r.log_uniform) {
-            x = r.lo + (r.hi - r.lo) * u(rng);
-        } else {
-            x = std::exp(std::log(r.lo) + (std::log(r.hi) - std::log(r.lo)) * u(rng));
-            if (r.lo < 1e-100 ? false : u(rng) < 0.5) x = -x;   // range 1 stays positive
-        }
-    }
-    return xs;
-}
 
 double Pass(Fn f, const std::vector<double> &xs) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -105,13 +70,13 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "missing %s or %s\n", c.ours, c.peer);
             return 1;
         }
-        const std::vector<double> xs = Arguments(kRanges[c.range]);
+        const std::vector<double> xs = Arguments(c.range);
         double best_ours = INFINITY, best_peer = INFINITY;
         for (int p = 0; p < passes; ++p) {
             best_ours = std::fmin(best_ours, Pass(ours, xs));
             best_peer = std::fmin(best_peer, Pass(peer, xs));
         }
-        std::printf("%-6s %-18s %9.2f %9.2f %8.3f\n", c.ours, kRanges[c.range].name, best_ours, best_peer,
+        std::printf("%-6s %-18s %9.2f %9.2f %8.3f\n", c.ours, kArgumentNames[c.range], best_ours, best_peer,
                     best_ours / best_peer);
     }
 }
